@@ -1,0 +1,7 @@
+#include "runtime/services.h"
+
+namespace rt {
+
+void InstallDefaultServices(Services& services) {}
+
+}  // namespace rt

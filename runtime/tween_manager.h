@@ -1,0 +1,7 @@
+#pragma once
+namespace rt {
+class TweenManager {
+ public:
+  void Tick(float dt, float unscaledDt) {}
+};
+}  // namespace rt
