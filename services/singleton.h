@@ -16,7 +16,7 @@ class Singleton {
   static T* Ins() {
     if (T* cached = m_Ins.get()) return cached;
     rt::Engine& engine = *rt::Engine::Active();
-    T* found = engine.FindObjectOfType<T>(true);
+    T* found = engine.FindObjectOfType<T>();
     if (!found) {
       rt::GameObject* go = engine.CreateObject(TypeName<T>() + " (Singleton)");
       found = go->AddComponent<T>();
