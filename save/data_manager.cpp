@@ -1,0 +1,100 @@
+#include "save/data_manager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+#include "meta/game_const.h"
+#include "runtime/json_read.h"
+#include "runtime/platform_services.h"
+#include "runtime/prefs.h"
+
+namespace boltfall {
+
+rt::PreferenceStore& DataManager::prefs() const {
+  if (!engine().services().prefs) throw std::runtime_error("no preference store");
+  return *engine().services().prefs;
+}
+
+int DataManager::Today() const {
+  if (!engine().services().clock) throw std::runtime_error("no clock");
+  return GameConst::DayNumber(engine().services().clock->Now());
+}
+
+void DataManager::LoadData() {
+  isLoaded = true;
+  try {
+    Data stored;
+    if (prefs().HasKey(DATA_SAVED) && ReadStored(stored)) dataSaved = stored;
+
+    const int today = Today();
+    if (dataSaved.isNew) {
+      // First launch (or nothing readable): a new record; the first launch is no session.
+      dataSaved = Data::New(today);
+      dataSaved.isNew = false;
+      return;
+    }
+    dataSaved.totalSession += 1;
+    if (today - dataSaved.timeLastOpen >= 1) {
+      dataSaved.daysPlayed += 1;
+      dataSaved.totalDays = today - dataSaved.timeInstall;
+    }
+    // Also when the clock was set back.
+    dataSaved.timeLastOpen = today;
+  } catch (const std::exception& e) {
+    spdlog::error("Load Data Error:{}", e.what());
+  }
+}
+
+bool DataManager::ReadStored(Data& out) {
+  const int today = Today();
+  const std::string text = prefs().GetString(DATA_SAVED, "");
+  try {
+    out = ParseStoredText(text, today);
+    return true;
+  } catch (const rt::DataError& e) {
+    spdlog::error("Load Data Error:{}", e.what());
+  }
+  std::string backup;
+  if (prefs().HasKey(DATA_SAVED_BACKUP)) {
+    backup = prefs().GetString(DATA_SAVED_BACKUP, "");
+    try {
+      out = ParseStoredText(backup, today);
+      spdlog::warn("Loaded the backup copy of the record ({})", DATA_SAVED_BACKUP);
+      return true;
+    } catch (const rt::DataError& e) {
+      spdlog::error("Load Data Error:{}", e.what());
+    }
+  }
+  KeepUnreadable(text);
+  if (!backup.empty() && backup != text) KeepUnreadable(backup);
+  if (!prefs().Flush()) spdlog::error("Could not commit the unreadable record copy");
+  return false;
+}
+
+void DataManager::KeepUnreadable(const std::string& text) {
+  // Never overwrite an earlier kept text: take the first free key.
+  std::string key = DATA_SAVED_UNREADABLE;
+  for (int n = 2; prefs().HasKey(key); ++n) {
+    if (prefs().GetString(key, "") == text) return;  // kept on an earlier launch
+    key = DATA_SAVED_UNREADABLE + std::to_string(n);
+  }
+  prefs().SetString(key, text);
+  spdlog::error("Unreadable record ({} bytes) kept under \"{}\"; starting a new record", text.size(), key);
+}
+
+void DataManager::SaveData() {
+  if (!isLoaded) return;
+  try {
+    const std::string text = ToStoredText(dataSaved);
+    rt::PreferenceStore& store = prefs();
+    store.SetString(DATA_SAVED, text);
+    store.SetString(DATA_SAVED_BACKUP, text);
+    if (!store.Flush()) throw std::runtime_error("the preference store could not commit the record");
+    dataBackup = dataSaved;
+  } catch (const std::exception& e) {
+    spdlog::error("Save Data Error:{}", e.what());
+  }
+}
+
+}  // namespace boltfall
