@@ -1,0 +1,52 @@
+#include "platform/headless/headless_driver.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+
+#include "platform/sdl/offscreen_target.h"
+#include "runtime/platform_services.h"
+
+namespace platform {
+
+namespace {
+
+bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path) {
+  try {
+    rt::DrawList list;
+    if (paint) paint(engine, list);
+    OffscreenTarget target(engine.screenWidth(), engine.screenHeight());
+    target.Draw(list, engine.screenWidth(), engine.screenHeight());
+    if (!target.SavePng(path)) return false;
+    spdlog::info("Screenshot saved: {}", path);
+    return true;
+  } catch (const std::exception& e) {
+    spdlog::error("Screenshot {} failed: {}", path, e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const FramePainter& paint) {
+  if (engine.services().random) engine.services().random->Seed(options.seed);
+  size_t next = 0;
+  std::vector<rt::Vec2> releases;  // taps pressed last frame
+  for (int frame = 0; frame < options.frames; ++frame) {
+    for (rt::Vec2 at : releases) engine.input().QueuePointerUp(at);
+    releases.clear();
+    for (; next < options.taps.size() && options.taps[next].frame == frame; ++next) {
+      engine.input().QueuePointerDown(options.taps[next].position);
+      releases.push_back(options.taps[next].position);
+    }
+    engine.Frame(kHeadlessFrameSeconds);
+  }
+  if (next < options.taps.size())
+    spdlog::warn("{} scripted taps after the last frame ({}) were not played", options.taps.size() - next,
+                 options.frames - 1);
+  bool ok = options.screenshotPath.empty() || SaveScreenshot(engine, paint, options.screenshotPath);
+  engine.NotifyQuit();
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Scripted taps for headless runs: one tap per line, "frame x y" (frame from 0, screen pixels,
+// origin top-left), blank lines and "#" comments allowed.
+#pragma once
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "runtime/math.h"
+
+namespace platform {
+
+struct ScriptedTap {
+  int frame = 0;
+  rt::Vec2 position;
+};
+
+// Taps in file order, which must not go back in frame. Throws std::runtime_error
+// "<source>:<line>: ..." naming the first bad line.
+std::vector<ScriptedTap> ParseTapScript(std::istream& in, const std::string& sourceName);
+// Reads a tap file; an unreadable file is a std::runtime_error naming it.
+std::vector<ScriptedTap> LoadTapScript(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/sdl/draw_list_renderer.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+void SetDrawColor(SDL_Renderer* renderer, rt::Color c) {
+  SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+SDL_Rect ToOutput(const rt::Rect& r, const Viewport& v) {
+  int x0 = int(std::floor(r.x * v.scale + v.x)), y0 = int(std::floor(r.y * v.scale + v.y));
+  int x1 = int(std::ceil((r.x + r.w) * v.scale + v.x)), y1 = int(std::ceil((r.y + r.h) * v.scale + v.y));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+Viewport Viewport::Fit(int screenW, int screenH, int outputW, int outputH) {
+  if (screenW <= 0 || screenH <= 0 || outputW <= 0 || outputH <= 0) return {};
+  float scale = std::min(float(outputW) / screenW, float(outputH) / screenH);
+  return {(outputW - screenW * scale) / 2, (outputH - screenH * scale) / 2, scale};
+}
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), text_(renderer, std::move(fontPath)) {}
+
+DrawListRenderer::~DrawListRenderer() {
+  for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
+}
+
+SDL_Texture* DrawListRenderer::Upload(const std::shared_ptr<const rt::Texture>& texture) {
+  if (texture->width <= 0 || texture->height <= 0 ||
+      texture->rgba.size() < size_t(texture->width) * texture->height * 4)
+    return nullptr;
+  CachedTexture& cached = textures_[texture->id];
+  if (cached.texture && cached.version == texture->version) return cached.texture;
+  if (cached.texture && (cached.width != texture->width || cached.height != texture->height)) {
+    SDL_DestroyTexture(cached.texture);
+    cached.texture = nullptr;
+  }
+  if (!cached.texture) {
+    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->width, texture->height);
+    if (!cached.texture) {
+      spdlog::error("Cannot create a {}x{} texture: {}", texture->width, texture->height, SDL_GetError());
+      textures_.erase(texture->id);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_UpdateTexture(cached.texture, nullptr, texture->rgba.data(), texture->width * 4);
+  cached.source = texture;
+  cached.version = texture->version;
+  cached.width = texture->width;
+  cached.height = texture->height;
+  return cached.texture;
+}
+
+void DrawListRenderer::SweepTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void DrawListRenderer::DrawMesh(const rt::DrawList& list, const rt::DrawCommand& command) {
+  size_t end = size_t(command.firstIndex) + command.indexCount;
+  bool valid = command.indexCount % 3 == 0 && end <= list.indices.size() &&
+               std::all_of(list.indices.begin() + command.firstIndex, list.indices.begin() + end,
+                           [&](uint32_t i) { return i < list.vertices.size(); });
+  if (!valid) {
+    // A bad command is a bug of whoever built the list: say so once, keep drawing the rest.
+    if (!warnedBadCommand_)
+      spdlog::error("Draw list mesh skipped: indices {}..{} of {} (vertices {})", command.firstIndex, end,
+                    list.indices.size(), list.vertices.size());
+    warnedBadCommand_ = true;
+    return;
+  }
+  if (command.indexCount == 0) return;
+  SDL_Texture* texture = command.texture ? Upload(command.texture) : nullptr;
+  if (command.texture && !texture) return;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data() + command.firstIndex,
+                     int(command.indexCount));
+}
+
+void DrawListRenderer::DrawText(const rt::DrawCommand& command, const Viewport& viewport) {
+  TextCache::Run run = text_.Get(command, viewport.scale);
+  if (!run.texture) return;
+  SDL_Rect box = ToOutput(command.box, viewport);
+  SDL_Rect at{box.x, box.y + (box.h - run.height) / 2, run.width, run.height};
+  if (command.align == rt::TextAlign::Center) at.x = box.x + (box.w - run.width) / 2;
+  if (command.align == rt::TextAlign::Right) at.x = box.x + box.w - run.width;
+  SDL_RenderCopy(renderer_, run.texture, nullptr, &at);
+}
+
+void DrawListRenderer::Draw(const rt::DrawList& list, const Viewport& viewport) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetDrawColor(renderer_, kLetterboxColor);
+  SDL_RenderClear(renderer_);
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  SDL_Rect screen{int(std::lround(viewport.x)), int(std::lround(viewport.y)), int(std::lround(outputW - 2 * viewport.x)),
+                  int(std::lround(outputH - 2 * viewport.y))};
+  SetDrawColor(renderer_, list.clearColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &screen);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // plain-colour meshes blend too
+
+  vertices_.resize(list.vertices.size());
+  for (size_t i = 0; i < list.vertices.size(); ++i) {
+    const rt::DrawVertex& v = list.vertices[i];
+    vertices_[i] = {{v.position.x * viewport.scale + viewport.x, v.position.y * viewport.scale + viewport.y},
+                    {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+                    {v.uv.x, v.uv.y}};
+  }
+  indices_.assign(list.indices.begin(), list.indices.end());
+
+  for (const rt::DrawCommand& command : list.commands) {
+    if (command.clip.w > 0) {
+      SDL_Rect clip = ToOutput(command.clip, viewport);
+      SDL_RenderSetClipRect(renderer_, &clip);
+    } else {
+      SDL_RenderSetClipRect(renderer_, &screen);
+    }
+    if (command.kind == rt::DrawCommand::Kind::Mesh)
+      DrawMesh(list, command);
+    else
+      DrawText(command, viewport);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.EndFrame();
+  SweepTextures();
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/sdl/video.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+void StartVideo(bool offscreen) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Default priority: an SDL_VIDEODRIVER set by the user still wins.
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+}
+
+}  // namespace platform

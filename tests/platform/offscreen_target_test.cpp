@@ -1,0 +1,170 @@
+#include "platform/sdl/offscreen_target.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/log.h"
+
+namespace {
+
+using platform::OffscreenTarget;
+
+constexpr uint32_t kBackground = 0x204080FF;
+constexpr rt::Color kBackgroundColor = rt::Color::Rgb(0x204080);
+
+// Appends an axis-aligned quad in screen pixels as one mesh command.
+void AddQuad(rt::DrawList& list, rt::Rect r, rt::Color color, std::shared_ptr<const rt::Texture> texture = nullptr,
+             rt::Rect clip = {}) {
+  auto first = uint32_t(list.vertices.size());
+  list.vertices.push_back({{r.x, r.y}, {0, 0}, color});
+  list.vertices.push_back({{r.x + r.w, r.y}, {1, 0}, color});
+  list.vertices.push_back({{r.x + r.w, r.y + r.h}, {1, 1}, color});
+  list.vertices.push_back({{r.x, r.y + r.h}, {0, 1}, color});
+  rt::DrawCommand command;
+  command.texture = std::move(texture);
+  command.firstIndex = uint32_t(list.indices.size());
+  command.indexCount = 6;
+  command.clip = clip;
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(first + i);
+  list.commands.push_back(command);
+}
+
+rt::DrawList Background() {
+  rt::DrawList list;
+  list.clearColor = kBackgroundColor;
+  return list;
+}
+
+TEST(OffscreenTarget, DrawsPlainAndTexturedMeshesWithClipping) {
+  OffscreenTarget target(100, 200);
+  rt::DrawList list = Background();
+  AddQuad(list, {10, 10, 30, 20}, rt::Color::Rgb(0xFF0000));
+  auto texture = std::make_shared<rt::Texture>(1, 1);
+  texture->rgba = {0, 255, 0, 255};
+  AddQuad(list, {50, 10, 30, 20}, rt::Color::White(), texture);
+  // A quad half outside its clip rectangle: only the inside half shows.
+  AddQuad(list, {10, 100, 80, 20}, rt::Color::Rgb(0xFFFF00), nullptr, {10, 100, 40, 20});
+  target.Draw(list, 100, 200);
+
+  EXPECT_EQ(target.PixelAt(25, 20), 0xFF0000FFu);
+  EXPECT_EQ(target.PixelAt(65, 20), 0x00FF00FFu);
+  EXPECT_EQ(target.PixelAt(30, 110), 0xFFFF00FFu);
+  EXPECT_EQ(target.PixelAt(70, 110), kBackground) << "drawn outside its clip rectangle";
+  EXPECT_EQ(target.PixelAt(5, 5), kBackground);
+  EXPECT_EQ(target.PixelAt(45, 20), kBackground) << "gap between the quads";
+}
+
+TEST(OffscreenTarget, ReuploadsATextureWhenItsVersionChanges) {
+  OffscreenTarget target(40, 40);
+  auto texture = std::make_shared<rt::Texture>(1, 1);
+  texture->rgba = {255, 0, 0, 255};
+  rt::DrawList list = Background();
+  AddQuad(list, {0, 0, 40, 40}, rt::Color::White(), texture);
+  target.Draw(list, 40, 40);
+  ASSERT_EQ(target.PixelAt(20, 20), 0xFF0000FFu);
+
+  texture->rgba = {0, 0, 255, 255};
+  target.Draw(list, 40, 40);
+  EXPECT_EQ(target.PixelAt(20, 20), 0xFF0000FFu) << "same version must come from the cache";
+  ++texture->version;
+  target.Draw(list, 40, 40);
+  EXPECT_EQ(target.PixelAt(20, 20), 0x0000FFFFu);
+}
+
+TEST(OffscreenTarget, LetterboxesAScreenOfAnotherShape) {
+  // A 100 x 100 screen on a 200 x 100 canvas: scaled 1:1, centred, bars left and right.
+  OffscreenTarget target(200, 100);
+  rt::DrawList list = Background();
+  AddQuad(list, {0, 0, 10, 10}, rt::Color::Rgb(0xFF0000));
+  target.Draw(list, 100, 100);
+  EXPECT_EQ(target.PixelAt(55, 5), 0xFF0000FFu) << "screen origin lands at x = 50";
+  EXPECT_EQ(target.PixelAt(100, 50), kBackground);
+  EXPECT_NE(target.PixelAt(20, 50), kBackground) << "bar must not show the clear colour";
+  EXPECT_NE(target.PixelAt(180, 50), kBackground);
+}
+
+TEST(OffscreenTarget, DrawsTextInItsColourInsideItsBox) {
+  struct Case {
+    rt::TextAlign align;
+    float minCenterX, maxCenterX;  // where the glyphs' mean x must fall
+  };
+  for (Case c : {Case{rt::TextAlign::Left, 20, 100}, Case{rt::TextAlign::Center, 90, 110},
+                 Case{rt::TextAlign::Right, 100, 180}}) {
+    OffscreenTarget target(200, 100);
+    rt::DrawList list = Background();
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.text = "WIN";
+    text.box = {20, 20, 160, 60};
+    text.fontSize = 40;
+    text.align = c.align;
+    text.color = rt::Color::Rgb(0xFFFFFF);
+    list.commands.push_back(text);
+    target.Draw(list, 200, 100);
+
+    int white = 0, outsideBox = 0;
+    double sumX = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (target.PixelAt(x, y) == 0xFFFFFFFFu) {
+          ++white;
+          sumX += x;
+          outsideBox += !text.box.Contains({float(x), float(y)});
+        }
+    SCOPED_TRACE(int(c.align));
+    ASSERT_GT(white, 200) << "glyph pixels in the text colour";
+    EXPECT_EQ(outsideBox, 0);
+    EXPECT_GE(sumX / white, c.minCenterX);
+    EXPECT_LE(sumX / white, c.maxCenterX);
+  }
+}
+
+TEST(OffscreenTarget, OutlinesTextInTheOutlineColour) {
+  OffscreenTarget target(200, 100);
+  rt::DrawList list = Background();
+  rt::DrawCommand text;
+  text.kind = rt::DrawCommand::Kind::Text;
+  text.text = "OK";
+  text.box = {0, 0, 200, 100};
+  text.fontSize = 40;
+  text.outlineWidth = 3;
+  text.outlineColor = rt::Color::Rgb(0xFF0000);
+  list.commands.push_back(text);
+  target.Draw(list, 200, 100);
+  int fill = 0, rim = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      fill += target.PixelAt(x, y) == 0xFFFFFFFFu;
+      rim += target.PixelAt(x, y) == 0xFF0000FFu;
+    }
+  EXPECT_GT(fill, 100);
+  EXPECT_GT(rim, 100);
+}
+
+TEST(OffscreenTarget, SkipsABadMeshAndKeepsDrawing) {
+  OffscreenTarget target(40, 40);
+  rt::DrawList list = Background();
+  AddQuad(list, {0, 0, 20, 20}, rt::Color::Rgb(0xFF0000));
+  list.commands.back().indexCount = 60;  // past the end of the index list
+  AddQuad(list, {20, 20, 20, 20}, rt::Color::Rgb(0x00FF00));
+  rt::LogCapture log;
+  target.Draw(list, 40, 40);
+  EXPECT_EQ(target.PixelAt(10, 10), kBackground);
+  EXPECT_EQ(target.PixelAt(30, 30), 0x00FF00FFu);
+  EXPECT_EQ(log.Count("Draw list mesh skipped", rt::LogLevel::Error), 1);
+}
+
+TEST(OffscreenTarget, SavesAPngAndReportsAnUnwritablePath) {
+  OffscreenTarget target(8, 8);
+  target.Draw(Background(), 8, 8);
+  auto path = std::filesystem::temp_directory_path() / "boltfall_offscreen_test.png";
+  ASSERT_TRUE(target.SavePng(path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  std::filesystem::remove(path);
+  rt::LogCapture log;
+  EXPECT_FALSE(target.SavePng("/nonexistent-folder/shot.png"));
+  EXPECT_TRUE(log.Contains("Cannot write screenshot"));
+}
+
+}  // namespace
