@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "runtime/physics_world.h"
+#include "runtime/render_registry.h"
 #include "runtime/tween_manager.h"
+#include "runtime/ui_event_system.h"
 
 namespace rt {
 
@@ -27,6 +29,8 @@ Engine::Engine(int screenWidth, int screenHeight)
       routines_(time_),
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<PhysicsWorld>()),
+      renderers_(std::make_unique<RenderRegistry>()),
+      ui_(std::make_unique<UiEventSystem>(*this)),
       mainThread_(std::make_unique<MainThreadQueue>()) {
   SetScreenSize(screenWidth, screenHeight);
   InstallDefaultServices(services_);
@@ -258,6 +262,7 @@ void Engine::Frame(float dt) {
   scenes_.ApplyPending();
   input_.Snapshot();
   RunStarts();
+  ui_->Process();
 
   // Components added during Update wait for the next frame (they have not started yet).
   const size_t count = components_.size();

@@ -23,6 +23,8 @@
 namespace rt {
 
 class TweenManager;
+class RenderRegistry;
+class UiEventSystem;
 class PhysicsWorld;
 
 class Engine {
@@ -97,6 +99,10 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
+  // Enabled renderers and canvases (drawing never searches the scene).
+  RenderRegistry& renderers() { return *renderers_; }
+  // UI pointer events; processed each frame after Start and before Update.
+  UiEventSystem& ui() { return *ui_; }
   Services& services() { return services_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -142,6 +148,8 @@ class Engine {
   Services services_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<RenderRegistry> renderers_;
+  std::unique_ptr<UiEventSystem> ui_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects, creation order
   std::vector<std::unique_ptr<GameObject>> assets_;   // templates
