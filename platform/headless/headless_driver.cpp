@@ -9,8 +9,6 @@
 
 namespace platform {
 
-namespace {
-
 bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path) {
   try {
     rt::DrawList list;
@@ -25,8 +23,6 @@ bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::st
     return false;
   }
 }
-
-}  // namespace
 
 bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const FramePainter& paint) {
   if (engine.services().random) engine.services().random->Seed(options.seed);

@@ -24,6 +24,9 @@ struct HeadlessOptions {
 
 constexpr float kHeadlessFrameSeconds = 1.f / 60;  // fixed frame time, seconds
 
+// Draws the engine's current frame off screen and writes it as a PNG; false (logged) on failure.
+bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path);
+
 // Runs the frames and ends with NotifyQuit. Returns false (after logging why) when the screenshot
 // could not be written.
 bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const FramePainter& paint);

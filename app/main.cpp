@@ -1,0 +1,91 @@
+// boltfall: the program. Reads the command line, finds the player's data folder, wires the platform
+// services into the engine, registers the scenes and runs them in a window or headless.
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/command_line.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/window_runner.h"
+#include "runtime/data_dir.h"
+#include "runtime/engine.h"
+#include "runtime/log.h"
+#include "runtime/sqlite_prefs.h"
+#include "scenes/register_scenes.h"
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+void Paint(rt::Engine&, rt::DrawList& list) { list.clearColor = rt::Color::Rgb(0x2B3A55); }
+
+int Run(const platform::CommandLine& line) {
+  rt::InitLogging();
+  std::filesystem::path dataDir =
+      rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));
+  rt::EnsureDataDir(dataDir);
+  spdlog::info("Player data in {}", dataDir.string());
+
+  rt::Engine engine;
+  rt::Services& services = engine.services();
+  services.prefs = rt::OpenPreferenceStore(dataDir.string());
+  services.random->Seed(line.seed);
+  if (line.headless) {
+    // Headless runs stay silent and open no browser; only the offline setting applies.
+    services.network =
+        std::make_shared<platform::SettingNetworkStatus>(platform::SettingNetworkStatus::OfflineFromEnvironment());
+  } else {
+    platform::InstallDesktopServices(services);
+    services.audio = std::make_shared<platform::MixerAudio>();
+  }
+
+  boltfall::GameOptions options{dataDir, line.headless, line.seed};
+  std::string first = boltfall::RegisterScenes(engine, options);
+  if (!line.scene.empty()) {
+    if (!engine.scenes().Has(line.scene)) throw std::invalid_argument("no scene named \"" + line.scene + "\"");
+    first = line.scene;
+  }
+  engine.scenes().LoadScene(first);
+
+  if (line.headless) {
+    platform::HeadlessOptions headless;
+    headless.frames = line.frames.value_or(platform::kDefaultHeadlessFrames);
+    headless.seed = line.seed;
+    if (!line.tapsPath.empty()) headless.taps = platform::LoadTapScript(line.tapsPath);
+    headless.screenshotPath = line.screenshotPath;
+    return platform::RunHeadless(engine, headless, Paint) ? 0 : 1;
+  }
+  platform::WindowOptions window;
+  window.maxFrames = line.frames;
+  window.screenshotPath = line.screenshotPath;
+  return platform::RunWindow(engine, window, Paint);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::CommandLine line;
+  try {
+    line = platform::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "boltfall: %s (see --help)\n", e.what());
+    return kExitBadUsage;
+  }
+  if (line.help) {
+    std::fputs(platform::CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+  try {
+    return Run(line);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "boltfall: %s (see --help)\n", e.what());
+    return kExitBadUsage;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "boltfall: %s\n", e.what());
+    return 1;
+  }
+}

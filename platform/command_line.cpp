@@ -1,0 +1,70 @@
+#include "platform/command_line.h"
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+template <class T>
+T ParseWhole(const std::string& option, const std::string& text, T min) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < min)
+    throw std::invalid_argument(option + " needs a whole number of " + std::to_string(min) + " to " +
+                                std::to_string(std::numeric_limits<T>::max()) + ", not \"" + text + "\"");
+  return value;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        throw std::invalid_argument(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h")
+      line.help = true;
+    else if (arg == "--headless")
+      line.headless = true;
+    else if (arg == "--frames")
+      line.frames = ParseWhole<int>(arg, value(), 1);
+    else if (arg == "--seed")
+      line.seed = ParseWhole<uint32_t>(arg, value(), 0);
+    else if (arg == "--data-dir")
+      line.dataDir = value();
+    else if (arg == "--screenshot")
+      line.screenshotPath = value();
+    else if (arg == "--taps")
+      line.tapsPath = value();
+    else if (arg == "--scene")
+      line.scene = value();
+    else
+      throw std::invalid_argument("unknown option \"" + arg + "\"");
+  }
+  if (!line.tapsPath.empty() && !line.headless) throw std::invalid_argument("--taps needs --headless");
+  return line;
+}
+
+std::string CommandLineHelp() {
+  return "Usage: boltfall [options]\n"
+         "  --help                 print these options and exit\n"
+         "  --headless             run without a window (fixed 1/60 s frames)\n"
+         "  --frames N             stop after N frames (headless default: " +
+         std::to_string(kDefaultHeadlessFrames) +
+         ")\n"
+         "  --seed N               seed of the game's random source (default 0)\n"
+         "  --data-dir DIR         folder for player data (default: $BOLTFALL_DATA_DIR,\n"
+         "                         else $XDG_DATA_HOME/boltfall, else ~/.local/share/boltfall)\n"
+         "  --screenshot FILE.png  save the last frame as a PNG (works with no display)\n"
+         "  --taps FILE            scripted taps for --headless, one per line: frame x y\n"
+         "  --scene NAME           scene to open first\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The program's entry into the scene data: every scene the game can open, registered by name.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "runtime/engine.h"
+
+namespace boltfall {
+
+// What the command line and environment chose for this run.
+struct GameOptions {
+  std::filesystem::path dataDir;  // player data folder; exists
+  bool headless = false;
+  uint32_t seed = 0;
+};
+
+// Registers every scene with engine.scenes(); returns the name of the scene to open first.
+std::string RegisterScenes(rt::Engine& engine, const GameOptions& options);
+
+}  // namespace boltfall

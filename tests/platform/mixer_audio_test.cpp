@@ -1,0 +1,93 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/math.h"
+#include <cstdlib>
+
+#include "runtime/log.h"
+
+namespace {
+
+std::shared_ptr<rt::AudioClip> Tone(float seconds, int sampleRate = 22050) {
+  auto clip = std::make_shared<rt::AudioClip>();
+  clip->name = "tone";
+  clip->sampleRate = sampleRate;
+  clip->samples.resize(size_t(seconds * sampleRate));
+  for (size_t i = 0; i < clip->samples.size(); ++i)
+    clip->samples[i] = int16_t(8000 * std::sin(2 * rt::kPi * 440 * float(i) / sampleRate));
+  return clip;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty())
+      unsetenv(name_);
+    else
+      setenv(name_, old_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+TEST(MixerAudio, PlaysStopsAndLoopsOnItsOwnChannels) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  platform::MixerAudio audio;
+  ASSERT_TRUE(audio.deviceOpen());
+  int music = audio.OpenChannel(), effects = audio.OpenChannel();
+  EXPECT_NE(music, effects);
+
+  audio.Play(music, Tone(2), true, 0.5f);
+  audio.Play(effects, Tone(2, 44100), false, 1);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_TRUE(audio.IsPlaying(effects));
+  audio.SetMuted(music, true);
+  EXPECT_TRUE(audio.IsPlaying(music)) << "a muted source keeps playing silently";
+  audio.Stop(effects);
+  EXPECT_FALSE(audio.IsPlaying(effects));
+  EXPECT_TRUE(audio.IsPlaying(music));
+
+  // Unknown channels, empty clips and a clip that is already gone are ignored.
+  audio.Play(99, Tone(1), false, 1);
+  audio.Play(effects, std::make_shared<rt::AudioClip>(), false, 1);
+  EXPECT_FALSE(audio.IsPlaying(99));
+  EXPECT_FALSE(audio.IsPlaying(effects));
+}
+
+TEST(MixerAudio, AClipDroppedByTheGameKeepsPlayingUntilReplaced) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  platform::MixerAudio audio;
+  ASSERT_TRUE(audio.deviceOpen());
+  int channel = audio.OpenChannel();
+  audio.Play(channel, Tone(2), true, 1);
+  audio.Play(audio.OpenChannel(), Tone(1), false, 1);  // converts again: the first clip is gone
+  EXPECT_TRUE(audio.IsPlaying(channel));
+  audio.Play(channel, Tone(2), false, 1);
+  EXPECT_TRUE(audio.IsPlaying(channel));
+}
+
+TEST(MixerAudio, NoDeviceMeansOneWarningAndSilentCalls) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  rt::LogCapture log;
+  platform::MixerAudio audio;
+  EXPECT_FALSE(audio.deviceOpen());
+  int channel = audio.OpenChannel();
+  audio.Play(channel, Tone(1), true, 1);
+  audio.SetMuted(channel, true);
+  audio.Stop(channel);
+  EXPECT_FALSE(audio.IsPlaying(channel));
+  EXPECT_EQ(log.Count("No sound", rt::LogLevel::Warning), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
