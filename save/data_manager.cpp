@@ -29,7 +29,9 @@ void DataManager::LoadData() {
 
     const int today = Today();
     if (dataSaved.isNew) {
-      // First launch (or nothing readable): a new record; the first launch is no session.
+      // First launch, or nothing readable (then kept aside): a new record that later launches
+      // count from, so the progress made from now on is not thrown away at the next launch.
+      // The first launch is no session.
       dataSaved = Data::New(today);
       dataSaved.isNew = false;
       return;

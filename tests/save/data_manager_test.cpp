@@ -169,12 +169,15 @@ TEST_F(DataManagerRecoveryTest, WhenNothingCanBeReadTheTextIsKeptBeforeANewRecor
   EXPECT_GE(prefs->flushCount, 1);
   EXPECT_EQ(prefs->GetString("DataSavedUnreadable", ""), unreadable);
   EXPECT_EQ(prefs->GetString("DataSavedUnreadable2", ""), badBackup);
-  // The game runs on a new record that is not counted and starts afresh next launch.
-  EXPECT_TRUE(dm.dataSaved.isNew);
+  // The game starts a new record as on a first launch, so what is played from now on is kept.
+  EXPECT_FALSE(dm.dataSaved.isNew);
   EXPECT_EQ(dm.dataSaved.level, 0);
   EXPECT_EQ(dm.dataSaved.totalSession, 0);
+  EXPECT_EQ(dm.dataSaved.timeInstall, Today());
 
+  dm.dataSaved.level = 3;
   dm.SaveData();
+  EXPECT_EQ(ParseStoredText(prefs->GetString(DataManager::DATA_SAVED, ""), 0).level, 3);
   EXPECT_EQ(prefs->GetString("DataSavedUnreadable", ""), unreadable);
   EXPECT_EQ(prefs->GetString("DataSavedUnreadable2", ""), badBackup);
 }
