@@ -1,0 +1,199 @@
+#include "tools/lib/rules_model.h"
+
+#include <bit>
+#include <cmath>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace tools {
+
+using namespace puzzle;
+
+namespace {
+
+bool Overlaps(float minX, float maxX, const AreaData& a) { return maxX > a.Left() && minX < a.Right(); }
+bool Grazes(float minX, float maxX, const AreaData& a) {
+  return std::fabs(maxX - a.Left()) < kGeometryMargin || std::fabs(minX - a.Right()) < kGeometryMargin;
+}
+
+}  // namespace
+
+RulesModel::RulesModel(const LevelData& level) : level_(&level), links_(LevelLinks(level)) {
+  if (links_.size() > size_t(kMaxLinks))
+    throw std::invalid_argument(fmt::format("{}: {} links of plates to screws, the rules model holds {}", level.source,
+                                            links_.size(), kMaxLinks));
+  size_t holes = level.holes.size();
+  linksOfHole_.assign(holes, 0);
+  keyOfHole_.assign(holes, -1);
+  for (size_t k = 0; k < level.keys.size(); ++k) keyOfHole_[size_t(level.keys[k].hole)] = int(k);
+  for (size_t h = 0; h < holes; ++h) {
+    if (level.holes[h].hasLock) lockedHoles_ |= 1u << h;
+    if (level.holes[h].hasAdsHole) adsHoles_ |= 1u << h;
+    if (level.holes[h].hasScrew) initial_.screws |= 1u << h;
+  }
+  plates_.resize(level.plates.size());
+  for (size_t l = 0; l < links_.size(); ++l) {
+    plates_[size_t(links_[l].plate)].links.push_back(int(l));
+    plates_[size_t(links_[l].plate)].linkMask |= uint64_t(1) << l;
+    linksOfHole_[size_t(links_[l].hole)] |= uint64_t(1) << l;
+  }
+  for (size_t p = 0; p < plates_.size(); ++p) {
+    PlateInfo& info = plates_[p];
+    if (info.links.size() + 1 >= size_t(kFallen))
+      throw std::invalid_argument(fmt::format("{}: plate {} has too many screws for the rules model", level.source, p));
+    Polygon outline = PlateOutline(level.plates[p]);
+    std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
+    std::vector<Pose> poses{InitialPose(level.plates[p])};
+    for (int l : info.links) poses.push_back(RestPose(outline, links_[size_t(l)].anchor, level.holes[size_t(links_[size_t(l)].hole)].position));
+    for (const Pose& pose : poses) {
+      PoseInfo pi;
+      for (size_t h = 0; h < holes; ++h) {
+        HoleCoverage c = CoverageOf(outline, plateHoles, pose, level.holes[h].position);
+        if (c.coverage != Coverage::Free) pi.covering |= 1u << h;
+        if (c.coverage == Coverage::Blocking) pi.blocking |= 1u << h;
+        if (c.coverage == Coverage::Aligned) pi.aligned |= 1u << h;
+        if (c.ambiguous) pi.ambiguous |= 1u << h;
+      }
+      Extent e = ExtentOf(outline, pose);
+      pi.minX = e.minX;
+      pi.maxX = e.maxX;
+      for (const KeyData& k : level.keys) pi.keyAmbiguous |= Grazes(e.minX, e.maxX, k.area);
+      info.poses.push_back(pi);
+    }
+    for (int l : info.links) initial_.held |= uint64_t(1) << l;
+  }
+  // Plates hanging on a single screw at the start already rest in that pose.
+  initial_ = Settle(initial_, (uint64_t(1) << plates_.size()) - 1, nullptr);
+}
+
+bool RulesModel::Won(const State& s) const { return PlatesLeft(s) == 0; }
+
+int RulesModel::PlatesLeft(const State& s) const {
+  int left = 0;
+  for (size_t p = 0; p < plates_.size(); ++p) left += s.Pose(int(p)) != kFallen;
+  return left;
+}
+
+bool RulesModel::CanLift(const State& s, int hole) const {
+  uint32_t bit = 1u << hole;
+  return (s.screws & bit) && (!(lockedHoles_ & bit) || (s.openLocks & bit));
+}
+
+bool RulesModel::CanEnter(const State& s, int hole) const {
+  uint32_t bit = 1u << hole;
+  if ((s.screws & bit) || (adsHoles_ & bit) || ((lockedHoles_ & bit) && !(s.openLocks & bit))) return false;
+  for (size_t p = 0; p < plates_.size(); ++p) {
+    int pose = s.Pose(int(p));
+    if (pose != kFallen && (plates_[p].poses[size_t(pose)].blocking & bit)) return false;
+  }
+  return true;
+}
+
+bool RulesModel::DefeatTest(const State& s) const {
+  for (size_t h = 0; h < level_->holes.size(); ++h)
+    if (CanEnter(s, int(h))) return false;
+  return true;
+}
+
+void RulesModel::LegalMoves(const State& s, std::vector<Move>& out) const {
+  out.clear();
+  uint32_t targets = 0;
+  for (size_t h = 0; h < level_->holes.size(); ++h)
+    if (CanEnter(s, int(h))) targets |= 1u << h;
+  if (!targets) return;
+  for (size_t from = 0; from < level_->holes.size(); ++from) {
+    if (!CanLift(s, int(from))) continue;
+    for (uint32_t t = targets; t; t &= t - 1) out.push_back({int(from), std::countr_zero(t)});
+  }
+}
+
+State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
+  State next = s;
+  uint32_t to = 1u << m.to;
+  if (effects)
+    for (size_t p = 0; p < plates_.size(); ++p) {
+      int pose = s.Pose(int(p));
+      if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & to)) effects->ambiguous = true;
+    }
+  next.screws = (next.screws & ~(1u << m.from)) | to;
+  uint64_t changed = 0;
+  // The lifted screw lets go of every plate it held.
+  for (uint64_t l = next.held & linksOfHole_[size_t(m.from)]; l; l &= l - 1) changed |= uint64_t(1) << links_[size_t(std::countr_zero(l))].plate;
+  next.held &= ~linksOfHole_[size_t(m.from)];
+  // Plates aligned over the target take hold of the new screw through their links to that hole.
+  for (uint64_t l = linksOfHole_[size_t(m.to)]; l; l &= l - 1) {
+    int link = std::countr_zero(l);
+    int plate = links_[size_t(link)].plate;
+    int pose = next.Pose(plate);
+    if (pose == kFallen || !(plates_[size_t(plate)].poses[size_t(pose)].aligned & to)) continue;
+    next.held |= uint64_t(1) << link;
+    changed |= uint64_t(1) << plate;
+    const auto& own = plates_[size_t(plate)].links;
+    bool madeHere = pose == 0 || own[size_t(pose - 1)] == link;
+    if (!madeHere && effects) effects->ambiguous = true;
+  }
+  return Settle(next, changed, effects);
+}
+
+State RulesModel::RemoveScrew(const State& s, int hole) const {
+  State next = s;
+  next.screws &= ~(1u << hole);
+  uint64_t changed = 0;
+  for (uint64_t l = next.held & linksOfHole_[size_t(hole)]; l; l &= l - 1) changed |= uint64_t(1) << links_[size_t(std::countr_zero(l))].plate;
+  next.held &= ~linksOfHole_[size_t(hole)];
+  return Settle(next, changed, nullptr);
+}
+
+State RulesModel::Settle(State s, uint64_t changedPlates, MoveEffects* effects) const {
+  for (uint64_t c = changedPlates; c; c &= c - 1) {
+    int p = std::countr_zero(c);
+    int pose = s.Pose(p);
+    if (pose == kFallen) continue;
+    const PlateInfo& info = plates_[size_t(p)];
+    uint64_t holding = s.held & info.linkMask;
+    int n = std::popcount(holding);
+    if (n >= 2) continue;
+    if (n == 1) {
+      int link = std::countr_zero(holding);
+      for (size_t k = 0; k < info.links.size(); ++k)
+        if (info.links[k] == link) s.SetPose(p, int(k) + 1);
+      continue;
+    }
+    // Falls straight down from where it is, through the key areas below it.
+    const PoseInfo& pi = info.poses[size_t(pose)];
+    s.SetPose(p, kFallen);
+    if (effects) {
+      effects->fallen.push_back(p);
+      effects->ambiguous |= pi.keyAmbiguous;
+    }
+    for (size_t k = 0; k < level_->keys.size(); ++k) {
+      uint32_t bit = 1u << level_->keys[k].hole;
+      if (!(s.openLocks & bit) && Overlaps(pi.minX, pi.maxX, level_->keys[k].area)) {
+        s.openLocks |= bit;
+        if (effects) effects->keysFreed.push_back(int(k));
+      }
+    }
+    if (effects)
+      for (size_t k = 0; k < level_->rescue.keys.size(); ++k)
+        if (Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) effects->rescueFreed.push_back(int(k));
+  }
+  return s;
+}
+
+std::string RulesModel::CheckSolution(const std::vector<Move>& moves) const {
+  State s = initial_;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    int holes = int(level_->holes.size());
+    if (m.from < 0 || m.from >= holes || m.to < 0 || m.to >= holes)
+      return fmt::format("move {} ({} -> {}) names a hole outside 0..{}", i, m.from, m.to, holes - 1);
+    if (Won(s)) return fmt::format("the level is already won before move {}", i);
+    if (!CanLift(s, m.from)) return fmt::format("move {}: hole {} has no screw that can be lifted", i, m.from);
+    if (!CanEnter(s, m.to)) return fmt::format("move {}: hole {} cannot take a screw", i, m.to);
+    s = Apply(s, m);
+  }
+  if (!Won(s)) return fmt::format("after {} moves {} plates are left", moves.size(), PlatesLeft(s));
+  return {};
+}
+
+}  // namespace tools

@@ -1,0 +1,99 @@
+// The game's move rules as a pure state machine over one level, for the solver, the generator
+// and the checks of shipped levels. Geometry is worked out once per plate pose, so a move costs a
+// few mask operations. A player is assumed to wait until swinging plates have come to rest.
+#pragma once
+#include "puzzle/level_data.h"
+#include "puzzle/level_geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// Pose index per plate: 0 the starting pose, 1 + k hanging on the plate's k-th link, kFallen gone.
+constexpr int kFallen = 15;
+constexpr int kMaxLinks = 64;
+
+struct State {
+  uint32_t screws = 0;     // holes holding a screw
+  uint32_t openLocks = 0;  // locked holes whose key has arrived
+  uint64_t held = 0;       // links whose screw holds the plate
+  uint64_t poses = 0;      // 4 bits per plate
+  bool operator==(const State&) const = default;
+  int Pose(int plate) const { return int((poses >> (4 * plate)) & 0xF); }
+  void SetPose(int plate, int pose) {
+    poses = (poses & ~(uint64_t(0xF) << (4 * plate))) | (uint64_t(pose) << (4 * plate));
+  }
+};
+
+struct StateHash {
+  size_t operator()(const State& s) const {
+    uint64_t h = s.screws * 0x9E3779B97F4A7C15ull ^ s.openLocks;
+    h ^= (s.held + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2));
+    h ^= (s.poses * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2));
+    return size_t(h ^ (h >> 31));
+  }
+};
+
+using Move = puzzle::MoveData;
+
+// What a move set going, for replays and measures.
+struct MoveEffects {
+  std::vector<int> fallen;       // plates that fell
+  std::vector<int> keysFreed;    // keys that set off for their locks
+  std::vector<int> rescueFreed;  // rescue keys freed
+  // The move rests on geometry physics might decide otherwise: a plate edge or plate hole within
+  // kGeometryMargin of the target's test, a fall grazing a key area, or a plate re-held away from
+  // the pose its link was made in.
+  bool ambiguous = false;
+};
+
+class RulesModel {
+ public:
+  // Throws std::invalid_argument when the level has more links than a state can hold.
+  explicit RulesModel(const puzzle::LevelData& level);
+
+  const puzzle::LevelData& level() const { return *level_; }
+  State Initial() const { return initial_; }
+  bool Won(const State& s) const;
+  // The game's defeat test: no empty, unlocked, non-ads hole could take a screw.
+  bool DefeatTest(const State& s) const;
+  bool CanLift(const State& s, int hole) const;
+  bool CanEnter(const State& s, int hole) const;
+  bool IsLegal(const State& s, Move m) const { return m.from != m.to && CanLift(s, m.from) && CanEnter(s, m.to); }
+  void LegalMoves(const State& s, std::vector<Move>& out) const;
+  // Applies a legal move (the caller checks legality). Rescue keys do not change the state; their
+  // freeing is reported in `effects` only.
+  State Apply(const State& s, Move m, MoveEffects* effects = nullptr) const;
+  // The same as Apply after a screw remover took the screw of `hole` away.
+  State RemoveScrew(const State& s, int hole) const;
+  // Replays moves from the start; empty when all were legal and the level is won at the end,
+  // otherwise what went wrong.
+  std::string CheckSolution(const std::vector<Move>& moves) const;
+  int PlatesLeft(const State& s) const;
+
+ private:
+  struct PoseInfo {
+    uint32_t covering = 0, blocking = 0, ambiguous = 0, aligned = 0;
+    float minX = 0, maxX = 0;
+    bool keyAmbiguous = false;  // its fall grazes the edge of a key area
+  };
+  struct PlateInfo {
+    std::vector<int> links;       // global link indices, in the plate's list order
+    std::vector<PoseInfo> poses;  // 0 starting, 1 + k hanging on links[k]
+    uint64_t linkMask = 0;
+  };
+  State Settle(State s, uint64_t changedPlates, MoveEffects* effects) const;
+
+  const puzzle::LevelData* level_;
+  std::vector<puzzle::Link> links_;
+  std::vector<PlateInfo> plates_;
+  std::vector<uint64_t> linksOfHole_;
+  uint32_t lockedHoles_ = 0, adsHoles_ = 0;
+  std::vector<int> keyOfHole_;
+  State initial_;
+};
+
+}  // namespace tools

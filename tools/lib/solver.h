@@ -1,0 +1,37 @@
+// Breadth-first search over the rules model: the shortest solution, or a proof that none exists
+// within a depth bound (or at all, when every reachable state was seen).
+#pragma once
+#include "tools/lib/rules_model.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace tools {
+
+struct SolveLimits {
+  int maxDepth = 80;             // moves
+  size_t maxStates = 3'000'000;  // distinct states kept in memory
+  // Leave out moves whose outcome rests on geometry physics might decide otherwise, so a found
+  // solution replays the same in the game.
+  bool avoidAmbiguous = true;
+};
+
+enum class SolveStatus {
+  Solved,
+  NoSolutionWithinDepth,  // every state up to maxDepth moves was searched
+  Unsolvable,             // every reachable state was searched
+  StateLimit,             // gave up: too many states
+};
+const char* SolveStatusName(SolveStatus status);
+
+struct SolveResult {
+  SolveStatus status = SolveStatus::StateLimit;
+  std::vector<Move> moves;  // shortest solution when solved
+  size_t states = 0;        // distinct states seen
+  int depth = 0;            // deepest layer searched
+  size_t ambiguousMoves = 0;  // moves left out (or, when allowed, taken) on fragile geometry
+};
+
+SolveResult Solve(const RulesModel& model, const SolveLimits& limits = {});
+
+}  // namespace tools
