@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -77,7 +78,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
     auto* text = rc == SQLITE_ROW
                      ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))
                      : nullptr;
-    if (!text || std::string(text) != "ok") fail("integrity check failed", text ? text : "");
+    if (!text || std::string(text) != "ok") {
+      // The report lists every damaged page; its first lines say enough.
+      constexpr size_t kReportChars = 160;
+      std::string report = text ? std::string(text).substr(0, kReportChars) : std::string("no report");
+      std::replace(report.begin(), report.end(), '\n', ' ');
+      fail("integrity check failed", report);
+    }
   }
   // The value column has no declared type, so integers and text keep their own storage class.
   rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
