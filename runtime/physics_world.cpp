@@ -260,6 +260,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       }
       cs.fixtures.push_back(cs.body->body->CreateFixture(&def));
     }
+    WakeBodiesUnder(cs);
+  }
+
+  // Sleeping bodies see no new contacts: wake the ones a new shape lands on.
+  void WakeBodiesUnder(const PhysicsColliderState& cs) {
+    struct Waker final : b2QueryCallback {
+      bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        return true;
+      }
+    } waker;
+    for (b2Fixture* f : cs.fixtures) world.QueryAABB(&waker, f->GetAABB(0));
   }
 };
 

@@ -1,0 +1,434 @@
+#include "runtime/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/engine.h"
+#include "runtime/physics_colliders.h"
+#include "runtime/physics_hinge_joint.h"
+#include "runtime/physics_rigidbody.h"
+
+namespace {
+
+using rt::Vec2;
+
+constexpr float kFrame = 1.f / 60;
+constexpr int kPlateLayer = 8;
+constexpr int kHoleLayer = 9;
+constexpr int kBoardLayer = 10;
+constexpr int kTriggerLayer = 11;
+
+// Records every trigger entry its object receives.
+struct EntryLog : rt::Component {
+  std::vector<std::string> entries;
+  void OnTriggerEnter2D(rt::Collider2D& other) override { entries.push_back(other.gameObject().name); }
+};
+
+class PhysicsScene : public testing::Test {
+ protected:
+  rt::Engine engine;
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+  }
+
+  rt::GameObject* Object(const std::string& name, Vec2 at, int layer = 0) {
+    rt::GameObject* go = engine.CreateObject(name);
+    go->transform().localPosition = {at.x, at.y, 0};
+    go->layer = layer;
+    return go;
+  }
+
+  // A plate: a dynamic box tagged like the game's plates.
+  rt::Rigidbody2D* Plate(const std::string& name, Vec2 at, Vec2 size = {2, 0.4f}) {
+    rt::GameObject* go = Object(name, at, kPlateLayer);
+    go->tag = "Iron";
+    auto* rb = go->AddComponent<rt::Rigidbody2D>();
+    go->AddComponent<rt::BoxCollider2D>()->size = size;
+    return rb;
+  }
+
+  // A screw hole: a static body with a small trigger circle.
+  rt::Rigidbody2D* Hole(const std::string& name, Vec2 at) {
+    rt::GameObject* go = Object(name, at, kHoleLayer);
+    auto* rb = go->AddComponent<rt::Rigidbody2D>();
+    rb->SetBodyType(rt::RigidbodyType2D::Static);
+    auto* c = go->AddComponent<rt::CircleCollider2D>();
+    c->radius = 0.2f;
+    c->isTrigger = true;
+    return rb;
+  }
+
+  rt::HingeJoint2D* Hinge(rt::Rigidbody2D* plate, rt::Rigidbody2D* hole, Vec2 anchor) {
+    auto* h = plate->gameObject().AddComponent<rt::HingeJoint2D>();
+    h->SetConnectedBody(hole);
+    h->SetAnchor(anchor);
+    return h;
+  }
+
+  // Plates touch nothing but the trigger layer, as the game's plates do.
+  void PlatesOnlyMeetTriggers() { engine.physics().SetLayerCollisionMask(kPlateLayer, 1u << kTriggerLayer); }
+};
+
+// ---- Hinges
+
+TEST_F(PhysicsScene, HingedPlateSwingsDownAndSettlesBelowItsPivot) {
+  PlatesOnlyMeetTriggers();
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetAngularDamping(4);
+  rt::Rigidbody2D* hole = Hole("hole", {1, 0});
+  Hinge(plate, hole, {1, 0});  // the plate's right end
+
+  Run(1);
+  EXPECT_GT(plate->angularVelocity(), 0.f) << "released level, its free end starts turning down";
+  Run(900);
+  Vec2 p = plate->transform().position().xy();
+  EXPECT_NEAR(p.x, 1, 0.02);
+  EXPECT_NEAR(p.y, -1, 0.02);
+  EXPECT_NEAR(Vec2::Distance(p, {1, 0}), 1, 0.01) << "the hinge holds its pivot";
+  EXPECT_NEAR(std::fmod(plate->transform().rotation() + 360, 360), 90, 2) << "hangs straight down";
+}
+
+TEST_F(PhysicsScene, ReappliedHingeRebuildsNothingAndAChangeKeepsThePose) {
+  PlatesOnlyMeetTriggers();
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  rt::Rigidbody2D* left = Hole("left", {-1, 0});
+  rt::Rigidbody2D* right = Hole("right", {1, 0});
+  rt::HingeJoint2D* hinge = Hinge(plate, right, {1, 0});
+  Run(1);
+  const auto builds = engine.physics().counters().jointBuilds;
+  EXPECT_EQ(builds, 1);
+  for (int i = 0; i < 30; ++i) {  // what the plate update does every frame
+    hinge->SetConnectedBody(right);
+    hinge->SetAnchor({1, 0});
+    Run(1);
+  }
+  EXPECT_EQ(engine.physics().counters().jointBuilds, builds);
+
+  Vec2 before = plate->transform().position().xy();
+  hinge->SetConnectedBody(left);
+  hinge->SetAnchor({-1, 0});
+  Vec2 leftEnd = plate->transform().TransformPoint({-1, 0});
+  Run(1);
+  EXPECT_EQ(engine.physics().counters().jointBuilds, builds + 1);
+  EXPECT_LT(Vec2::Distance(plate->transform().position().xy(), before), 0.1f) << "no jump when the pivot moves";
+  Vec2 connected = hinge->connectedAnchor();
+  Vec2 pivot = left->transform().TransformPoint(connected);
+  EXPECT_NEAR(pivot.x, leftEnd.x, 1e-4);
+  EXPECT_NEAR(pivot.y, leftEnd.y, 1e-4);
+}
+
+TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerOncePerEntry) {
+  PlatesOnlyMeetTriggers();
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  rt::HingeJoint2D* hinge = Hinge(plate, Hole("hole", {0, 0}), {0, 0});
+  auto* plateLog = plate->gameObject().AddComponent<EntryLog>();
+  // Another plate held still below, and the board: the falling plate passes through both.
+  Plate("held", {0, -2})->SetBodyType(rt::RigidbodyType2D::Static);
+  Object("board", {0, -3}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  rt::GameObject* range = Object("range", {0, -6}, kTriggerLayer);
+  auto* trigger = range->AddComponent<rt::BoxCollider2D>();
+  trigger->size = {10, 1};
+  trigger->isTrigger = true;
+  auto* rangeLog = range->AddComponent<EntryLog>();
+
+  Run(60);
+  EXPECT_NEAR(plate->transform().position().y, 0, 1e-3) << "held by its hinge";
+  EXPECT_TRUE(rangeLog->entries.empty());
+
+  engine.Destroy(hinge);
+  Run(120);
+  EXPECT_LT(plate->transform().position().y, -7) << "fell through the held plate, the board and the range";
+  EXPECT_EQ(rangeLog->entries, std::vector<std::string>{"plate"});
+  EXPECT_EQ(plateLog->entries, std::vector<std::string>{"range"});
+
+  // Moved back above the range by the game, it falls in again: a second entry.
+  plate->transform().localPosition = {0, -4, 0};
+  plate->SetVelocity({0, 0});
+  Run(120);
+  EXPECT_EQ(rangeLog->entries, (std::vector<std::string>{"plate", "plate"}));
+  EXPECT_EQ(plateLog->entries, (std::vector<std::string>{"range", "range"}));
+  EXPECT_EQ(engine.physics().jointCount(), 0u);
+}
+
+TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetGravityScale(0);
+  rt::GameObject* range = Object("range", {0, 0}, kTriggerLayer);
+  auto* trigger = range->AddComponent<rt::BoxCollider2D>();
+  trigger->size = {4, 4};
+  trigger->isTrigger = true;
+  auto* log = range->AddComponent<EntryLog>();
+  Run(2);
+  ASSERT_EQ(log->entries.size(), 1u);
+  range->transform().localScale = {1.5f, 1.5f, 1};
+  trigger->size = {5, 5};
+  Run(5);
+  EXPECT_EQ(log->entries.size(), 1u) << "still inside: rebuilding the shape is not leaving";
+  trigger->SetEnabled(false);
+  Run(1);
+  trigger->SetEnabled(true);
+  Run(2);
+  EXPECT_EQ(log->entries.size(), 2u) << "switching the collider off and on is leaving and entering";
+}
+
+TEST_F(PhysicsScene, LayerMatrixDecidesWhichBodiesMeet) {
+  engine.physics().SetLayerCollision(kPlateLayer, kBoardLayer, false);
+  EXPECT_FALSE(engine.physics().GetLayerCollision(kBoardLayer, kPlateLayer)) << "symmetric";
+  Object("board", {0, -1}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  rt::GameObject* floor = Object("floor", {0, -4}, 0);
+  floor->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0}, {1, 0.4f});
+  Run(180);
+  EXPECT_NEAR(plate->transform().position().y, -3.3f, 0.05) << "through the board, resting on the floor";
+  EXPECT_THROW(engine.physics().SetLayerCollision(32, 0, true), std::out_of_range);
+}
+
+// ---- Body types
+
+TEST_F(PhysicsScene, SameBodyTypeAgainChangesNothingAndSwitchingKeepsThePose) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  Run(30);
+  const auto changes = engine.physics().counters().bodyTypeChanges;
+  float speed = plate->velocity().y;
+  for (int i = 0; i < 10; ++i) {
+    plate->SetBodyType(rt::RigidbodyType2D::Dynamic);
+    Run(1);
+  }
+  EXPECT_EQ(engine.physics().counters().bodyTypeChanges, changes);
+  EXPECT_LT(plate->velocity().y, speed - 1.5f) << "kept accelerating: the velocity was never reset";
+
+  plate->transform().localRotation = 30;  // the game turns it, then holds it
+  plate->SetBodyType(rt::RigidbodyType2D::Static);
+  Run(1);
+  rt::Vec3 held = plate->transform().position();
+  Run(30);
+  EXPECT_EQ(plate->transform().position(), held);
+  EXPECT_FLOAT_EQ(plate->transform().rotation(), 30);
+  EXPECT_EQ(plate->velocity(), Vec2(0, 0));
+
+  plate->SetBodyType(rt::RigidbodyType2D::Dynamic);
+  EXPECT_EQ(plate->position(), held.xy()) << "the type change keeps the pose";
+  Run(10);
+  EXPECT_LT(plate->transform().position().y, held.y);
+  EXPECT_EQ(engine.physics().counters().bodyTypeChanges, changes + 2);
+}
+
+TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
+  rt::GameObject* level = Object("level", {0, 0});
+  rt::GameObject* hole = engine.CreateObject("hole", &level->transform());
+  auto* rb = hole->AddComponent<rt::Rigidbody2D>();
+  rb->SetBodyType(rt::RigidbodyType2D::Static);
+  hole->AddComponent<rt::CircleCollider2D>()->radius = 0.25f;
+  level->transform().localPosition = {5, 1, 0};  // the level slides in
+  EXPECT_NE(engine.physics().OverlapPoint({5, 1}), nullptr);
+  EXPECT_EQ(engine.physics().OverlapPoint({0, 0}), nullptr);
+
+  rt::Rigidbody2D* plate = Plate("plate", {0, 10}, {2, 0.5f});
+  plate->gameObject().GetComponent<rt::BoxCollider2D>()->density = 3;
+  EXPECT_NEAR(plate->mass(), 2 * 0.5f * 3, 1e-4);
+}
+
+// ---- Colliders
+
+TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetGravityScale(0);
+  plate->transform().localScale = {2, 2, 1};
+  rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
+  mark->transform().localPosition = {0.5f, 0, 0};
+  mark->layer = kHoleLayer;
+  auto* markCollider = mark->AddComponent<rt::CircleCollider2D>();
+  markCollider->radius = 0.1f;
+  EXPECT_EQ(markCollider->attachedRigidbody(), plate);
+  EXPECT_EQ(engine.physics().OverlapPoint({1.15f, 0}, 1u << kHoleLayer), markCollider) << "radius 0.2 at x=1 once scaled";
+
+  plate->SetVelocity({1, 0});
+  Run(60);
+  Vec2 at = mark->transform().position().xy();
+  EXPECT_NEAR(at.x, 2, 0.02);
+  EXPECT_EQ(engine.physics().OverlapPoint(at, 1u << kHoleLayer), markCollider);
+
+  plate->transform().localScale = {1, 1, 1};
+  Vec2 shrunk = mark->transform().position().xy();
+  EXPECT_EQ(engine.physics().OverlapPoint(shrunk + Vec2{0.05f, 0}, 1u << kHoleLayer), markCollider);
+  EXPECT_EQ(engine.physics().OverlapPoint(shrunk + Vec2{0.15f, 0}, 1u << kHoleLayer), nullptr) << "shrunk with the plate";
+
+  plate->SetEnabled(false);
+  EXPECT_EQ(markCollider->attachedRigidbody(), nullptr) << "left on a static body of its own";
+  EXPECT_NE(engine.physics().OverlapPoint(mark->transform().position().xy(), 1u << kHoleLayer), nullptr);
+}
+
+TEST_F(PhysicsScene, CapsuleAndCompoundShapes) {
+  auto* capsule = Object("capsule", {0, 0})->AddComponent<rt::CapsuleCollider2D>();
+  capsule->size = {1, 3};
+  auto* compound = Object("compound", {10, 0})->AddComponent<rt::CompoundCollider2D>();
+  compound->AddCircle({-2, 0}, 0.5f);
+  compound->AddBox({2, 0}, {1, 1}, 45);
+  compound->AddPolygon({{0, 2}, {1, 3}, {-1, 3}});
+  struct Probe {
+    Vec2 at;
+    rt::Collider2D* expected;
+  } probes[] = {
+      {{0, 1.4f}, capsule},      // inside the round top
+      {{0.45f, 1.4f}, nullptr},  // outside the round top, inside its bounding box
+      {{0.45f, 0}, capsule},     // along the straight side
+      {{8, 0}, compound},        // circle part
+      {{12.6f, 0}, compound},    // box corner turned by 45 degrees reaches 0.707
+      {{12.45f, 0.45f}, nullptr},
+      {{10, 2.8f}, compound},    // triangle part
+      {{10, 0}, nullptr},        // between the parts
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(engine.physics().OverlapPoint(p.at), p.expected) << "at " << p.at.x << ", " << p.at.y;
+  auto hits = engine.physics().OverlapCircleAll({10, 0}, 2.2f);
+  EXPECT_EQ(hits, std::vector<rt::Collider2D*>{compound}) << "one result for all its parts";
+}
+
+TEST_F(PhysicsScene, DegeneratePolygonIsRejectedBeforeTheSimulationSeesIt) {
+  auto* polygon = Object("plate", {0, 0})->AddComponent<rt::PolygonCollider2D>();
+  EXPECT_THROW(polygon->SetPoints({{0, 0}, {1, 0}, {2, 0}}), std::invalid_argument);
+  EXPECT_THROW(polygon->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), std::invalid_argument);
+  Run(1);  // an empty polygon collider is simply no shape
+  EXPECT_EQ(engine.physics().OverlapPoint({0.5f, 0.1f}), nullptr);
+}
+
+// ---- Queries
+
+class PhysicsQueries : public PhysicsScene {
+ protected:
+  rt::Collider2D *screw, *hole, *plate, *lock, *hidden, *off;
+  void SetUp() override {
+    auto* s = Object("screw", {0, 0}, 1)->AddComponent<rt::CircleCollider2D>();
+    s->radius = 0.3f;
+    screw = s;
+    auto* h = Object("hole", {0, 0}, 2)->AddComponent<rt::CircleCollider2D>();
+    h->radius = 0.4f;
+    h->isTrigger = true;
+    hole = h;
+    auto* p = Object("plate", {0, 0}, 3)->AddComponent<rt::PolygonCollider2D>();
+    p->SetPoints({{-1, -1}, {3, -1}, {3, 0}, {0, 0}, {0, 3}, {-1, 3}});  // an L with its notch at (1..3, 0..3)
+    plate = p;
+    auto* l = Object("lock", {5, 0}, 4)->AddComponent<rt::BoxCollider2D>();
+    l->size = {1, 1};
+    lock = l;
+    rt::GameObject* hiddenGo = Object("hidden", {0, 0}, 1);
+    hidden = hiddenGo->AddComponent<rt::CircleCollider2D>();
+    hiddenGo->SetActive(false);
+    off = Object("off", {0, 0}, 1)->AddComponent<rt::CircleCollider2D>();
+    off->SetEnabled(false);
+  }
+};
+
+TEST_F(PhysicsQueries, PointQueriesHonourTheLayerMaskAndIncludeTriggers) {
+  struct Case {
+    const char* what;
+    Vec2 at;
+    uint32_t mask;
+    std::vector<rt::Collider2D*> expected;
+  } cases[] = {
+      {"all layers near the centre", {-0.1f, -0.1f}, rt::kAllLayers, {screw, hole, plate}},
+      {"screw layer only", {-0.1f, -0.1f}, 1u << 1, {screw}},
+      {"trigger on the hole layer", {-0.05f, 0.35f}, 1u << 2, {hole}},
+      {"hole and plate layers", {-0.05f, 0.35f}, (1u << 2) | (1u << 3), {hole, plate}},
+      {"in the L's notch", {2, 2}, rt::kAllLayers, {}},
+      {"just outside the lock (inside the padded box)", {5.55f, 0}, rt::kAllLayers, {}},
+      {"on the lock's edge", {5.5f, 0}, rt::kAllLayers, {lock}},
+      {"no layer", {0, 0}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine.physics().OverlapPointAll(c.at, c.mask), c.expected) << c.what;
+    EXPECT_EQ(engine.physics().OverlapPoint(c.at, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
+  }
+}
+
+TEST_F(PhysicsQueries, CircleQueriesAreExactAndHonourTheLayerMask) {
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float radius;
+    uint32_t mask;
+    std::vector<rt::Collider2D*> expected;
+  } cases[] = {
+      {"reaches the lock's side", {4, 0}, 0.51f, rt::kAllLayers, {lock}},
+      {"stops short of the lock's side (polygon skin not counted)", {4, 0}, 0.495f, 1u << 4, {}},
+      {"hole rim from outside", {0.45f, 0}, 0.06f, 1u << 2, {hole}},
+      {"screw rim missed", {0.45f, 0}, 0.14f, 1u << 1, {}},
+      {"just above the plate's lower arm", {1.03f, 0.03f}, 0.05f, 1u << 3, {plate}},
+      {"inside the notch, clear of the plate", {2, 2}, 0.5f, rt::kAllLayers, {}},
+      {"plate and lock layers", {4, 0}, 1.2f, (1u << 3) | (1u << 4), {plate, lock}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine.physics().OverlapCircleAll(c.at, c.radius, c.mask), c.expected) << c.what;
+    EXPECT_EQ(engine.physics().OverlapCircle(c.at, c.radius, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
+  }
+}
+
+TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
+  hidden->gameObject().SetActive(true);
+  off->SetEnabled(true);
+  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, 1u << 1), (std::vector<rt::Collider2D*>{screw, hidden, off}));
+  screw->SetEnabled(false);
+  hole->gameObject().transform().localPosition = {7, 7, 0};
+  hole->isTrigger = false;
+  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, (1u << 1) | (1u << 2)), (std::vector<rt::Collider2D*>{hidden, off}));
+  EXPECT_EQ(engine.physics().OverlapPoint({7, 7}), hole);
+  engine.Destroy(&off->gameObject());
+  Run(1);
+  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, 1u << 1), std::vector<rt::Collider2D*>{hidden});
+}
+
+// ---- Determinism
+
+uint64_t DropHingedPlates(float gravityY) {
+  rt::Engine engine;
+  engine.physics().SetGravity({0, gravityY});
+  engine.CreateObject("floor")->AddComponent<rt::BoxCollider2D>()->size = {40, 1};
+  std::vector<rt::Rigidbody2D*> plates;
+  for (int i = 0; i < 12; ++i) {
+    rt::GameObject* holeGo = engine.CreateObject("hole");
+    holeGo->transform().localPosition = {float(i % 4) * 3 - 4.5f, 4 + float(i / 4) * 2, 0};
+    auto* hole = holeGo->AddComponent<rt::Rigidbody2D>();
+    hole->SetBodyType(rt::RigidbodyType2D::Static);
+    rt::GameObject* go = engine.CreateObject("plate");
+    go->transform().localPosition = holeGo->transform().localPosition + rt::Vec3{0.8f, 0.1f * float(i), 0};
+    go->transform().localRotation = float(i) * 17;
+    auto* rb = go->AddComponent<rt::Rigidbody2D>();
+    auto* poly = go->AddComponent<rt::PolygonCollider2D>();
+    poly->SetPoints({{-1, -0.3f}, {1, -0.3f}, {1, 0.3f}, {0.2f, 0.3f}, {0, 0.8f}, {-0.2f, 0.3f}, {-1, 0.3f}});
+    auto* hinge = go->AddComponent<rt::HingeJoint2D>();
+    hinge->SetConnectedBody(hole);
+    hinge->SetAnchor({-0.8f, 0});
+    plates.push_back(rb);
+  }
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    if (frame == 120)  // half of them lose their screw and fall onto the floor and each other
+      for (size_t i = 0; i < plates.size(); i += 2) engine.Destroy(plates[i]->gameObject().GetComponent<rt::HingeJoint2D>());
+    engine.Frame(kFrame);
+    for (rt::Rigidbody2D* rb : plates) {
+      rt::Vec3 p = rb->transform().position();
+      mix(p.x);
+      mix(p.y);
+      mix(rb->transform().rotation());
+    }
+  }
+  return hash;
+}
+
+TEST(PhysicsDeterminism, DroppedHingedPlatesRepeatBitForBit) {
+  uint64_t first = DropHingedPlates(-9.81f);
+  EXPECT_EQ(DropHingedPlates(-9.81f), first);
+  EXPECT_NE(DropHingedPlates(-9.8f), first) << "the hash sees a small change";
+}
+
+}  // namespace
