@@ -12,6 +12,7 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window_runner.h"
 #include "runtime/data_dir.h"
+#include "runtime/draw_list_builder.h"
 #include "runtime/engine.h"
 #include "runtime/log.h"
 #include "runtime/sqlite_prefs.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int kExitBadUsage = 2;
-
-void Paint(rt::Engine&, rt::DrawList& list) { list.clearColor = rt::Color::Rgb(0x2B3A55); }
 
 int Run(const platform::CommandLine& line) {
   rt::InitLogging();
@@ -57,12 +56,12 @@ int Run(const platform::CommandLine& line) {
     headless.seed = line.seed;
     if (!line.tapsPath.empty()) headless.taps = platform::LoadTapScript(line.tapsPath);
     headless.screenshotPath = line.screenshotPath;
-    return platform::RunHeadless(engine, headless, Paint) ? 0 : 1;
+    return platform::RunHeadless(engine, headless, rt::BuildDrawList) ? 0 : 1;
   }
   platform::WindowOptions window;
   window.maxFrames = line.frames;
   window.screenshotPath = line.screenshotPath;
-  return platform::RunWindow(engine, window, Paint);
+  return platform::RunWindow(engine, window, rt::BuildDrawList);
 }
 
 }  // namespace
