@@ -5,6 +5,8 @@
 
 namespace rt {
 
+class AnalyticsSdk;
+class AttributionSdk;
 class AudioBackend;
 class Haptics;
 class PreferenceStore;
@@ -12,6 +14,7 @@ class UrlOpener;
 class NetworkStatus;
 class Clock;
 class RandomSource;
+class RemoteConfig;
 
 struct Services {
   std::shared_ptr<AudioBackend> audio;
@@ -21,6 +24,11 @@ struct Services {
   std::shared_ptr<NetworkStatus> network;
   std::shared_ptr<Clock> clock;
   std::shared_ptr<RandomSource> random;
+  // Reporting and tuning SDKs; they need the player's data folder, so the defaults leave them
+  // empty and the game installs them at start (empty: events are dropped, fetches fail).
+  std::shared_ptr<AnalyticsSdk> analytics;
+  std::shared_ptr<RemoteConfig> remoteConfig;
+  std::shared_ptr<AttributionSdk> attribution;
 };
 
 // Silent audio, no haptics, an in-memory preference store, a URL opener that only logs, a
