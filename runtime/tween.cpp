@@ -41,6 +41,7 @@ void TweenState::ApplyAt(int atPass, float passFraction) {
 }
 
 void TweenState::Finish() {
+  finishing = true;
   ApplyAt(pass, 1);
   if (killed) return;
   if (onUpdate) onUpdate();
@@ -76,7 +77,7 @@ void TweenState::Advance(float dt) {
 }
 
 void TweenState::Complete() {
-  if (killed) return;
+  if (killed || finishing) return;
   if (TargetGone()) {
     killed = true;
     return;

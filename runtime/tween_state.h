@@ -22,6 +22,7 @@ struct TweenState {
   bool paused = false;
   bool killed = false;
   bool started = false;
+  bool finishing = false;  // inside Finish: a Complete from its callbacks does nothing
   double elapsed = 0;  // seconds advanced, delay included
   int pass = 0;        // pass reached at the last update
 
