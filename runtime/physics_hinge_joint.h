@@ -14,7 +14,8 @@ struct PhysicsJointState;
 
 class HingeJoint2D : public Component {
  public:
-  // The body this one hangs on; nullptr pins it to the world.
+  // The body this one hangs on; nullptr pins it to the world (so does a destroyed body, once the
+  // joint is rebuilt). The joint needs a Rigidbody2D on its own object.
   Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
   void SetConnectedBody(Rigidbody2D* body);
   // The pivot in this object's own coordinates (scaled with the object), metres.

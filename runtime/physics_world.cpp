@@ -343,7 +343,8 @@ void PhysicsWorld::Sync() {
       p.center = frame.Apply(p.center);
       for (int i = 0; i < p.count; ++i) p.vertices[size_t(i)] = frame.Apply(p.vertices[size_t(i)]);
     }
-    int layer = CheckedLayer(c.gameObject().layer, ("Collider on '" + c.name() + "'").c_str());
+    int layer = c.gameObject().layer;
+    if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
     bool reshaped = !cs->built || w.scratch != cs->pieces || c.density != cs->density ||
                     c.friction != cs->friction || c.bounciness != cs->bounciness;
     if (reshaped) {
@@ -384,8 +385,12 @@ void PhysicsWorld::BuildJoint(PhysicsJointState& js) {
     w.world.DestroyJoint(js.joint);
     js.joint = nullptr;
   }
-  if (!self || !self->state_ || (other && !other->state_)) return;  // waits until both bodies exist
   js.dirty = false;
+  if (!self) {
+    spdlog::error("HingeJoint2D on '{}': the object has no Rigidbody2D; no joint built", hinge.name());
+    return;
+  }
+  if (!self->state_ || (other && !other->state_)) return;  // AddBody asks again when a body comes
   if (other == self) {
     spdlog::error("HingeJoint2D on '{}': connected to its own body; no joint built", hinge.name());
     return;
@@ -516,6 +521,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   ApplyBodySettings(rb);
   SetBodyVelocity(rb);
   ++w.attachEpoch;
+  for (auto& js : w.joints)
+    if (!js->joint) js->dirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {

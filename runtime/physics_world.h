@@ -51,7 +51,7 @@ class PhysicsWorld {
 
   // Queries over enabled colliders whose layer is in the mask, triggers included. "All" results
   // come in the colliders' creation order; the single results are the first of that order.
-  // The pointers are valid until the scene changes; keep Refs across frames.
+  // A pointer is valid until its collider is destroyed; keep Refs across frames.
   Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
   std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
   // Colliders within radius (metres) of the centre, touching included.

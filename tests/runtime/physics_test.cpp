@@ -122,6 +122,24 @@ TEST_F(PhysicsScene, ReappliedHingeRebuildsNothingAndAChangeKeepsThePose) {
   EXPECT_NEAR(pivot.y, leftEnd.y, 1e-4);
 }
 
+TEST_F(PhysicsScene, HingeWaitsForItsBodiesAndReturnsWithThem) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetGravityScale(0);
+  rt::Rigidbody2D* hole = Hole("hole", {1, 0});
+  hole->gameObject().SetActive(false);
+  Hinge(plate, hole, {1, 0});
+  Run(2);
+  EXPECT_EQ(engine.physics().jointCount(), 0u) << "the connected body is not in the world yet";
+  hole->gameObject().SetActive(true);
+  Run(1);
+  EXPECT_EQ(engine.physics().jointCount(), 1u);
+  plate->SetEnabled(false);
+  EXPECT_EQ(engine.physics().jointCount(), 0u) << "goes with its body";
+  plate->SetEnabled(true);
+  Run(1);
+  EXPECT_EQ(engine.physics().jointCount(), 1u);
+}
+
 TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerOncePerEntry) {
   PlatesOnlyMeetTriggers();
   rt::Rigidbody2D* plate = Plate("plate", {0, 0});
