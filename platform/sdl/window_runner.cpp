@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/sdl/draw_list_renderer.h"
+#include "platform/sdl/window_events.h"
 #include "platform/sdl/video.h"
 
 namespace platform {
@@ -21,90 +22,6 @@ struct WindowAndRenderer {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
   }
-};
-
-// Maps window events onto the engine: mouse and the first finger are the primary pointer.
-class EventPump {
- public:
-  EventPump(rt::Engine& engine, SDL_Window* window) : engine_(engine), window_(window) {}
-  void SetViewport(const Viewport& toOutput, float outputPerWindowPixel) {
-    viewport_ = toOutput;
-    outputPerWindowPixel_ = outputPerWindowPixel;
-  }
-  // Returns false when the player asked to quit.
-  bool Poll() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_ESCAPE) return false;
-          if (!e.key.repeat && e.key.keysym.sym < 128) engine_.input().QueueKeyDown(rt::Key(e.key.keysym.sym));
-          break;
-        case SDL_KEYUP:
-          if (e.key.keysym.sym < 128) engine_.input().QueueKeyUp(rt::Key(e.key.keysym.sym));
-          break;
-        // Touch also arrives as synthetic mouse events; those are skipped in favour of the finger.
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            engine_.input().QueuePointerDown(ToScreen(float(e.button.x), float(e.button.y)));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            engine_.input().QueuePointerUp(ToScreen(float(e.button.x), float(e.button.y)));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            engine_.input().QueuePointerMove(ToScreen(float(e.motion.x), float(e.motion.y)));
-          break;
-        case SDL_FINGERDOWN:
-          if (!fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            engine_.input().QueuePointerDown(FingerToScreen(e.tfinger));
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) engine_.input().QueuePointerMove(FingerToScreen(e.tfinger));
-          break;
-        case SDL_FINGERUP:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-            engine_.input().QueuePointerUp(FingerToScreen(e.tfinger));
-            fingerDown_ = false;
-          }
-          break;
-        case SDL_WINDOWEVENT: Window(e.window.event); break;
-        default: break;
-      }
-    }
-    return true;
-  }
-
- private:
-  rt::Vec2 ToScreen(float windowX, float windowY) const {
-    return viewport_.ToScreen({windowX * outputPerWindowPixel_, windowY * outputPerWindowPixel_});
-  }
-  rt::Vec2 FingerToScreen(const SDL_TouchFingerEvent& f) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return ToScreen(f.x * w, f.y * h);
-  }
-  void Window(Uint8 event) {
-    bool pause = event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED;
-    bool resume = event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED;
-    if ((pause && !paused_) || (resume && paused_)) {
-      paused_ = pause;
-      engine_.NotifyPause(paused_);
-    }
-  }
-
-  rt::Engine& engine_;
-  SDL_Window* window_;
-  Viewport viewport_;
-  float outputPerWindowPixel_ = 1;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;  // the finger that is the primary pointer, while fingerDown_
-  bool paused_ = false;
 };
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
@@ -135,7 +52,7 @@ int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePaint
   spdlog::info("Window {}x{}, renderer {}", options.width, options.height, info.name);
 
   DrawListRenderer drawer(w.renderer, DefaultFontPath());
-  EventPump events(engine, w.window);
+  WindowEvents events(engine);
   rt::DrawList list;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -144,8 +61,8 @@ int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePaint
     SDL_GetWindowSize(w.window, &windowW, &windowH);
     SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
     Viewport viewport = Viewport::Fit(engine.screenWidth(), engine.screenHeight(), outputW, outputH);
-    events.SetViewport(viewport, windowW > 0 ? float(outputW) / windowW : 1.f);
-    if (!events.Poll()) break;
+    events.SetLayout(viewport, windowW, windowH, outputW);
+    if (!events.PollAll()) break;
 
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = std::min(float((now - last) / ticksPerSecond), kMaxFrameSeconds);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <SDL_image.h>
@@ -61,7 +63,7 @@ TEST(HeadlessDriver, SameSeedGivesTheSameRandomNumbers) {
 
 TEST(HeadlessDriver, ScreenshotHoldsTheDrawnShapeInItsColour) {
   rt::Engine engine(60, 120);
-  auto path = std::filesystem::temp_directory_path() / "boltfall_headless_screenshot_test.png";
+  auto path = std::filesystem::temp_directory_path() / ("boltfall_headless_screenshot_" + std::to_string(getpid()) + ".png");
   platform::HeadlessOptions options;
   options.frames = 3;
   options.screenshotPath = path.string();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "runtime/log.h"
@@ -158,7 +160,7 @@ TEST(OffscreenTarget, SkipsABadMeshAndKeepsDrawing) {
 TEST(OffscreenTarget, SavesAPngAndReportsAnUnwritablePath) {
   OffscreenTarget target(8, 8);
   target.Draw(Background(), 8, 8);
-  auto path = std::filesystem::temp_directory_path() / "boltfall_offscreen_test.png";
+  auto path = std::filesystem::temp_directory_path() / ("boltfall_offscreen_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(target.SavePng(path.string()));
   EXPECT_GT(std::filesystem::file_size(path), 0u);
   std::filesystem::remove(path);
