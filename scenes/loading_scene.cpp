@@ -1,0 +1,202 @@
+#include "scenes/loading_scene.h"
+
+#include "meta/game_config.h"
+#include "meta/game_config_file.h"
+#include "runtime/art_image.h"
+#include "runtime/ui_canvas.h"
+#include "runtime/ui_canvas_group.h"
+#include "runtime/ui_image.h"
+#include "runtime/ui_rect_transform.h"
+#include "runtime/ui_text.h"
+#include "save/data_manager.h"
+#include "screens/form_loading.h"
+#include "screens/game_manager.h"
+#include "screens/game_state.h"
+#include "screens/ui_manager.h"
+#include "services/sound_manager.h"
+#include "services/sound_synth.h"
+#include "services/vibration_manager.h"
+
+namespace boltfall {
+
+namespace {
+
+// Canvas sorting: screens, then the fade over them, then the input blocker over everything.
+constexpr int kScreenOrder = 0;
+constexpr int kFadeOrder = 900;
+constexpr int kBlockerOrder = 1000;
+// Loading screen layout, reference pixels (1080 x 2340 canvas).
+constexpr float kLogoSize = 300;
+constexpr float kLogoFromCentre = 330;
+constexpr float kTitleFromCentre = 60;
+constexpr float kBarWidth = 760, kBarHeight = 64, kBarFromCentre = -420, kBarInset = 10;
+constexpr float kCaptionFromCentre = -500;
+constexpr float kMusicVolume = 0.55f;  // of full scale, under the effects
+
+const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
+const rt::Color kBarTrack = rt::Color::Rgb(0x0E1629), kBarFillFrom = rt::Color::Rgb(0xFFD166),
+                kBarFillTo = rt::Color::Rgb(0xF4A23B);
+const rt::Color kHeadLight = rt::Color::Rgb(0xF1F4F8), kHeadDark = rt::Color::Rgb(0x9AA6B6),
+                kSlot = rt::Color::Rgb(0x3B4657);
+const rt::Color kShadow{0, 0, 0, 0.35f};
+
+rt::SpritePtr GradientSprite(const char* name, rt::Color top, rt::Color bottom) {
+  rt::ArtImage image(8, 256);
+  image.Fill(rt::Shape::RoundedRect({0, 0, 8, 256}, 0), rt::Paint::Linear({0, 0}, {0, 256}, top, bottom));
+  return image.ToSprite(name);
+}
+
+// A big screw head with a cross recess: the game's emblem.
+rt::SpritePtr LogoSprite() {
+  const float size = kLogoSize, c = size / 2, r = size * 0.4f;
+  rt::ArtImage image(static_cast<int>(size), static_cast<int>(size));
+  rt::Shape head = rt::Shape::Circle({c, c}, r);
+  image.Shadow(head, {0, 10}, 16, kShadow);
+  image.Fill(head, rt::Paint::Radial({c - r * 0.3f, c - r * 0.35f}, r * 1.5f, kHeadLight, kHeadDark));
+  image.Highlight(head, 8, 16, rt::Color(1, 1, 1, 0.5f));
+  image.Rim(head, 6, rt::Color(0, 0, 0, 0.22f));
+  const float arm = r * 0.55f, thick = r * 0.13f;
+  image.Fill(rt::Shape::Capsule({c - arm, c}, {c + arm, c}, thick), kSlot);
+  image.Fill(rt::Shape::Capsule({c, c - arm}, {c, c + arm}, thick), kSlot);
+  return image.ToSprite("loading_logo");
+}
+
+rt::SpritePtr BarSprite(const char* name, float w, float h, const rt::Paint& paint, bool rim) {
+  rt::ArtImage image(static_cast<int>(w), static_cast<int>(h));
+  rt::Shape bar = rt::Shape::RoundedRect({0, 0, w, h}, h / 2);
+  image.Fill(bar, paint);
+  if (rim) image.Rim(bar, 3, rt::Color(1, 1, 1, 0.18f));
+  else image.Highlight(bar, 4, 6, rt::Color(1, 1, 1, 0.45f));
+  return image.ToSprite(name);
+}
+
+rt::GameObject* AddCanvas(rt::Engine& engine, const char* name, int order) {
+  rt::GameObject* go = engine.CreateObject(name);
+  go->AddComponent<rt::Canvas>()->sortingOrder = order;
+  return go;
+}
+
+rt::GameObject* AddImage(rt::Engine& engine, rt::GameObject* parent, const char* name, rt::SpritePtr sprite,
+                         rt::Color color = rt::Color::White()) {
+  rt::GameObject* go = engine.CreateObject(name, &parent->transform());
+  go->AddComponent<rt::RectTransform>();
+  auto* image = go->AddComponent<rt::Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->raycastTarget = false;
+  return go;
+}
+
+void AddLabel(rt::Engine& engine, rt::GameObject* parent, const char* text, float size, float fromCentre,
+              float outline) {
+  rt::GameObject* go = engine.CreateObject(text, &parent->transform());
+  go->AddComponent<rt::RectTransform>()->Place({0.5f, 0.5f}, {0, fromCentre}, {1000, size * 1.6f});
+  auto* label = go->AddComponent<rt::Text>(text, size);
+  label->outlineWidth = outline;
+  label->outlineColor = rt::Color(0.04f, 0.07f, 0.15f, 1);
+}
+
+// The scene's UIManager with its fade panel and input blocker.
+UIManager* AddUIManager(rt::Engine& engine) {
+  rt::GameObject* fadeCanvas = AddCanvas(engine, "FadeCanvas", kFadeOrder);
+  rt::GameObject* fade = AddImage(engine, fadeCanvas, "FadePanel", nullptr, rt::Color(0.02f, 0.03f, 0.06f, 1));
+  fade->GetComponent<rt::RectTransform>()->Stretch();
+  fade->GetComponent<rt::Image>()->raycastTarget = true;  // no taps through a covered screen
+  auto* group = fade->AddComponent<rt::CanvasGroup>();
+  fade->SetActive(false);
+
+  rt::GameObject* blockCanvas = AddCanvas(engine, "BlockCanvas", kBlockerOrder);
+  rt::GameObject* blocker = AddImage(engine, blockCanvas, "BlockInput", nullptr, rt::Color::Clear());
+  blocker->GetComponent<rt::RectTransform>()->Stretch();
+  blocker->GetComponent<rt::Image>()->raycastTarget = true;
+  blocker->SetActive(false);
+
+  auto* ui = engine.CreateObject("UIManager")->AddComponent<UIManager>();
+  ui->fadePanel = group;
+  ui->objBlockInput = blocker;
+  return ui;
+}
+
+void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
+  // Synthesised once per process; the clips are shared, immutable.
+  static const ClipPtr music = SynthMusicLoop();
+  static const ClipPtr effects[] = {SynthScrewOut(), SynthScrewIn(),    SynthClick(),    SynthPopup(),
+                                    SynthWinFanfare(), SynthMetalClank(), SynthMetalThud()};
+  auto* sound = managers->AddComponent<SoundManager>();
+  sound->backgroundMusic = std::make_shared<rt::AudioSource>(engine.services().audio);
+  sound->backgroundMusic->clip = music;
+  sound->backgroundMusic->loop = true;
+  sound->backgroundMusic->volume = kMusicVolume;
+  sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
+  sound->screwRemoveClip = effects[0];
+  sound->screwInsertClip = effects[1];
+  sound->uiClickClip = effects[2];
+  sound->popupClip = effects[3];
+  sound->gameWinClip = effects[4];
+  sound->metalClip1 = effects[5];
+  sound->metalClip2 = effects[6];
+  // Muting (applied at launch) keeps the music's place, so it always plays.
+  sound->backgroundMusic->Play();
+}
+
+// The managers that live for the whole run; the launch sequence (GameManager) comes first.
+void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
+  if (DataManager::Exists()) return;  // kept from an earlier load of this scene
+  rt::GameObject* managers = engine.CreateObject("Managers");
+  engine.DontDestroyOnLoad(managers);
+  managers->AddComponent<GameManager>();
+  managers->AddComponent<DataManager>();
+  LoadCatalogueFile(*managers->AddComponent<GameConfig>(), settings.catalogueFile);
+  AddSoundManager(engine, managers);
+  managers->AddComponent<VibrationManager>();
+}
+
+void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
+  rt::GameObject* canvas = AddCanvas(engine, "LoadingCanvas", kScreenOrder);
+  AddImage(engine, canvas, "Background", GradientSprite("loading_sky", kSkyTop, kSkyBottom))
+      ->GetComponent<rt::RectTransform>()
+      ->Stretch();
+  AddImage(engine, canvas, "Logo", LogoSprite())
+      ->GetComponent<rt::RectTransform>()
+      ->Place({0.5f, 0.5f}, {0, kLogoFromCentre}, {kLogoSize, kLogoSize});
+  AddLabel(engine, canvas, "BOLTFALL", 132, kTitleFromCentre, 8);
+
+  rt::GameObject* track = AddImage(engine, canvas, "LoadingBar",
+                                   BarSprite("loading_track", kBarWidth, kBarHeight, kBarTrack, true));
+  track->GetComponent<rt::RectTransform>()->Place({0.5f, 0.5f}, {0, kBarFromCentre}, {kBarWidth, kBarHeight});
+  const float fillW = kBarWidth - 2 * kBarInset, fillH = kBarHeight - 2 * kBarInset;
+  rt::GameObject* fill = AddImage(
+      engine, track, "Fill",
+      BarSprite("loading_fill", fillW, fillH, rt::Paint::Linear({0, 0}, {fillW, 0}, kBarFillFrom, kBarFillTo), false));
+  // Pivot on the left end so the horizontal scale grows the bar rightwards.
+  fill->GetComponent<rt::RectTransform>()->Place({0, 0.5f}, {kBarInset, 0}, {fillW, fillH}, {0, 0.5f});
+  fill->transform().localScale = {0, 1, 1};
+  AddLabel(engine, canvas, "Loading...", 52, kCaptionFromCentre, 0);
+
+  auto* form = canvas->AddComponent<FormLoading>();
+  form->loadDuration = loadDuration;
+  form->fillImage = &fill->transform();
+  ui.formLoading = form;
+}
+
+}  // namespace
+
+void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings) {
+  engine.scenes().Register(SceneName(Scene::Loading), [settings](rt::Engine& e) {
+    AddManagers(e, settings);
+    UIManager* ui = AddUIManager(e);
+    BuildLoadingScreen(e, *ui, settings.loadDuration);
+  });
+}
+
+void RegisterPlaceholderGameScene(rt::Engine& engine) {
+  engine.scenes().Register(SceneName(Scene::Game), [](rt::Engine& e) {
+    rt::GameObject* canvas = AddCanvas(e, "GameCanvas", kScreenOrder);
+    AddImage(e, canvas, "Background", GradientSprite("game_sky", kSkyTop, kSkyBottom))
+        ->GetComponent<rt::RectTransform>()
+        ->Stretch();
+    AddUIManager(e);
+  });
+}
+
+}  // namespace boltfall

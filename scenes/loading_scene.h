@@ -1,0 +1,22 @@
+// The Loading scene: creates the managers that live for the whole run, shows the loading screen
+// with its filling bar, and fades into the Game scene.
+#pragma once
+#include <string>
+
+#include "runtime/engine.h"
+
+namespace boltfall {
+
+struct LoadingSceneSettings {
+  std::string catalogueFile;  // data/catalogue.json
+  float loadDuration = 2.5f;  // seconds for the loading bar to fill
+};
+
+// Registers "Loading". Building the scene throws rt::DataError for a bad catalogue file.
+void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings);
+
+// Registers a stand-in "Game" scene (a backdrop and the scene's UIManager) until the real game
+// scene is registered in its place.
+void RegisterPlaceholderGameScene(rt::Engine& engine);
+
+}  // namespace boltfall

@@ -1,0 +1,22 @@
+#include "screens/form_loading.h"
+
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+#include "screens/ui_manager.h"
+
+namespace boltfall {
+
+void FormLoading::Start() {
+  rt::Ref<rt::Transform> fill = fillImage;
+  engine()
+      .tweens()
+      .Value(0, 1, loadDuration,
+             [fill](float v) {
+               if (fill) fill->localScale = {v, 1, 1};
+             })
+      .SetEase(loadingCurve)
+      .SetTarget(gameObject())
+      .OnComplete([] { UIManager::Ins().ChangeScene(Scene::Game); });
+}
+
+}  // namespace boltfall

@@ -1,0 +1,54 @@
+#include "screens/ui_manager.h"
+
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+
+namespace boltfall {
+
+void UIManager::ShowFade(float alpha) {
+  if (!fadePanel) return;
+  fadePanel->alpha = alpha;
+  fadePanel->gameObject().SetActive(true);
+}
+
+void UIManager::Start() {
+  if (!fadePanel) return;
+  ShowFade(1);
+  rt::Ref<rt::CanvasGroup> panel = fadePanel;
+  engine()
+      .tweens()
+      .Value(1, 0, timeFadeIn, [panel](float a) {
+        if (panel) panel->alpha = a;
+      })
+      .SetTarget(gameObject())
+      .OnComplete([panel] {
+        if (panel) panel->gameObject().SetActive(false);
+      });
+}
+
+void UIManager::ChangeScene(Scene newScene) {
+  engine().tweens().KillAll();
+  ShowFade(0);
+  rt::Ref<rt::CanvasGroup> panel = fadePanel;
+  rt::Engine* eng = &engine();
+  const char* name = SceneName(newScene);
+  engine()
+      .tweens()
+      .Value(0, 1, timeFadeOut, [panel](float a) {
+        if (panel) panel->alpha = a;
+      })
+      .SetTarget(gameObject())
+      .OnComplete([eng, name] { eng->scenes().LoadSceneAsync(name); });
+}
+
+void UIManager::BlockInput() {
+  spdlog::info("Block");
+  if (objBlockInput) objBlockInput->SetActive(true);
+}
+
+void UIManager::UnblockInput() {
+  spdlog::info("Unblock");
+  if (objBlockInput) objBlockInput->SetActive(false);
+}
+
+}  // namespace boltfall

@@ -1,0 +1,43 @@
+// One per scene: the fade that covers every scene change, the scene change itself, the full-screen
+// input blocker, and the way to the scene's screen (game screen or loading screen).
+#pragma once
+#include <spdlog/spdlog.h>
+
+#include "runtime/game_object.h"
+#include "runtime/ref.h"
+#include "runtime/tween.h"
+#include "runtime/ui_canvas_group.h"
+#include "screens/game_state.h"
+#include "services/scene_singleton.h"
+
+namespace boltfall {
+
+class FormGame;
+class FormLoading;
+
+class UIManager : public SceneSingleton<UIManager> {
+ public:
+  // Scene data.
+  rt::Ref<rt::GameObject> objBlockInput;  // full-screen layer above everything; swallows touches
+  rt::Ref<rt::CanvasGroup> fadePanel;     // full-screen cover; its alpha is the fade
+  float timeFadeOut = 0.35f;              // seconds to opaque before a scene change
+  float timeFadeIn = 0.35f;               // seconds to clear when a scene starts
+  rt::Ref<FormGame> formGame;             // the game screen (Game scene)
+  rt::Ref<FormLoading> formLoading;       // the loading screen (Loading scene)
+
+  // Fades the scene in.
+  void Start() override;
+
+  // Cancels every tween and delayed call (their completions never run), fades to opaque and then
+  // loads the scene. A second call during the fade replaces the first.
+  void ChangeScene(Scene newScene);
+
+  // Raising is not counted: one UnblockInput lowers the blocker after any number of BlockInput.
+  void BlockInput();
+  void UnblockInput();
+
+ private:
+  void ShowFade(float alpha);
+};
+
+}  // namespace boltfall
