@@ -43,6 +43,7 @@ int Run(const platform::CommandLine& line) {
   }
 
   boltfall::GameOptions options{dataDir, line.headless, line.seed};
+  options.gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
   std::string first = boltfall::RegisterScenes(engine, options);
   if (!line.scene.empty()) {
     if (!engine.scenes().Has(line.scene)) throw std::invalid_argument("no scene named \"" + line.scene + "\"");

@@ -13,6 +13,7 @@ struct GameOptions {
   std::filesystem::path dataDir;  // player data folder; exists
   bool headless = false;
   uint32_t seed = 0;
+  std::filesystem::path gameDataDir = "data";  // the game's shipped data (catalogue, levels)
 };
 
 // Registers every scene with engine.scenes(); returns the name of the scene to open first.
