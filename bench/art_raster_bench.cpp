@@ -1,0 +1,69 @@
+// Time to rasterise one 128 x 128 anti-aliased sprite (shadow, gradient fill, rim, highlight)
+// with the art rasteriser, beside a bare loop that writes the same disc's coverage straight into
+// RGBA bytes; prints the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "runtime/art_image.h"
+
+namespace {
+
+constexpr int kSize = 128;  // pixels per side of a typical sprite
+constexpr float kRadius = 56;
+
+void BM_ArtSprite(benchmark::State& state) {
+  for (auto _ : state) {
+    rt::ArtImage img(kSize, kSize);
+    rt::Shape disc = rt::Shape::Circle({64, 62}, kRadius);
+    img.Shadow(disc, {0, 4}, 4, rt::Color(0, 0, 0, 0.35f));
+    img.Fill(disc, rt::Paint::Radial({56, 50}, 70, rt::Color::Rgb(0xF2F4F8), rt::Color::Rgb(0x8A94A6)));
+    img.Rim(disc, 3, rt::Color::Rgb(0x5A6376));
+    img.Highlight(disc, 6, 20, rt::Color(1, 1, 1, 0.4f));
+    benchmark::DoNotOptimize(img.ToSprite("screw"));
+  }
+}
+BENCHMARK(BM_ArtSprite);
+
+// The least the same work needs: four passes of disc coverage blended into bytes.
+void BM_BareDiscPasses(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4, 0);
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          float dx = x + 0.5f - 64, dy = y + 0.5f - 62;
+          float cov = std::clamp(0.5f - (std::sqrt(dx * dx + dy * dy) - kRadius), 0.f, 1.f);
+          uint8_t* p = &rgba[(size_t(y) * kSize + x) * 4];
+          p[3] = uint8_t(std::max<float>(p[3], cov * 255));
+          p[0] = uint8_t(p[0] * (1 - cov) + 200 * cov);
+        }
+    benchmark::DoNotOptimize(rgba.data());
+  }
+}
+BENCHMARK(BM_BareDiscPasses);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> nanoseconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto art = reporter.nanoseconds.find("BM_ArtSprite"), bare = reporter.nanoseconds.find("BM_BareDiscPasses");
+  if (art != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
+    std::printf("art sprite / bare disc passes: %.2f\n", art->second / bare->second);
+  return 0;
+}
