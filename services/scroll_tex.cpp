@@ -1,0 +1,18 @@
+#include "services/scroll_tex.h"
+
+#include "runtime/engine.h"
+#include "runtime/material.h"
+
+namespace boltfall {
+
+void ScrollTex::Start() {
+  if (!img) return;
+  img->material = img->material ? img->material->Clone() : std::make_shared<rt::Material>("Scroll");
+}
+
+void ScrollTex::Update() {
+  if (!img || !img->material) return;
+  img->material->mainTextureOffset += speed * engine().time().deltaTime;
+}
+
+}  // namespace boltfall
