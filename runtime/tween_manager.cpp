@@ -194,7 +194,8 @@ void TweenManager::Tick(float dt, float unscaledDt) {
   // Tweens started by callbacks during this tick join the list behind `count` and wait.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<detail::TweenState> s = tweens_[i];  // kept alive while its callbacks run
+    // Nothing is erased while ticking, so the state outlives its callbacks even if they grow the list.
+    detail::TweenState* s = tweens_[i].get();
     s->Advance(s->unscaled ? unscaledDt : dt);
   }
   ticking_ = false;

@@ -1,0 +1,71 @@
+// One tween tick of 1,000 endless back-and-forth local moves beside a bare loop that does the same
+// arithmetic (advance, pass, yoyo, out-quad ease, write the position); prints the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+constexpr int kTweens = 1000;
+constexpr float kPassSeconds = 0.4f;
+
+void BM_TweenTick(benchmark::State& state) {
+  rt::Engine engine;
+  for (int i = 0; i < kTweens; ++i) {
+    rt::GameObject* go = engine.CreateObject("arrow");
+    engine.tweens().LocalMove(go->transform(), {0, -0.4f, 0}, kPassSeconds).SetLoops(-1, rt::LoopType::Yoyo);
+  }
+  for (auto _ : state) engine.tweens().Tick(kFrame, kFrame);
+}
+BENCHMARK(BM_TweenTick);
+
+void BM_BareYoyoLoop(benchmark::State& state) {
+  struct Move {
+    rt::Vec3 from, to;
+    double elapsed = 0;
+  };
+  std::vector<Move> moves(kTweens, Move{{0, 0, 0}, {0, -0.4f, 0}});
+  std::vector<rt::Vec3> positions(kTweens);
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) {
+      Move& m = moves[i];
+      m.elapsed += kFrame;
+      const int pass = static_cast<int>(std::floor(m.elapsed / kPassSeconds));
+      float t = static_cast<float>((m.elapsed - pass * double(kPassSeconds)) / kPassSeconds);
+      if (pass % 2 == 1) t = 1 - t;
+      positions[i] = rt::Vec3::Lerp(m.from, m.to, t * (2 - t));
+    }
+    benchmark::DoNotOptimize(positions.data());
+  }
+}
+BENCHMARK(BM_BareYoyoLoop);
+
+// Keeps each run's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> nanoseconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto tick = reporter.nanoseconds.find("BM_TweenTick"), bare = reporter.nanoseconds.find("BM_BareYoyoLoop");
+  if (tick != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
+    std::printf("tween tick / bare yoyo loop: %.2f\n", tick->second / bare->second);
+  return 0;
+}
