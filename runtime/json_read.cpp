@@ -31,6 +31,8 @@ Json ParseJson(const std::string& text, const std::string& source) {
   int level = 0;
   bool inString = false, escaped = false;
   for (char c : text) {
+    // JSON never holds a raw zero byte; the parser would stop there and accept what came before.
+    if (c == '\0') throw DataError(source + ": contains a zero byte");
     if (inString) {
       if (escaped) escaped = false;
       else if (c == '\\') escaped = true;
@@ -84,12 +86,14 @@ size_t JsonReader::size() const {
 }
 
 int64_t JsonReader::Int64() const {
-  if (value_->is_number_integer()) return value_->get<int64_t>();
+  // is_number_integer() also holds for unsigned values, which get<int64_t> would wrap: test
+  // unsigned first.
   if (value_->is_number_unsigned()) {
     uint64_t u = value_->get<uint64_t>();
     if (u > uint64_t(INT64_MAX)) Fail("number too large");
     return int64_t(u);
   }
+  if (value_->is_number_integer()) return value_->get<int64_t>();
   if (value_->is_number_float()) {
     double d = value_->get<double>();
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18) return int64_t(d);
@@ -128,15 +132,23 @@ std::string JsonReader::String() const {
   return value_->get<std::string>();
 }
 
+bool JsonReader::HasOptional(const std::string& key) const {
+  // A misplaced value must not pass silently as "member absent".
+  if (!value_->is_object()) Fail(std::string("expected an object, found ") + KindName(*value_));
+  return value_->contains(key);
+}
+
 int32_t JsonReader::Int(const std::string& key, int32_t fallback, int64_t min, int64_t max) const {
-  return Has(key) ? (*this)[key].Int(min, max) : fallback;
+  return HasOptional(key) ? (*this)[key].Int(min, max) : fallback;
 }
 float JsonReader::Float(const std::string& key, float fallback, double min, double max) const {
-  return Has(key) ? (*this)[key].Float(min, max) : fallback;
+  return HasOptional(key) ? (*this)[key].Float(min, max) : fallback;
 }
-bool JsonReader::Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+bool JsonReader::Bool(const std::string& key, bool fallback) const {
+  return HasOptional(key) ? (*this)[key].Bool() : fallback;
+}
 std::string JsonReader::String(const std::string& key, const std::string& fallback) const {
-  return Has(key) ? (*this)[key].String() : fallback;
+  return HasOptional(key) ? (*this)[key].String() : fallback;
 }
 
 }  // namespace rt

@@ -1,6 +1,6 @@
 // Reading JSON from outside (files, stored records, settings) safely: nesting depth is limited,
-// invalid UTF-8 is replaced, and every field read checks its kind and range, failing with a
-// DataError that names the source and the field ("levels/normal/003.json: plates[2].layer: ...").
+// invalid UTF-8 is rejected, and every field read checks its kind and range, failing with a
+// DataError that names the source and the field ("levels/normal/003.json.plates[2].layer: ...").
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
@@ -47,7 +47,7 @@ class JsonReader {
   double Double() const;
   bool Bool() const;
   std::string String() const;
-  // Optional members with fallbacks.
+  // Optional members with fallbacks; reading one from a value that is not an object throws.
   int32_t Int(const std::string& key, int32_t fallback, int64_t min = INT32_MIN, int64_t max = INT32_MAX) const;
   float Float(const std::string& key, float fallback, double min = -1e30, double max = 1e30) const;
   bool Bool(const std::string& key, bool fallback) const;
@@ -56,6 +56,7 @@ class JsonReader {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
+  bool HasOptional(const std::string& key) const;
   const Json* value_;
   std::string path_;
 };
