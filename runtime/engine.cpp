@@ -195,7 +195,8 @@ void Engine::ClearScene() {
   for (GameObject* go : roots)
     if (go->IsAlive()) DestroyNow(go);
   Compact();
-  std::erase_if(components_, [](const Ref<Component>& r) { return r.get() == nullptr; });
+  // components_ keeps its dead entries until the end of the frame: a load started from Update
+  // runs while the update loop walks that list by index.
 }
 
 std::vector<GameObject*> Engine::LoadAll(const std::string& folder) const {
