@@ -76,7 +76,7 @@ rt::Routine AnalyticsManager::StartUp() {
     co_return;
   }
   spdlog::info("Analytics: fetching remote configuration");
-  sdk()->SetLogLevel(rt::LogLevel::Debug);
+  if (rt::AnalyticsSdk* analytics = sdk()) analytics->SetLogLevel(rt::LogLevel::Debug);
   fetch(nullptr);
   spdlog::info("Analytics: remote configuration fetch started");
 }
