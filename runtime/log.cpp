@@ -1,6 +1,7 @@
 #include "runtime/log.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,6 +20,20 @@ LogLevel FromSpdlog(spdlog::level::level_enum level) {
     case spdlog::level::warn: return LogLevel::Warning;
     default: return LogLevel::Error;
   }
+}
+
+// Captures attach here rather than to the logger, so adding and removing one is safe while other
+// threads log.
+std::shared_ptr<spdlog::sinks::dist_sink_mt> CaptureHub() {
+  static auto hub = std::make_shared<spdlog::sinks::dist_sink_mt>();
+  return hub;
+}
+
+// Puts the hub on the current default logger once.
+void AttachHub(spdlog::logger& logger) {
+  auto hub = CaptureHub();
+  auto& sinks = logger.sinks();
+  if (std::find(sinks.begin(), sinks.end(), hub) == sinks.end()) sinks.push_back(hub);
 }
 
 }  // namespace
@@ -44,24 +59,24 @@ void InitLogging(bool verbose) {
   auto logger = std::make_shared<spdlog::logger>("boltfall", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
   logger->set_pattern("[%l] %v");
   logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+  AttachHub(*logger);
   spdlog::set_default_logger(logger);
 }
 
 LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
   auto logger = spdlog::default_logger();
   previousLevel_ = logger->level();
-  // The console sinks keep their own threshold only if they have one; capture sees debug too.
+  // Console sinks keep the logger's threshold, so capturing debug lines does not print them.
   for (auto& sink : logger->sinks())
-    if (sink->level() < logger->level()) sink->set_level(logger->level());
-  logger->sinks().push_back(sink_);
+    if (sink != CaptureHub() && sink->level() < logger->level()) sink->set_level(logger->level());
+  AttachHub(*logger);
+  CaptureHub()->add_sink(sink_);
   logger->set_level(spdlog::level::debug);
 }
 
 LogCapture::~LogCapture() {
-  auto logger = spdlog::default_logger();
-  auto& sinks = logger->sinks();
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  logger->set_level(static_cast<spdlog::level::level_enum>(previousLevel_));
+  CaptureHub()->remove_sink(sink_);
+  spdlog::default_logger()->set_level(static_cast<spdlog::level::level_enum>(previousLevel_));
 }
 
 std::vector<LogLine> LogCapture::lines() const { return sink_->Lines(); }
