@@ -169,4 +169,27 @@ TEST(OffscreenTarget, SavesAPngAndReportsAnUnwritablePath) {
   EXPECT_TRUE(log.Contains("Cannot write screenshot"));
 }
 
+TEST(OffscreenTarget, UnreadableFontLogsOnceAndStillDrawsMeshes) {
+  rt::LogCapture log;
+  OffscreenTarget target(40, 40, "/nonexistent/font.ttf");
+  rt::DrawList list = Background();
+  AddQuad(list, {0, 0, 20, 20}, rt::Color::Rgb(0xFF0000));
+  rt::DrawCommand text;
+  text.kind = rt::DrawCommand::Kind::Text;
+  text.text = "hello";
+  text.box = {0, 0, 40, 40};
+  list.commands.push_back(text);
+  target.Draw(list, 40, 40);
+  target.Draw(list, 40, 40);
+  EXPECT_EQ(target.PixelAt(10, 10), 0xFF0000FFu);
+  EXPECT_EQ(log.Count("cannot open font /nonexistent/font.ttf", rt::LogLevel::Error), 1);
+}
+
+TEST(OffscreenTarget, FontPathFollowsTheSetting) {
+  setenv("BOLTFALL_FONT", "/opt/fonts/Other.ttf", 1);
+  EXPECT_EQ(platform::DefaultFontPath(), "/opt/fonts/Other.ttf");
+  unsetenv("BOLTFALL_FONT");
+  EXPECT_EQ(platform::DefaultFontPath(), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+}
+
 }  // namespace
