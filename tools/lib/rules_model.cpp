@@ -74,6 +74,12 @@ int RulesModel::PlatesLeft(const State& s) const {
   return left;
 }
 
+int RulesModel::HoldingHoles(const State& s) const {
+  int n = 0;
+  for (size_t h = 0; h < linksOfHole_.size(); ++h) n += (s.held & linksOfHole_[h]) != 0;
+  return n;
+}
+
 bool RulesModel::CanLift(const State& s, int hole) const {
   uint32_t bit = 1u << hole;
   return (s.screws & bit) && (!(lockedHoles_ & bit) || (s.openLocks & bit));
@@ -173,9 +179,11 @@ State RulesModel::Settle(State s, uint64_t changedPlates, MoveEffects* effects) 
         if (effects) effects->keysFreed.push_back(int(k));
       }
     }
-    if (effects)
-      for (size_t k = 0; k < level_->rescue.keys.size(); ++k)
-        if (Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) effects->rescueFreed.push_back(int(k));
+    for (size_t k = 0; k < level_->rescue.keys.size(); ++k)
+      if (!(s.rescued & (1u << k)) && Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) {
+        s.rescued |= 1u << k;
+        if (effects) effects->rescueFreed.push_back(int(k));
+      }
   }
   return s;
 }

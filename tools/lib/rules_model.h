@@ -21,6 +21,7 @@ struct State {
   uint32_t openLocks = 0;  // locked holes whose key has arrived
   uint64_t held = 0;       // links whose screw holds the plate
   uint64_t poses = 0;      // 4 bits per plate
+  uint32_t rescued = 0;    // rescue keys freed
   bool operator==(const State&) const = default;
   int Pose(int plate) const { return int((poses >> (4 * plate)) & 0xF); }
   void SetPose(int plate, int pose) {
@@ -33,6 +34,7 @@ struct StateHash {
     uint64_t h = s.screws * 0x9E3779B97F4A7C15ull ^ s.openLocks;
     h ^= (s.held + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2));
     h ^= (s.poses * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2));
+    h ^= s.rescued * 0x94D049BB133111EBull;
     return size_t(h ^ (h >> 31));
   }
 };
@@ -58,14 +60,15 @@ class RulesModel {
   const puzzle::LevelData& level() const { return *level_; }
   State Initial() const { return initial_; }
   bool Won(const State& s) const;
+  // Every rescue key has been freed (always true outside rescue levels).
+  bool AllRescued(const State& s) const { return s.rescued == (1u << level_->rescue.keys.size()) - 1; }
   // The game's defeat test: no empty, unlocked, non-ads hole could take a screw.
   bool DefeatTest(const State& s) const;
   bool CanLift(const State& s, int hole) const;
   bool CanEnter(const State& s, int hole) const;
   bool IsLegal(const State& s, Move m) const { return m.from != m.to && CanLift(s, m.from) && CanEnter(s, m.to); }
   void LegalMoves(const State& s, std::vector<Move>& out) const;
-  // Applies a legal move (the caller checks legality). Rescue keys do not change the state; their
-  // freeing is reported in `effects` only.
+  // Applies a legal move (the caller checks legality).
   State Apply(const State& s, Move m, MoveEffects* effects = nullptr) const;
   // The same as Apply after a screw remover took the screw of `hole` away.
   State RemoveScrew(const State& s, int hole) const;
@@ -73,6 +76,8 @@ class RulesModel {
   // otherwise what went wrong.
   std::string CheckSolution(const std::vector<Move>& moves) const;
   int PlatesLeft(const State& s) const;
+  // Holes whose screw holds a plate: a lower bound on the moves still needed.
+  int HoldingHoles(const State& s) const;
 
  private:
   struct PoseInfo {

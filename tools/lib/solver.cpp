@@ -15,30 +15,49 @@ const char* SolveStatusName(SolveStatus status) {
   return "?";
 }
 
-SolveResult Solve(const RulesModel& model, const SolveLimits& limits) {
+// A* over move counts. The bound: every hole whose screw still holds a plate must see its screw
+// move at least once, and one move moves one screw; a move lowers it by one at most (a falling
+// plate was held by that one screw alone), so the first win taken from the queue is shortest.
+SolveResult Solve(const RulesModel& model, const SolveLimits& limits) { return SolveFrom(model, model.Initial(), limits); }
+
+SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLimits& limits) {
   SolveResult result;
-  std::vector<State> states{model.Initial()};
-  std::vector<uint32_t> parent{0};
-  std::vector<Move> via{Move{}};
+  struct Node {
+    State state;
+    uint32_t parent;
+    Move via;
+    int g;
+  };
+  std::vector<Node> nodes{{start, 0, Move{}, 0}};
   std::unordered_map<State, uint32_t, StateHash> seen;
   seen.reserve(1 << 16);
-  seen.emplace(states[0], 0);
-  auto finish = [&](uint32_t at) {
-    for (uint32_t i = at; i != 0; i = parent[i]) result.moves.push_back(via[i]);
-    std::reverse(result.moves.begin(), result.moves.end());
-    result.status = SolveStatus::Solved;
-  };
-  if (model.Won(states[0])) {
-    result.status = SolveStatus::Solved;
+  seen.emplace(nodes[0].state, 0);
+  std::vector<std::vector<uint32_t>> open(size_t(limits.maxDepth) + 2);  // buckets by g + h
+  bool pruned = false;
+  int h0 = model.HoldingHoles(nodes[0].state);
+  if (h0 > limits.maxDepth) {
+    result.status = SolveStatus::NoSolutionWithinDepth;
     result.states = 1;
     return result;
   }
+  open[size_t(h0)].push_back(0);
   std::vector<Move> moves;
-  size_t layerBegin = 0, layerEnd = 1;
-  for (int depth = 1; depth <= limits.maxDepth; ++depth) {
-    result.depth = depth;
-    for (size_t i = layerBegin; i < layerEnd; ++i) {
-      State s = states[i];
+  for (size_t f = size_t(h0); f < open.size(); ++f) {
+    // Deeper nodes first within a bucket: they are nearer a win.
+    while (!open[f].empty()) {
+      uint32_t i = open[f].back();
+      open[f].pop_back();
+      const State s = nodes[i].state;
+      const int g = nodes[i].g;
+      if (size_t(g + model.HoldingHoles(s)) != f) continue;  // reached again more cheaply
+      result.depth = std::max(result.depth, g);
+      if (model.Won(s) && (!limits.requireRescue || model.AllRescued(s))) {
+        for (uint32_t k = i; k != 0; k = nodes[k].parent) result.moves.push_back(nodes[k].via);
+        std::reverse(result.moves.begin(), result.moves.end());
+        result.status = SolveStatus::Solved;
+        result.states = nodes.size();
+        return result;
+      }
       model.LegalMoves(s, moves);
       for (const Move& m : moves) {
         MoveEffects effects;
@@ -47,33 +66,32 @@ SolveResult Solve(const RulesModel& model, const SolveLimits& limits) {
           ++result.ambiguousMoves;
           if (limits.avoidAmbiguous) continue;
         }
-        auto [it, fresh] = seen.emplace(next, uint32_t(states.size()));
-        if (!fresh) continue;
-        states.push_back(next);
-        parent.push_back(uint32_t(i));
-        via.push_back(m);
-        if (model.Won(next)) {
-          result.states = states.size();
-          finish(uint32_t(states.size() - 1));
-          return result;
+        int ng = g + 1, nf = ng + model.HoldingHoles(next);
+        if (nf > limits.maxDepth) {
+          pruned = true;
+          continue;
         }
-        if (states.size() >= limits.maxStates) {
-          result.states = states.size();
-          result.status = SolveStatus::StateLimit;
-          return result;
+        auto [it, fresh] = seen.emplace(next, uint32_t(nodes.size()));
+        if (fresh) {
+          if (nodes.size() >= limits.maxStates) {
+            result.states = nodes.size();
+            result.status = SolveStatus::StateLimit;
+            return result;
+          }
+          nodes.push_back({next, i, m, ng});
+        } else if (nodes[it->second].g > ng) {
+          nodes[it->second].g = ng;
+          nodes[it->second].parent = i;
+          nodes[it->second].via = m;
+        } else {
+          continue;
         }
+        open[size_t(nf)].push_back(it->second);
       }
     }
-    layerBegin = layerEnd;
-    layerEnd = states.size();
-    if (layerBegin == layerEnd) {
-      result.states = states.size();
-      result.status = SolveStatus::Unsolvable;
-      return result;
-    }
   }
-  result.states = states.size();
-  result.status = SolveStatus::NoSolutionWithinDepth;
+  result.states = nodes.size();
+  result.status = pruned ? SolveStatus::NoSolutionWithinDepth : SolveStatus::Unsolvable;
   return result;
 }
 

@@ -14,6 +14,9 @@ struct SolveLimits {
   // Leave out moves whose outcome rests on geometry physics might decide otherwise, so a found
   // solution replays the same in the game.
   bool avoidAmbiguous = true;
+  // In rescue levels, count a win only when the falling plates have also freed every rescue key,
+  // so the recorded solution (and the hint drawn from it) frees the character.
+  bool requireRescue = true;
 };
 
 enum class SolveStatus {
@@ -33,5 +36,7 @@ struct SolveResult {
 };
 
 SolveResult Solve(const RulesModel& model, const SolveLimits& limits = {});
+// The same from a state reached some other way (after a booster, say).
+SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLimits& limits = {});
 
 }  // namespace tools

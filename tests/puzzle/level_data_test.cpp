@@ -1,0 +1,195 @@
+#include "puzzle/level_data.h"
+
+#include "runtime/json_read.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// One bar on two screws over two empty holes; valid as it stands.
+Json BaseLevel() {
+  return Json::parse(R"({
+    "board": {"width": 5.4, "height": 7.2, "cornerRadius": 0.4},
+    "holes": [{"x": -1.2, "y": 0.5, "screw": true}, {"x": 1.2, "y": 0.5, "screw": true},
+              {"x": -1.2, "y": -1.5}, {"x": 1.2, "y": -1.5}],
+    "plates": [{"shape": {"type": "capsule", "length": 3.04, "radius": 0.32}, "x": 0, "y": 0.5,
+                "rotation": 0, "layer": 0, "color": "#E85D5D", "holes": [[-1.2, 0], [1.2, 0]]}],
+    "numberIron": 1,
+    "countingTrigger": {"x": 0, "y": -10, "width": 30, "height": 1},
+    "solution": [[0, 2], [1, 0]]
+  })");
+}
+
+TEST(LevelData, ParsesEveryFieldOfAValidLevel) {
+  Json doc = BaseLevel();
+  doc["holes"][2]["lock"] = true;
+  doc["keys"] = Json::parse(R"([{"hole": 2, "x": 2.5, "y": -5, "width": 0.5, "height": 0.6}])");
+  doc["superHardTime"] = 90;
+  puzzle::LevelData level = puzzle::ParseLevel(doc.dump(), "normal/001.json");
+  EXPECT_EQ(level.source, "normal/001.json");
+  ASSERT_EQ(level.holes.size(), 4u);
+  EXPECT_TRUE(level.holes[0].hasScrew);
+  EXPECT_TRUE(level.holes[2].hasLock);
+  EXPECT_FALSE(level.holes[3].hasScrew);
+  ASSERT_EQ(level.plates.size(), 1u);
+  EXPECT_EQ(level.plates[0].shape.kind, puzzle::ShapeKind::Capsule);
+  EXPECT_FLOAT_EQ(level.plates[0].shape.length, 3.04f);
+  EXPECT_EQ(level.plates[0].color, rt::Color::Rgb(0xE85D5D));
+  EXPECT_EQ(level.plates[0].scale, rt::Vec2(1, 1));
+  ASSERT_EQ(level.keys.size(), 1u);
+  EXPECT_EQ(level.keys[0].hole, 2);
+  EXPECT_EQ(level.superHardTime, 90);
+  EXPECT_EQ(level.numberIron, 1);
+  EXPECT_EQ(level.solution, (std::vector<puzzle::MoveData>{{0, 2}, {1, 0}}));
+  EXPECT_FALSE(level.isRescue);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(Json&)> breakIt;
+  const char* message;  // the error must contain this, field path included
+};
+
+class LevelDataBroken : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(LevelDataBroken, NamesFileAndField) {
+  Json doc = BaseLevel();
+  GetParam().breakIt(doc);
+  try {
+    puzzle::ParseLevel(doc.dump(), "normal/003.json");
+    FAIL() << "accepted a broken level";
+  } catch (const rt::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelDataBroken,
+    testing::Values(
+        BrokenCase{"MissingBoard", [](Json& d) { d.erase("board"); }, "normal/003.json: missing member \"board\""},
+        BrokenCase{"NumberIronDiffers", [](Json& d) { d["numberIron"] = 2; },
+                   "normal/003.json.numberIron: numberIron is 2 but the level has 1 plates"},
+        BrokenCase{"LayerOutOfRange", [](Json& d) { d["plates"][0]["layer"] = 120; },
+                   "normal/003.json.plates[0].layer: value 120 outside 0..99"},
+        BrokenCase{"LayerNotWhole", [](Json& d) { d["plates"][0]["layer"] = 1.5; },
+                   "normal/003.json.plates[0].layer: expected a whole number"},
+        BrokenCase{"UnknownShape", [](Json& d) { d["plates"][0]["shape"]["type"] = "star"; },
+                   "normal/003.json.plates[0].shape.type: unknown shape \"star\""},
+        BrokenCase{"CrossingPolygon",
+                   [](Json& d) { d["plates"][0]["shape"] = Json::parse(R"({"type": "polygon", "points": [[-2,-1],[2,1],[2,-1],[-2,1]]})"); },
+                   "normal/003.json.plates[0].shape.points: not a simple polygon: edges"},
+        BrokenCase{"CollinearPolygon",
+                   [](Json& d) { d["plates"][0]["shape"] = Json::parse(R"({"type": "polygon", "points": [[-2,-1],[0,-1],[2,-1],[0,1]]})"); },
+                   "lies on a straight line with its neighbours"},
+        BrokenCase{"BadColour", [](Json& d) { d["plates"][0]["color"] = "red"; },
+                   "normal/003.json.plates[0].color: expected a colour"},
+        BrokenCase{"PlateHoleOutsidePlate", [](Json& d) { d["plates"][0]["holes"][1] = Json::array({1.2, 0.5}); },
+                   "normal/003.json.plates[0].holes[1]: the plate hole does not lie inside its plate"},
+        BrokenCase{"ScrewThroughSolidPlate", [](Json& d) { d["plates"][0]["holes"].erase(0); },
+                   "normal/003.json.plates[0].holes: the screw of hole 0 passes through the plate"},
+        BrokenCase{"HoleOffBoard", [](Json& d) { d["holes"][3]["x"] = 2.6; }, "normal/003.json.holes[3]: the hole does not lie on the board"},
+        BrokenCase{"HolesTooClose", [](Json& d) { d["holes"][3]["x"] = -1.0; d["holes"][3]["y"] = -1.4; },
+                   "normal/003.json.holes[3]: the hole is closer than 0.50 m to hole 2"},
+        BrokenCase{"AdsHoleWithScrew", [](Json& d) { d["holes"][0]["adsHole"] = true; },
+                   "normal/003.json.holes[0].adsHole: an ads hole starts empty"},
+        BrokenCase{"KeyHoleOutOfRange",
+                   [](Json& d) { d["keys"] = Json::parse(R"([{"hole": 9, "x": 2.5, "y": -5, "width": 0.5, "height": 0.6}])"); },
+                   "normal/003.json.keys[0].hole: value 9 outside 0..3"},
+        BrokenCase{"KeyForUnlockedHole",
+                   [](Json& d) { d["keys"] = Json::parse(R"([{"hole": 2, "x": 2.5, "y": -5, "width": 0.5, "height": 0.6}])"); },
+                   "normal/003.json.keys[0].hole: hole 2 has no lock"},
+        BrokenCase{"LockWithoutKey", [](Json& d) { d["holes"][2]["lock"] = true; }, "normal/003.json.holes[2].lock: no key opens this lock"},
+        BrokenCase{"KeyWhereAHangingPlateSwings",
+                   [](Json& d) {
+                     d["holes"][2]["lock"] = true;
+                     d["keys"] = Json::parse(R"([{"hole": 2, "x": 1.2, "y": -2, "width": 0.5, "height": 0.6}])");
+                   },
+                   "normal/003.json.keys[0]: plate 0 can reach the area while it still hangs"},
+        BrokenCase{"CountingTriggerTooHigh", [](Json& d) { d["countingTrigger"]["y"] = -2; },
+                   "normal/003.json.countingTrigger: plate 0 can reach the area"},
+        BrokenCase{"CountingTriggerTooNarrow", [](Json& d) { d["countingTrigger"]["width"] = 2; },
+                   "normal/003.json.countingTrigger: plate 0 can fall beside the area"},
+        BrokenCase{"SingleScrewPlateNotHanging", [](Json& d) { d["holes"][1]["screw"] = false; d["plates"][0]["holes"].erase(1); },
+                   "normal/003.json.plates[0].rotation: the plate hangs on one screw"},
+        BrokenCase{"PlateWithoutScrew", [](Json& d) { d["holes"][0]["screw"] = false; d["holes"][1]["screw"] = false; },
+                   "normal/003.json.plates[0]: no screw of the set-up holds the plate"},
+        BrokenCase{"SolutionHoleOutOfRange", [](Json& d) { d["solution"][0][1] = 7; },
+                   "normal/003.json.solution[0][1]: value 7 outside 0..3"},
+        BrokenCase{"SolutionMoveInPlace", [](Json& d) { d["solution"][0] = Json::array({1, 1}); },
+                   "normal/003.json.solution[0]: a move goes to another hole"},
+        BrokenCase{"NotJson", [](Json& d) { d = "not a level"; }, "normal/003.json: expected an object"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelData, SyntaxErrorNamesTheFile) {
+  EXPECT_THROW(
+      {
+        try {
+          puzzle::ParseLevel("{\"board\": ", "hard/007.json");
+        } catch (const rt::DataError& e) {
+          EXPECT_EQ(std::string(e.what()).rfind("hard/007.json: ", 0), 0u) << e.what();
+          throw;
+        }
+      },
+      rt::DataError);
+}
+
+class LevelListFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / ("boltfall_levels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "normal");
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  void Write(const std::string& name, const Json& doc) { std::ofstream(root / "normal" / name) << doc.dump(); }
+  std::filesystem::path root;
+};
+
+TEST_F(LevelListFolder, LoadsNumberedFilesInOrder) {
+  Json second = BaseLevel();
+  second["plates"][0]["layer"] = 3;
+  Write("001.json", BaseLevel());
+  Write("002.json", second);
+  auto levels = puzzle::LoadLevelList(root.string(), puzzle::LevelList::Normal);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[1].source, "normal/002.json");
+  EXPECT_EQ(levels[1].plates[0].layer, 3);
+}
+
+TEST_F(LevelListFolder, FileAfterAGapIsAnError) {
+  Write("001.json", BaseLevel());
+  Write("003.json", BaseLevel());
+  try {
+    puzzle::LoadLevelList(root.string(), puzzle::LevelList::Normal);
+    FAIL() << "accepted a gap";
+  } catch (const rt::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("normal/003.json: not in the numbered sequence"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(LevelListFolder, BrokenFileIsNamedByListAndNumber) {
+  Json bad = BaseLevel();
+  bad["numberIron"] = 5;
+  Write("001.json", BaseLevel());
+  Write("002.json", bad);
+  try {
+    puzzle::LoadLevelList(root.string(), puzzle::LevelList::Normal);
+    FAIL() << "accepted a broken file";
+  } catch (const rt::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("normal/002.json.numberIron"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(LevelListFolder, SuperHardLevelNeedsATimeLimit) {
+  std::filesystem::create_directories(root / "superhard");
+  std::ofstream(root / "superhard" / "001.json") << BaseLevel().dump();
+  EXPECT_THROW(puzzle::LoadLevelList(root.string(), puzzle::LevelList::SuperHard), rt::DataError);
+}
+
+}  // namespace

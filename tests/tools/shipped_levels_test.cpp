@@ -1,0 +1,98 @@
+// Every shipped level loads, and its recorded solution wins under the rules model without
+// boosters; the special levels keep the promises the game screen relies on.
+#include "puzzle/level_data.h"
+#include "puzzle/level_geometry.h"
+#include "tools/lib/level_plan.h"
+#include "tools/lib/rules_model.h"
+#include "tools/lib/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using puzzle::LevelList;
+
+const std::string kRoot = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
+
+class ShippedList : public testing::TestWithParam<LevelList> {};
+
+TEST_P(ShippedList, EveryRecordedSolutionWins) {
+  std::vector<puzzle::LevelData> levels = puzzle::LoadLevelList(kRoot, GetParam());
+  EXPECT_EQ(int(levels.size()), tools::PlannedCount(GetParam()));
+  for (const puzzle::LevelData& level : levels) {
+    tools::RulesModel model(level);
+    ASSERT_FALSE(level.solution.empty()) << level.source;
+    EXPECT_EQ(model.CheckSolution(level.solution), "") << level.source;
+    // Every step of the recorded solution is one physics agrees on.
+    tools::State s = model.Initial();
+    std::vector<char> rescued(level.rescue.keys.size(), 0);
+    for (const auto& m : level.solution) {
+      tools::MoveEffects fx;
+      s = model.Apply(s, m, &fx);
+      EXPECT_FALSE(fx.ambiguous) << level.source;
+      for (int k : fx.rescueFreed) rescued[size_t(k)] = 1;
+    }
+    for (size_t k = 0; k < rescued.size(); ++k) EXPECT_TRUE(rescued[k]) << level.source << " rescue key " << k;
+    if (GetParam() == LevelList::SuperHard) {
+      EXPECT_GE(level.superHardTime, int(level.solution.size()) * tools::kSuperHardSecondsPerMove) << level.source;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedList,
+                         testing::Values(LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard),
+                         [](const testing::TestParamInfo<LevelList>& info) {
+                           return std::string(puzzle::LevelListFolder(info.param));
+                         });
+
+TEST(ShippedLevels, FirstLevelTeachesOneMoveIntoTheFirstEmptyHole) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/001.json");
+  tools::RulesModel model(level);
+  EXPECT_LE(level.solution.size(), 2u);
+  // The tutorial points at the first screw and the first empty hole: that move must be allowed.
+  int firstScrew = -1, firstEmpty = -1;
+  for (size_t h = 0; h < level.holes.size(); ++h) {
+    if (level.holes[h].hasScrew && firstScrew < 0) firstScrew = int(h);
+    if (!level.holes[h].hasScrew && firstEmpty < 0) firstEmpty = int(h);
+  }
+  EXPECT_TRUE(model.IsLegal(model.Initial(), {firstScrew, firstEmpty}));
+}
+
+TEST(ShippedLevels, SecondLevelHasRoomForTheTutorialDrill) {
+  // The drill needs a 0.2 m circle clear of plates and holes whose rim lies on the board.
+  constexpr float kDrillRadius = 0.2f;
+  puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/002.json");
+  int spots = 0;
+  for (float x = -2.5f; x <= 2.5f; x += 0.1f)
+    for (float y = -3.4f; y <= 3.4f; y += 0.1f) {
+      rt::Vec2 p{x, y};
+      bool clear = std::fabs(x) + kDrillRadius < level.board.width / 2 - level.board.cornerRadius &&
+                   std::fabs(y) + kDrillRadius < level.board.height / 2 - level.board.cornerRadius;
+      for (const auto& h : level.holes) clear &= rt::Vec2::Distance(p, h.position) > kDrillRadius + puzzle::kHoleRadius;
+      for (const auto& plate : level.plates)
+        clear &= puzzle::SignedDistance(puzzle::PlateOutline(plate), puzzle::ToLocal(puzzle::InitialPose(plate), p)) > kDrillRadius;
+      spots += clear;
+    }
+  EXPECT_GT(spots, 100);
+}
+
+TEST(ShippedLevels, FourthLevelStaysSolvableWhicheverScrewTheTutorialRemoves) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/004.json");
+  tools::RulesModel model(level);
+  size_t plain = tools::Solve(model).moves.size();
+  size_t best = plain;
+  int removable = 0;
+  for (size_t h = 0; h < level.holes.size(); ++h) {
+    if (!model.CanLift(model.Initial(), int(h))) continue;
+    ++removable;
+    tools::SolveResult r = tools::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
+    ASSERT_EQ(r.status, tools::SolveStatus::Solved) << "after removing the screw of hole " << h;
+    best = std::min(best, r.moves.size());
+  }
+  EXPECT_GT(removable, 3);
+  EXPECT_LT(best, plain) << "the remover shortens the level";
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "tools/lib/solver.h"
+
+#include "tools/lib/difficulty.h"
+#include "tools/lib/generator.h"
+#include "tools/lib/level_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <unordered_map>
+
+namespace {
+
+const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
+
+// Plain breadth-first search, the reference for the shortest solution.
+int ShortestByBreadthFirst(const tools::RulesModel& model) {
+  std::unordered_map<tools::State, int, tools::StateHash> depth{{model.Initial(), 0}};
+  std::deque<tools::State> queue{model.Initial()};
+  std::vector<tools::Move> moves;
+  while (!queue.empty()) {
+    tools::State s = queue.front();
+    queue.pop_front();
+    if (model.Won(s)) return depth[s];
+    model.LegalMoves(s, moves);
+    for (const tools::Move& m : moves) {
+      tools::MoveEffects fx;
+      tools::State n = model.Apply(s, m, &fx);
+      if (fx.ambiguous) continue;
+      if (depth.emplace(n, depth[s] + 1).second) queue.push_back(n);
+    }
+  }
+  return -1;
+}
+
+class HandMadeLevel : public testing::TestWithParam<int> {};
+
+TEST_P(HandMadeLevel, SolverFindsTheShortestSolution) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/" + puzzle::LevelFileName(GetParam()));
+  tools::RulesModel model(level);
+  tools::SolveResult r = tools::Solve(model);
+  ASSERT_EQ(r.status, tools::SolveStatus::Solved);
+  EXPECT_EQ(int(r.moves.size()), ShortestByBreadthFirst(model));
+  EXPECT_EQ(model.CheckSolution(r.moves), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(First10, HandMadeLevel, testing::Range(0, 10));
+
+TEST(Solver, ProvesThereIsNoSolutionWithinTheBound) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/003.json");
+  tools::RulesModel model(level);
+  int shortest = int(tools::Solve(model).moves.size());
+  tools::SolveLimits limits;
+  limits.maxDepth = shortest - 1;
+  tools::SolveResult r = tools::Solve(model, limits);
+  EXPECT_EQ(r.status, tools::SolveStatus::NoSolutionWithinDepth);
+  EXPECT_TRUE(r.moves.empty());
+  limits.maxDepth = shortest;
+  EXPECT_EQ(tools::Solve(model, limits).status, tools::SolveStatus::Solved);
+}
+
+TEST(Solver, ProvesABoardWithoutAWayOutUnsolvable) {
+  // The bar's screws can only swap places with the one free hole, which the hanging bar then covers.
+  puzzle::LevelData level = puzzle::ParseLevel(R"({
+    "board": {"width": 5.4, "height": 7.2, "cornerRadius": 0.4},
+    "holes": [{"x": -1.2, "y": 0.5, "screw": true}, {"x": 1.2, "y": 0.5, "screw": true},
+              {"x": 1.2, "y": -0.8}, {"x": -1.2, "y": -0.8}],
+    "plates": [{"shape": {"type": "roundedRect", "width": 3.2, "height": 2.2, "cornerRadius": 0.2}, "x": 0, "y": -0.1,
+                "layer": 0, "color": "#E85D5D", "holes": [[-1.2, 0.6], [1.2, 0.6]]}],
+    "numberIron": 1, "countingTrigger": {"x": 0, "y": -10, "width": 30, "height": 1}})",
+                                               "stuck.json");
+  tools::RulesModel model(level);
+  EXPECT_TRUE(model.DefeatTest(model.Initial()));
+  EXPECT_EQ(tools::Solve(model).status, tools::SolveStatus::Unsolvable);
+  tools::Difficulty d = tools::MeasureDifficulty(model);
+  EXPECT_EQ(d.solutionMoves, -1);
+  EXPECT_DOUBLE_EQ(d.deadEndShare, 1.0);
+  EXPECT_DOUBLE_EQ(d.randomStuckShare, 1.0);
+}
+
+TEST(Difficulty, LongerAndTrickierLevelsScoreHigher) {
+  auto measure = [](const std::string& file) {
+    puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + file);
+    return tools::MeasureDifficulty(tools::RulesModel(level));
+  };
+  tools::Difficulty first = measure("normal/001.json"), later = measure("normal/010.json");
+  EXPECT_EQ(first.solutionMoves, 2);
+  EXPECT_TRUE(first.complete);
+  EXPECT_GT(later.solutionMoves, first.solutionMoves);
+  EXPECT_GT(later.score, first.score);
+  EXPECT_GT(later.branching, first.branching);
+}
+
+TEST(Generator, SameSeedSameLevelOtherSeedOtherLevel) {
+  tools::GeneratorOptions o;
+  o.seed = 77;
+  o.attempts = 3;
+  auto a = tools::GenerateLevel(o), b = tools::GenerateLevel(o);
+  o.seed = 78;
+  auto c = tools::GenerateLevel(o);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(tools::LevelToJson(a->level), tools::LevelToJson(b->level));
+  EXPECT_NE(tools::LevelToJson(a->level), tools::LevelToJson(c->level));
+}
+
+TEST(Generator, LevelsLoadAndTheirRecordedSolutionWins) {
+  tools::GeneratorOptions o;
+  o.seed = 5;
+  o.attempts = 3;
+  o.withKey = true;
+  o.withAdsHole = true;
+  auto g = tools::GenerateLevel(o);
+  ASSERT_TRUE(g);
+  puzzle::LevelData reread = puzzle::ParseLevel(tools::LevelToJson(g->level), "reread.json");
+  EXPECT_EQ(tools::LevelToJson(reread), tools::LevelToJson(g->level)) << "the writer and loader agree";
+  ASSERT_EQ(reread.keys.size(), 1u);
+  EXPECT_EQ(std::count_if(reread.holes.begin(), reread.holes.end(), [](const auto& h) { return h.hasAdsHole; }), 1);
+  tools::RulesModel model(reread);
+  EXPECT_EQ(model.CheckSolution(reread.solution), "");
+  EXPECT_EQ(g->difficulty.solutionMoves, int(reread.solution.size()));
+}
+
+}  // namespace
