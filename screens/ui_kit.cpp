@@ -15,6 +15,7 @@ constexpr float kCloseSize = 110;         // diameter of the close button
 constexpr float kCloseInset = 24;         // close button centre inside the panel corner
 constexpr float kButtonPadding = 28;      // space between a button's edge and its icon
 constexpr float kIconShare = 0.62f;       // icon height as a share of the button height
+constexpr float kBoldAdvance = 0.70f;     // widest average advance of the bold face, in ems
 
 rt::Image* ImageOn(rt::GameObject& go, rt::SpritePtr sprite, rt::Color color) {
   auto* image = go.AddComponent<rt::Image>();
@@ -63,6 +64,19 @@ rt::Text* AddLabel(rt::Engine& engine, rt::GameObject& parent, const std::string
   return label;
 }
 
+float FitFont(const std::string& text, float width, float maxFont) {
+  size_t glyphs = 0;
+  for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80;  // UTF-8 lead bytes
+  if (glyphs == 0) return maxFont;
+  return std::min(maxFont, width / (kBoldAdvance * float(glyphs)));
+}
+
+void SetFitted(rt::Text& label, const std::string& text, float maxFont) {
+  label.text = text;
+  auto* rect = label.gameObject().GetComponent<rt::RectTransform>();
+  label.fontSize = rect ? FitFont(text, rect->rect().w, maxFont) : maxFont;
+}
+
 rt::Text* AddDarkLabel(rt::Engine& engine, rt::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size) {
   return AddLabel(engine, parent, name, text, fontSize, anchor, position, size, palette::kInk, 0);
@@ -84,8 +98,10 @@ PopupParts AddPopup(rt::Engine& engine, rt::GameObject& parent, const std::strin
 rt::Text* AddRibbon(rt::Engine& engine, rt::GameObject& panel, const std::string& title, float width) {
   rt::Image* ribbon = AddImage(engine, panel, "Ribbon", RibbonSprite(), kTop,
                                {0, kRibbonLift}, {width, kRibbonHeight});
-  return AddLabel(engine, ribbon->gameObject(), "Title", title, kTitleFont, kCentre, {0, kRibbonTextLift},
-                  {width - 2 * kRibbonBorder, kRibbonHeight * 0.6f}, rt::Color::White(), 6);
+  rt::Text* label = AddLabel(engine, ribbon->gameObject(), "Title", title, kTitleFont, kCentre, {0, kRibbonTextLift},
+                             {width - 2 * kRibbonBorder + 60, kRibbonHeight * 0.6f}, rt::Color::White(), 6);
+  SetFitted(*label, title, kTitleFont);
+  return label;
 }
 
 rt::Image* AddWell(rt::Engine& engine, rt::GameObject& parent, const std::string& name, rt::Vec2 anchor,
@@ -103,6 +119,7 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
     auto* rect = parts.label->gameObject().GetComponent<rt::RectTransform>();
     float left = kButtonPadding + iconSize;
     rect->Place(kCentre, {left / 2, 6}, {size.x - left - kButtonPadding, size.y * 0.7f});
+    SetFitted(*parts.label, label, std::min(kButtonFont, size.y * 0.42f));
   }
   return parts;
 }
@@ -116,8 +133,9 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
   parts.button = parts.go->AddComponent<rt::Button>();
   if (!label.empty()) {
     // The face's lip takes the bottom few pixels: the label sits a little above the middle.
-    parts.label = AddLabel(engine, *parts.go, "Label", label, std::min(kButtonFont, size.y * 0.42f), kCentre,
-                           {0, 6}, {size.x - 2 * kButtonPadding, size.y * 0.7f});
+    parts.label = AddLabel(engine, *parts.go, "Label", label, kButtonFont, kCentre, {0, 6},
+                           {size.x - 2 * kButtonPadding, size.y * 0.7f});
+    SetFitted(*parts.label, label, std::min(kButtonFont, size.y * 0.42f));
   }
   return parts;
 }

@@ -42,6 +42,10 @@ rt::Image* AddIcon(rt::Engine& engine, rt::GameObject& parent, Icon icon, rt::Ve
 rt::Text* AddLabel(rt::Engine& engine, rt::GameObject& parent, const std::string& name, const std::string& text,
                    float fontSize, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size,
                    rt::Color color = rt::Color::White(), float outline = 5);
+// The largest font size up to maxFont at which text fits on one line of `width` reference pixels.
+float FitFont(const std::string& text, float width, float maxFont);
+// Sets a label's text and shrinks its font (never past maxFont) so it stays on one line.
+void SetFitted(rt::Text& label, const std::string& text, float maxFont);
 // A dark label for text on light panels (no outline).
 rt::Text* AddDarkLabel(rt::Engine& engine, rt::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size);
