@@ -1,16 +1,170 @@
 #include "ads/ads_manager.h"
 
+#include <spdlog/spdlog.h>
+
+#include "ads/app_open_ads_manager.h"
+#include "ads/mediation_manager.h"
 #include "runtime/engine.h"
+#include "save/data_manager.h"
+#include "services/timer.h"
 
 namespace boltfall {
 
+int PlayerLevel() { return DataManager::Exists() ? DataManager::Ins().dataSaved.level : 0; }
+
 void AdsManager::Awake() {
   if (Ins != nullptr && Ins.get() != this) {
+    isDuplicate_ = true;
     engine().Destroy(&gameObject());
     return;
   }
   Ins = this;
   engine().DontDestroyOnLoad(&gameObject());
+}
+
+void AdsManager::Start() {
+  if (isDuplicate_) return;
+  _isAdsSetupDone = false;
+  winBeforeInter = loseBeforeInter = 0;
+  // Both clocks start at their thresholds, so the first request of a run already passes them.
+  _timeWatchAds = timeWatchAds;
+  _timeWatchAdsInter = timeWatchAdsInter;
+  if (MediationManager* mediation = MediationManager::Ins.get()) mediation->Setup();
+  else spdlog::error("AdsManager: no MediationManager; no ad will load");
+}
+
+void AdsManager::Update() {
+  if (!_isAdsSetupDone) return;
+  const float dt = engine().time().deltaTime;
+  _timeWatchAds += dt;
+  _timeWatchAdsInter += dt;
+}
+
+bool AdsManager::IsInterstitialDue() const {
+  return _timeWatchAds >= timeWatchAds &&
+         (winBeforeInter >= winBeforeInterTarget || loseBeforeInter >= loseBeforeInterTarget ||
+          _timeWatchAdsInter >= timeWatchAdsInter);
+}
+
+void AdsManager::ShowInterstitial(const std::string& placement, Action OnFinish) {
+  RequestInterstitial(interStartLevel, placement, std::move(OnFinish));
+}
+
+void AdsManager::ShowInterstitialWin(const std::string& placement, Action OnFinish) {
+  RequestInterstitial(interStartLevel - 1, placement, std::move(OnFinish));
+}
+
+void AdsManager::RequestInterstitial(int startLevel, const std::string& placement, Action OnFinish) {
+  rt::Ref<AdsManager> self = this;
+  auto finish = [self, OnFinish = std::move(OnFinish)] {
+    if (OnFinish) OnFinish();
+    if (self) self->UnlockControl();
+  };
+  MediationManager* mediation = MediationManager::Ins.get();
+  if (isMkt || PlayerLevel() < startLevel || !mediation) {
+    if (!isMkt && !mediation && PlayerLevel() >= startLevel) spdlog::error("AdsManager: no MediationManager");
+    finish();
+    return;
+  }
+  mediation->SetInterPlacement(placement);
+  mediation->ShowInterstitial(placement, [finish] {
+    spdlog::info("Show inter ne");
+    finish();
+  });
+}
+
+void AdsManager::ShowRewardedAd(const std::string& nameEvent, Action OnFinish, Action OnFail) {
+  if (isMkt) {
+    if (OnFinish) OnFinish();
+    return;
+  }
+  rt::Ref<AdsManager> self = this;
+  MediationManager* mediation = MediationManager::Ins.get();
+  if (!mediation) {
+    spdlog::error("AdsManager: no MediationManager; rewarded ad \"{}\" fails", nameEvent);
+    if (OnFail) OnFail();
+    UnlockControl();
+    return;
+  }
+  mediation->ShowRewardedAd(
+      nameEvent,
+      [self, OnFinish = std::move(OnFinish)] {
+        if (OnFinish) OnFinish();
+        if (self) self->UnlockControl();
+      },
+      [self, OnFail = std::move(OnFail)] {
+        if (OnFail) OnFail();
+        if (self) self->UnlockControl();
+      });
+}
+
+void AdsManager::ShowBanner() {
+  if (!_isAdsSetupDone) return;
+  if (MediationManager* mediation = MediationManager::Ins.get()) mediation->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+  if (MediationManager* mediation = MediationManager::Ins.get()) mediation->HideBanner();
+}
+
+void AdsManager::ShowMREC() {
+  if (isMkt || !_isAdsSetupDone) return;
+  spdlog::info("Show MREC AdsManager");
+  if (MediationManager* mediation = MediationManager::Ins.get()) mediation->ShowMrec("");
+}
+
+void AdsManager::HideMREC() {
+  if (MediationManager* mediation = MediationManager::Ins.get()) mediation->HideMrec();
+}
+
+void AdsManager::BlockControl() {
+  if (!panelBlockControl) return;
+  panelBlockControl->SetActive(true);
+  rt::Ref<AdsManager> self = this;
+  Timer::Schedule(*this, kBlockControlSeconds, [self] {
+    if (self) self->UnlockControl();
+  });
+}
+
+void AdsManager::HardBlockControl() {
+  if (panelBlockControl) panelBlockControl->SetActive(true);
+}
+
+void AdsManager::UnlockControl() {
+  if (panelBlockControl) panelBlockControl->SetActive(false);
+}
+
+void AdsManager::ResetCondition() {
+  _timeWatchAdsInter = 0;
+  winBeforeInter = 0;
+  loseBeforeInter = 0;
+}
+
+void AdsManager::StartAds() {
+  spdlog::error("Start Ads");
+  if (AppOpenAdsManager* appOpen = AppOpenAdsManager::Instance.get()) appOpen->Setup();
+  else spdlog::warn("AdsManager: no AppOpenAdsManager; no app-open ads this run");
+  if (!isMkt) ShowBanner();
+}
+
+void AdsManager::ShowAOAOpenGame() {
+  spdlog::info("Check AOA Open Game");
+  spdlog::info("Session Start: {}", AOA_SessionStart);
+  AppOpenAdsManager* appOpen = AppOpenAdsManager::Instance.get();
+  if (!DataManager::Exists()) {
+    spdlog::error("AdsManager: no player record; the launch app-open rule is skipped");
+    return;
+  }
+  PlayerRecord& record = DataManager::Ins().dataSaved;
+  if (record.isFirstAOA) {
+    if (!AOA_SessionStart) spdlog::info("Không Show Open Game");
+    else if (appOpen) appOpen->ShowAOA();
+    return;
+  }
+  spdlog::info("Check First Open AOA");
+  if (AOA_FirstOpen && appOpen) appOpen->ShowAOA();
+  spdlog::info("AOA First Open False");
+  record.isFirstAOA = true;
 }
 
 }  // namespace boltfall
