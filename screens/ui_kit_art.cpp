@@ -419,6 +419,67 @@ rt::SpritePtr BarSprite() {
   });
 }
 
+namespace {
+
+std::string LookKey(const char* kind, const CardData& card) {
+  auto c = [](rt::Color k) { return std::to_string(int(k.r * 255)) + "," + std::to_string(int(k.g * 255)) + "," +
+                                    std::to_string(int(k.b * 255)); };
+  return std::string(kind) + std::to_string(int(card.cardType)) + "/" + std::to_string(int(card.look.pattern)) + "/" +
+         c(card.look.base) + "/" + c(card.look.shade) + "/" + c(card.look.accent);
+}
+
+}  // namespace
+
+rt::SpritePtr SkinCardSprite(const CardData& card) {
+  return Cached(LookKey("card", card), [&card] {
+    rt::ArtImage img = Blank();
+    const SkinLook& look = card.look;
+    if (card.cardType == CardType::SCREW) {
+      Shape head = Shape::Circle({kC, kC}, 64);
+      img.Shadow(head, {0, 5}, 6, kShadow);
+      img.Fill(head, Paint::Radial({kC - 20, kC - 24}, 110, look.base, look.shade));
+      img.Highlight(head, 6, 14, kGloss);
+      img.Rim(head, 4, Color(0, 0, 0, 0.25f));
+      img.Fill(Shape::Capsule({kC - 30, kC}, {kC + 30, kC}, 8), look.accent);
+      if (look.pattern != SkinPattern::SLOT) img.Fill(Shape::Capsule({kC, kC - 30}, {kC, kC + 30}, 8), look.accent);
+    } else {
+      Shape tile = Shape::RoundedRect({14, 22, 132, 116}, 22);
+      img.Shadow(tile, {0, 5}, 6, kShadow);
+      img.Fill(tile, Paint::Linear({0, 22}, {0, 138}, look.base, look.shade));
+      for (float x = 10; x < 160; x += 34)
+        img.Fill(Shape::Capsule({x, 140}, {x + 40, 20}, 5).Intersect(tile.Offset(-8)), look.accent.WithAlpha(0.6f));
+      img.Highlight(tile, 6, 14, kGloss);
+      img.Rim(tile, 4, Color(0, 0, 0, 0.25f));
+      if (card.cardType == CardType::BRACKET) {
+        img.Erase(Shape::Circle({44, 80}, 12));
+        img.Erase(Shape::Circle({116, 80}, 12));
+      }
+    }
+    return img.ToSprite("kit_card");
+  });
+}
+
+rt::SpritePtr SkinFrameSprite(const CardData& card) {
+  return Cached(LookKey("frame", card), [&card] {
+    rt::ArtImage img = Blank();
+    Shape frame = Shape::RoundedRect({6, 6, 148, 148}, 30).Subtract(Shape::RoundedRect({18, 18, 124, 124}, 22));
+    img.Fill(frame, Paint::Linear({0, 0}, {0, 160}, card.look.base, card.look.shade));
+    img.Rim(frame, 3, Color(0, 0, 0, 0.25f));
+    return img.ToSprite("kit_card_frame");
+  });
+}
+
+rt::SpritePtr ScrewThreadSprite() {
+  return Cached("thread", [] {
+    rt::ArtImage img = Blank();
+    Shape shaft = Shape::RoundedRect({62, 10, 36, 120}, 8).Union(Poly({{62, 126}, {98, 126}, {80, 156}}));
+    img.Fill(shaft, Paint::Linear({62, 0}, {98, 0}, kWhite, Color::Rgb(0xB8C0CC)));
+    for (float y = 24; y < 130; y += 18)
+      img.Fill(Shape::Capsule({60, y + 8}, {100, y - 4}, 3).Intersect(shaft.Offset(2)), Color(0, 0, 0, 0.3f));
+    return img.ToSprite("kit_thread");
+  });
+}
+
 rt::SpritePtr IconSprite(Icon icon) {
   return Cached("icon" + std::to_string(int(icon)), [icon] { return MakeIcon(icon); });
 }

@@ -2,6 +2,7 @@
 // button faces, and a set of icons. Each sprite is rasterised once per process on first use and
 // shared afterwards (sprites are immutable).
 #pragma once
+#include "meta/card_data.h"
 #include "runtime/math.h"
 #include "runtime/sprite.h"
 
@@ -89,5 +90,13 @@ enum class Icon {
   Play,         // white triangle
 };
 rt::SpritePtr IconSprite(Icon icon);
+
+// ---- Skin previews of catalogue cards (shop cards, reward panels)
+// The card's picture: a screw head for screw cards, a plate or board tile for the others.
+rt::SpritePtr SkinCardSprite(const CardData& card);
+// The frame around a card's picture, in the look's shade colour.
+rt::SpritePtr SkinFrameSprite(const CardData& card);
+// A white screw shaft with its thread, to be tinted with the card's cardColor.
+rt::SpritePtr ScrewThreadSprite();
 
 }  // namespace boltfall::kit
