@@ -15,7 +15,6 @@ class JsonLinesFile {
   JsonLinesFile(const JsonLinesFile&) = delete;
   JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
   // Appends one line (a newline is added). Returns false when it could not be written.
   bool Append(const std::string& line);
   // Pushes buffered lines to the disk (fsync). Returns false when that failed.

@@ -48,8 +48,6 @@ class AttributionSdk {
   // Blocks until every call made so far is written and synced (pause, quit).
   void Flush();
 
-  const std::filesystem::path& eventLog() const { return settings_.eventLog; }
-
  private:
   void Write(std::string line);
 
