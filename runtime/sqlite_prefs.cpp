@@ -49,12 +49,10 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(path) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-  // close_v2 defers the close until statements still open in this scope are finalised.
   auto fail = [&](const std::string& what, std::string detail = "") {
     if (detail.empty()) detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     std::string message = path_ + ": " + what + ": " + detail;
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Close();
     throw std::runtime_error(message);
   };
   if (rc != SQLITE_OK) fail("cannot open");
@@ -89,10 +87,26 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
   // The value column has no declared type, so integers and text keep their own storage class.
   rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
   if (rc != SQLITE_OK) fail("cannot create the table");
+  if ((rc = sqlite3_prepare_v2(db_,
+                               "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                               -1, &upsert_, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr)) != SQLITE_OK) {
+    fail("cannot prepare");
+  }
   LoadAll();
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close_v2(db_); }
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+void SqlitePreferenceStore::Close() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  // close_v2 defers the close until statements still open in a caller's scope are finalised.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
 
 void SqlitePreferenceStore::LoadAll() {
   Statement select = Prepare(db_, "SELECT key, value FROM prefs");
@@ -121,8 +135,7 @@ void SqlitePreferenceStore::LoadAll() {
   if (rc != SQLITE_DONE) {
     std::string message = path_ + ": cannot read: " + sqlite3_errmsg(db_);
     select.reset();
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Close();
     throw std::runtime_error(message);
   }
 }
@@ -145,37 +158,36 @@ int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t fallback) 
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
-  pending_[key] = Value(value);
+  pending_.insert(key);
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
   values_[key] = value;
-  pending_[key] = Value(value);
+  pending_.insert(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
   values_.erase(key);
-  pending_[key] = std::nullopt;
+  pending_.insert(key);
 }
 
 bool SqlitePreferenceStore::WritePending() {
-  Statement upsert = Prepare(db_,
-                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-  Statement erase = Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
-  if (!upsert || !erase) return false;
-  for (const auto& [key, value] : pending_) {
-    sqlite3_stmt* s = value ? upsert.get() : erase.get();
+  for (const std::string& key : pending_) {
+    auto it = values_.find(key);
+    sqlite3_stmt* s = it != values_.end() ? upsert_ : erase_;
     sqlite3_reset(s);
     BindText(s, 1, key);
-    if (value) {
-      if (auto* text = std::get_if<std::string>(&*value)) {
-        BindText(s, 2, *text);
+    if (it != values_.end()) {
+      if (auto* text = std::get_if<std::string>(&it->second)) {
+        // The text outlives the step, so SQLite need not copy it.
+        sqlite3_bind_text(s, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
       } else {
-        sqlite3_bind_int(s, 2, std::get<int32_t>(*value));
+        sqlite3_bind_int(s, 2, std::get<int32_t>(it->second));
       }
     }
-    if (sqlite3_step(s) != SQLITE_DONE) return false;
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) return false;
   }
   return true;
 }

@@ -4,13 +4,14 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
 #include "runtime/prefs.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rt {
 
@@ -40,12 +41,15 @@ class SqlitePreferenceStore : public PreferenceStore {
 
   void LoadAll();
   bool WritePending();
+  void Close();
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
   std::map<std::string, Value> values_;
-  // A key mapped to nothing is a deletion waiting for the next flush.
-  std::map<std::string, std::optional<Value>> pending_;
+  // Keys changed since the last flush; one no longer in values_ is a deletion.
+  std::set<std::string> pending_;
 };
 
 // Opens `<folder>/prefs.sqlite3`, creating the folder when needed. When the store cannot be opened
