@@ -142,7 +142,8 @@ TEST(RulesModel, FallingPlateFreesTheKeyAndOpensTheLock) {
 TEST(RulesModel, AdsHoleAndLockedHoleTakeNoScrew) {
   std::string holes = R"(, {"x": 1.8, "y": -2.6, "adsHole": true}, {"x": 0, "y": -2.8, "lock": true})";
   std::string keys = R"("keys": [{"hole": 5, "x": 0, "y": -5, "width": 0.4, "height": 0.6}],)";
-  tools::RulesModel model(Board(kBar, holes, keys));
+  puzzle::LevelData level = Board(kBar, holes, keys);
+  tools::RulesModel model(level);
   EXPECT_FALSE(model.CanEnter(model.Initial(), 4));
   EXPECT_FALSE(model.CanEnter(model.Initial(), 5));
   EXPECT_TRUE(model.CanEnter(model.Initial(), 2));
@@ -162,7 +163,8 @@ TEST(RulesModel, DefeatTestWhenNoHoleCanTakeAScrew) {
 }
 
 TEST(RulesModel, CheckSolutionReportsTheFirstBadMove) {
-  tools::RulesModel model(Board(kBar));
+  puzzle::LevelData level = Board(kBar);
+  tools::RulesModel model(level);
   EXPECT_EQ(model.CheckSolution({{0, 2}, {1, 3}}), "");
   EXPECT_NE(model.CheckSolution({{2, 3}}).find("move 0: hole 2 has no screw"), std::string::npos);
   EXPECT_NE(model.CheckSolution({{0, 2}}).find("1 plates are left"), std::string::npos);

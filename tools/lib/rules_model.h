@@ -55,7 +55,9 @@ struct MoveEffects {
 class RulesModel {
  public:
   // Throws std::invalid_argument when the level has more links than a state can hold.
+  // Keeps a reference to the level, which must outlive the model.
   explicit RulesModel(const puzzle::LevelData& level);
+  explicit RulesModel(puzzle::LevelData&&) = delete;
 
   const puzzle::LevelData& level() const { return *level_; }
   State Initial() const { return initial_; }

@@ -1,0 +1,71 @@
+// Solver time on the largest shipped level (the one whose search visits the most states), beside a bare baseline that stores and looks up the
+// same number of states with no rules applied. Ratio = solver time / baseline time.
+#include "puzzle/level_data.h"
+#include "tools/lib/rules_model.h"
+#include "tools/lib/solver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unordered_map>
+
+namespace {
+
+const puzzle::LevelData& LargestLevel() {
+  static const puzzle::LevelData level = [] {
+    std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
+    puzzle::LevelData best;
+    size_t bestSize = 0;
+    for (auto list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge, puzzle::LevelList::SuperHard})
+      for (const auto& l : puzzle::LoadLevelList(root, list)) {
+        size_t size = tools::Solve(tools::RulesModel(l)).states;
+        if (size > bestSize) bestSize = size, best = l;
+      }
+    return best;
+  }();
+  return level;
+}
+
+size_t SolverStates() {
+  static const size_t states = tools::Solve(tools::RulesModel(LargestLevel())).states;
+  return states;
+}
+
+void BM_SolveLargestLevel(benchmark::State& st) {
+  tools::RulesModel model(LargestLevel());
+  size_t states = 0;
+  for (auto _ : st) {
+    tools::SolveResult r = tools::Solve(model);
+    states = r.states;
+    benchmark::DoNotOptimize(r.moves.data());
+  }
+  st.SetLabel(LargestLevel().source);
+  st.counters["states"] = double(states);
+  st.counters["states_per_s"] = benchmark::Counter(double(states), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SolveLargestLevel)->Unit(benchmark::kMillisecond);
+
+// The least the same search must do: hash and keep as many distinct states, with a parent each.
+void BM_BaselineStoreStates(benchmark::State& st) {
+  size_t n = SolverStates();
+  for (auto _ : st) {
+    std::unordered_map<tools::State, uint32_t, tools::StateHash> seen;
+    seen.reserve(1 << 16);
+    std::vector<tools::State> nodes;
+    std::vector<uint32_t> parent;
+    tools::State s;
+    for (size_t i = 0; i < n; ++i) {
+      s.screws = uint32_t(i * 2654435761u);
+      s.poses = i;
+      seen.emplace(s, uint32_t(nodes.size()));
+      nodes.push_back(s);
+      parent.push_back(uint32_t(i / 8));
+    }
+    benchmark::DoNotOptimize(seen.size());
+  }
+  st.counters["states"] = double(n);
+}
+BENCHMARK(BM_BaselineStoreStates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
