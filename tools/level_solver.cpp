@@ -1,6 +1,7 @@
 // Solves level files with the game's rules: prints the shortest solution or proves there is none
-// within the bound. With --record, writes the solution into each file.
-//   level_solver [--record] [--max-depth N] [--max-states N] FILE.json...
+// within the bound. With --record, writes the solution into each file; with --check, also fails
+// when a recorded solution does not win or is longer than the shortest.
+//   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
 #include "puzzle/level_data.h"
 #include "runtime/json_read.h"
 #include "tools/lib/level_writer.h"
@@ -14,21 +15,22 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  bool record = false;
+  bool record = false, check = false;
   tools::SolveLimits limits;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--record") record = true;
+    else if (a == "--check") check = true;
     else if (a == "--max-depth" && i + 1 < argc) limits.maxDepth = std::atoi(argv[++i]);
     else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i]));
     else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "usage: level_solver [--record] [--max-depth N] [--max-states N] FILE.json...\n");
+      std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
       return 2;
     } else files.push_back(a);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: level_solver [--record] [--max-depth N] [--max-states N] FILE.json...\n");
+    std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
     return 2;
   }
   int failures = 0;
@@ -46,6 +48,15 @@ int main(int argc, char** argv) {
       std::string moves;
       for (const auto& m : r.moves) moves += " " + std::to_string(m.from) + "->" + std::to_string(m.to);
       std::printf("  %s\n", moves.c_str());
+      if (check) {
+        std::string fault = model.CheckSolution(level.solution);
+        if (fault.empty() && level.solution.size() > r.moves.size())
+          fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
+        if (!fault.empty()) {
+          std::printf("  recorded solution: %s\n", fault.c_str());
+          ++failures;
+        }
+      }
       if (record) {
         level.solution = r.moves;
         tools::WriteLevelFile(level, file);
