@@ -3,12 +3,15 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "tools/lib/level_plan.h"
+#include "tools/lib/level_writer.h"
 #include "tools/lib/rules_model.h"
 #include "tools/lib/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +38,12 @@ TEST_P(ShippedList, EveryRecordedSolutionWins) {
       for (int k : fx.rescueFreed) rescued[size_t(k)] = 1;
     }
     for (size_t k = 0; k < rescued.size(); ++k) EXPECT_TRUE(rescued[k]) << level.source << " rescue key " << k;
+    // Files are in the writer's form, so the loader and writer agree on every field and a
+    // regenerated list diffs cleanly.
+    std::ifstream in(kRoot + "/" + level.source);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), tools::LevelToJson(level)) << level.source;
     if (GetParam() == LevelList::SuperHard) {
       EXPECT_GE(level.superHardTime, int(level.solution.size()) * tools::kSuperHardSecondsPerMove) << level.source;
     }
