@@ -1,5 +1,6 @@
 #include "screens/ui_manager.h"
 
+#include "ads/ads_manager.h"
 #include "runtime/engine.h"
 #include "runtime/tween_manager.h"
 
@@ -28,6 +29,10 @@ void UIManager::Start() {
 
 void UIManager::ChangeScene(Scene newScene) {
   engine().tweens().KillAll();
+  if (AdsManager* ads = AdsManager::Ins.get()) {
+    ads->HideMREC();
+    ads->ShowBanner();
+  }
   ShowFade(0);
   rt::Ref<rt::CanvasGroup> panel = fadePanel;
   rt::Engine* eng = &engine();

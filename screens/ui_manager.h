@@ -28,8 +28,9 @@ class UIManager : public SceneSingleton<UIManager> {
   // Fades the scene in.
   void Start() override;
 
-  // Cancels every tween and delayed call (their completions never run), fades to opaque and then
-  // loads the scene. A second call during the fade replaces the first.
+  // Cancels every tween and delayed call (their completions never run), swaps the medium
+  // rectangle ad for the banner, fades to opaque and then loads the scene. A second call during
+  // the fade replaces the first.
   void ChangeScene(Scene newScene);
 
   // Raising is not counted: one UnblockInput lowers the blocker after any number of BlockInput.

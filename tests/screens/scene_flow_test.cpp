@@ -1,6 +1,8 @@
 // The launch sequence, the loading bar, scene changes and the input blocker, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
+#include "ads/mediation_manager.h"
 #include "meta/game_config.h"
 #include "runtime/engine.h"
 #include "runtime/json_read.h"
@@ -132,6 +134,23 @@ TEST_F(SceneFlowTest, ASecondChangeDuringTheFadeLoadsOnlyOnce) {
   EXPECT_EQ(engine.scenes().loadCount(), loads);  // the first fade was killed before loading
   Frames(1.0f);
   EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+}
+
+TEST_F(SceneFlowTest, EverySceneChangeHidesTheMediumRectangleAndAsksForTheBanner) {
+  LaunchIntoGame();
+  auto* ads = engine.CreateObject("AdsManager")->AddComponent<AdsManager>();
+  engine.CreateObject("MediationManager")->AddComponent<MediationManager>();
+  ads->_isAdsSetupDone = true;
+  // No ad SDK behind the mediation manager here: each request it passes on logs its failure,
+  // which shows that both requests were made, in order, before the fade started.
+  rt::LogCapture log;
+  UIManager::Ins().ChangeScene(Scene::Game);
+  std::vector<std::string> requests;
+  for (const rt::LogLine& line : log.lines())
+    if (line.text.find("MediationManager:") != std::string::npos) requests.push_back(line.text);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].find("hide MREC"), std::string::npos) << requests[0];
+  EXPECT_NE(requests[1].find("show banner"), std::string::npos) << requests[1];
 }
 
 TEST_F(SceneFlowTest, BlockingIsNotCountedAndTheBlockerCatchesThePointer) {
