@@ -123,8 +123,7 @@ rt::Routine AppOpenAdsManager::WaitThenShow() {
   auto waiting = std::make_shared<bool>(false);
   const float wait = AdsManager::Ins ? AdsManager::Ins->AOAWaitTime : 0;
   Timer::Schedule(*this, wait, [waiting] { *waiting = true; });
-  rt::Ref<AppOpenAdsManager> self = this;
-  co_await rt::WaitUntil([self, waiting] { return *waiting || !self || self->IsAdAvailable(); });
+  while (!*waiting && !IsAdAvailable()) co_await rt::NextFrame();
   i_ShowAOA = {};
   spdlog::info("check drop aoa: {}", dropAOA);
   if (!dropAOA) ShowAdIfAvailable();
