@@ -332,4 +332,71 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
   return best;
 }
 
+namespace {
+
+// Playouts are enough to rank removals; the full measure runs once on the chosen variant.
+constexpr int kRankingPlayouts = 120;
+
+puzzle::LevelData WithoutHole(const puzzle::LevelData& level, size_t hole) {
+  puzzle::LevelData out = level;
+  out.holes.erase(out.holes.begin() + long(hole));
+  for (puzzle::KeyData& k : out.keys)
+    if (size_t(k.hole) > hole) --k.hole;
+  out.solution.clear();
+  return out;
+}
+
+}  // namespace
+
+std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::string& source, int maxRemoved, double minGain,
+                                          size_t maxStates) {
+  SolveLimits limits;
+  limits.maxStates = maxStates;
+  auto rank = [&](const LevelData& l, SolveResult* solved) -> double {
+    RulesModel model(l);
+    SolveResult r = Solve(model, limits);
+    if (r.status != SolveStatus::Solved) return -1;
+    DifficultyLimits dl;
+    dl.maxStates = 1;  // playouts only
+    dl.playouts = kRankingPlayouts;
+    Difficulty d = MeasureDifficulty(model, dl);
+    if (solved) *solved = r;
+    return DifficultyScore(int(r.moves.size()), 0, d.randomStuckShare);
+  };
+  LevelData current = level;
+  current.source = source;
+  const double base = rank(current, nullptr);
+  if (base < 0) return std::nullopt;
+  double score = base;
+  for (int step = 0; step < maxRemoved; ++step) {
+    double bestScore = score;
+    std::optional<LevelData> best;
+    for (size_t h = 0; h < current.holes.size(); ++h) {
+      const HoleData& hole = current.holes[h];
+      if (hole.hasScrew || hole.hasLock || hole.hasAdsHole) continue;
+      LevelData candidate = WithoutHole(current, h);
+      double s = rank(candidate, nullptr);
+      if (s > bestScore) bestScore = s, best = candidate;
+    }
+    if (!best) break;
+    current = *best;
+    score = bestScore;
+  }
+  if (score < base + minGain) return std::nullopt;
+  SolveResult r;
+  rank(current, &r);
+  current.solution = r.moves;
+  RulesModel model(current);
+  DifficultyLimits dl;
+  dl.maxStates = maxStates;
+  Difficulty d = MeasureDifficulty(model, dl);
+  d.solutionMoves = int(r.moves.size());
+  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+  try {
+    return GeneratedLevel{ParseLevel(LevelToJson(current), source), d, 1};
+  } catch (const rt::DataError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace tools

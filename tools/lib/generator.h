@@ -37,4 +37,10 @@ struct GeneratedLevel {
 // Nothing when no solvable candidate turned up within the attempts.
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options);
 
+// The hard variant of a level: the same board with empty holes taken away, one at a time, as long
+// as it stays solvable and gets harder, up to `maxRemoved`. Nothing when no removal makes it
+// harder by at least `minGain` score.
+std::optional<GeneratedLevel> HardVariant(const puzzle::LevelData& level, const std::string& source, int maxRemoved = 3,
+                                          double minGain = 1.5, size_t maxStates = 100'000);
+
 }  // namespace tools
