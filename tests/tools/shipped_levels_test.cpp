@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,29 @@ TEST(ShippedLevels, FourthLevelStaysSolvableWhicheverScrewTheTutorialRemoves) {
   }
   EXPECT_GT(removable, 3);
   EXPECT_LT(best, plain) << "the remover shortens the level";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedLevels, HardVariantsOfANormalBoardOnlyTakeHolesAway) {
+  auto normal = puzzle::LoadLevelList(kRoot, LevelList::Normal), hard = puzzle::LoadLevelList(kRoot, LevelList::Hard);
+  int variants = 0;
+  for (size_t i = 0; i < hard.size(); ++i) {
+    bool samePlates = hard[i].plates.size() == normal[i].plates.size();
+    for (size_t p = 0; samePlates && p < hard[i].plates.size(); ++p)
+      samePlates = hard[i].plates[p].position == normal[i].plates[p].position && hard[i].plates[p].holes == normal[i].plates[p].holes;
+    if (!samePlates) continue;  // a board of its own
+    ++variants;
+    EXPECT_LT(hard[i].holes.size(), normal[i].holes.size()) << hard[i].source;
+    for (const auto& h : hard[i].holes)
+      EXPECT_TRUE(std::any_of(normal[i].holes.begin(), normal[i].holes.end(), [&](const auto& n) {
+        return n.position == h.position && n.hasScrew == h.hasScrew && n.hasLock == h.hasLock;
+      })) << hard[i].source;
+    EXPECT_GE(hard[i].solution.size(), normal[i].solution.size()) << hard[i].source;
+  }
+  EXPECT_GT(variants, 20);
 }
 
 }  // namespace
