@@ -190,8 +190,9 @@ void CheckTriggers(const LevelData& level, const std::string& path) {
 
 }  // namespace
 
-LevelData ParseLevel(const std::string& text, const std::string& source) {
-  rt::Json doc = rt::ParseJson(text, source);
+namespace {
+
+LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   rt::JsonReader r(doc, source);
   LevelData level;
   level.source = source;
@@ -278,9 +279,12 @@ LevelData ParseLevel(const std::string& text, const std::string& source) {
   return level;
 }
 
+}  // namespace
+
+LevelData ParseLevel(const std::string& text, const std::string& source) { return ReadLevel(rt::ParseJson(text, source), source); }
+
 LevelData LoadLevelFile(const std::string& path, const std::string& source) {
-  rt::Json doc = rt::ReadJsonFile(path);  // reports unreadable files under their path
-  return ParseLevel(doc.dump(), source.empty() ? path : source);
+  return ReadLevel(rt::ReadJsonFile(path), source.empty() ? path : source);  // unreadable files are named by path
 }
 
 const char* LevelListFolder(LevelList list) {
