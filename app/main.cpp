@@ -16,6 +16,8 @@
 #include "runtime/engine.h"
 #include "runtime/log.h"
 #include "runtime/sqlite_prefs.h"
+#include "app/level_run.h"
+#include "runtime/memory_prefs.h"
 #include "scenes/register_scenes.h"
 
 namespace {
@@ -32,6 +34,8 @@ int Run(const platform::CommandLine& line) {
   rt::Engine engine;
   rt::Services& services = engine.services();
   services.prefs = rt::OpenPreferenceStore(dataDir.string());
+  // A level run leaves the player's record as it was.
+  if (!line.level.empty()) services.prefs = std::make_shared<rt::MemoryPreferenceStore>();
   services.random->Seed(line.seed);
   if (line.headless) {
     // Headless runs stay silent and open no browser; only the offline setting applies.
@@ -44,6 +48,10 @@ int Run(const platform::CommandLine& line) {
 
   boltfall::GameOptions options{dataDir, line.headless, line.seed};
   options.gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
+  options.level = line.level;
+#ifndef NDEBUG
+  options.developmentBuild = true;
+#endif
   std::string first = boltfall::RegisterScenes(engine, options);
   if (!line.scene.empty()) {
     if (!engine.scenes().Has(line.scene)) throw std::invalid_argument("no scene named \"" + line.scene + "\"");
@@ -51,6 +59,7 @@ int Run(const platform::CommandLine& line) {
   }
   engine.scenes().LoadScene(first);
 
+  if (line.headless && !line.level.empty()) return RunLevelHeadless(engine, line, options.gameDataDir / "levels");
   if (line.headless) {
     platform::HeadlessOptions headless;
     headless.frames = line.frames.value_or(platform::kDefaultHeadlessFrames);

@@ -45,10 +45,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.tapsPath = value();
     else if (arg == "--scene")
       line.scene = value();
+    else if (arg == "--level")
+      line.level = value();
+    else if (arg == "--solution")
+      line.solution = true;
     else
       throw std::invalid_argument("unknown option \"" + arg + "\"");
   }
   if (!line.tapsPath.empty() && !line.headless) throw std::invalid_argument("--taps needs --headless");
+  if (line.solution && (line.level.empty() || !line.headless))
+    throw std::invalid_argument("--solution needs --headless and --level");
   return line;
 }
 
@@ -64,7 +70,10 @@ std::string CommandLineHelp() {
          "                         else $XDG_DATA_HOME/boltfall, else ~/.local/share/boltfall)\n"
          "  --screenshot FILE.png  save the last frame as a PNG (works with no display)\n"
          "  --taps FILE            scripted taps for --headless, one per line: frame x y\n"
-         "  --scene NAME           scene to open first\n";
+         "  --scene NAME           scene to open first\n"
+         "  --level LIST/NNN       play one level directly, e.g. normal/003; headless runs print\n"
+         "                         \"won FRAMES\" or \"lost FRAMES\" and exit 0 only on a win\n"
+         "  --solution             with --headless --level: replay the level's recorded solution\n";
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ struct CommandLine {
   std::optional<int> frames;  // stop after this many frames
   uint32_t seed = 0;
   std::string dataDir, screenshotPath, tapsPath, scene;
+  std::string level;      // "normal/003": open this level directly
+  bool solution = false;  // with --level: replay the level's recorded solution
 };
 
 // Frames a headless run plays when --frames is not given: 10 s of game time.

@@ -96,6 +96,8 @@ void AddLabel(rt::Engine& engine, rt::GameObject* parent, const char* text, floa
   label->outlineColor = rt::Color(0.04f, 0.07f, 0.15f, 1);
 }
 
+}  // namespace
+
 // The scene's UIManager with its fade panel and input blocker.
 UIManager* AddUIManager(rt::Engine& engine) {
   rt::GameObject* fadeCanvas = AddCanvas(engine, "FadeCanvas", kFadeOrder);
@@ -116,6 +118,8 @@ UIManager* AddUIManager(rt::Engine& engine) {
   ui->objBlockInput = blocker;
   return ui;
 }
+
+namespace {
 
 void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
   // Synthesised once per process; the clips are shared, immutable.
@@ -139,6 +143,8 @@ void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
   sound->backgroundMusic->Play();
 }
 
+}  // namespace
+
 // The managers that live for the whole run; the launch sequence (GameManager) comes first.
 void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   if (DataManager::Exists()) return;  // kept from an earlier load of this scene
@@ -150,6 +156,8 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   AddSoundManager(engine, managers);
   managers->AddComponent<VibrationManager>();
 }
+
+namespace {
 
 void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   rt::GameObject* canvas = AddCanvas(engine, "LoadingCanvas", kScreenOrder);

@@ -12,6 +12,14 @@ struct LoadingSceneSettings {
   float loadDuration = 2.5f;  // seconds for the loading bar to fill
 };
 
+// The managers that live for the whole run (once: a second call finds them and does nothing).
+// The Loading scene makes them; a scene opened directly (a level run) makes them itself.
+void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings);
+
+// The scene's UIManager with its fade panel and input blocker.
+class UIManager;
+UIManager* AddUIManager(rt::Engine& engine);
+
 // Registers "Loading". Building the scene throws rt::DataError for a bad catalogue file.
 void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings);
 

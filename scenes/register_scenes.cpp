@@ -1,5 +1,6 @@
 #include "scenes/register_scenes.h"
 
+#include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "screens/game_state.h"
 #include "scenes/showcase.h"
@@ -8,9 +9,13 @@ namespace boltfall {
 
 std::string RegisterScenes(rt::Engine& engine, const GameOptions& options) {
   RegisterShowcaseScene(engine);
-  RegisterLoadingScene(engine, {(options.gameDataDir / "catalogue.json").string()});
-  RegisterPlaceholderGameScene(engine);
-  return SceneName(Scene::Loading);
+  const std::string catalogue = (options.gameDataDir / "catalogue.json").string();
+  RegisterLoadingScene(engine, {catalogue});
+  GameSceneSettings game{(options.gameDataDir / "levels").string(), catalogue, std::nullopt, options.developmentBuild};
+  if (!options.level.empty()) game.forcedLevel = ParseLevelChoice(options.level);
+  RegisterGameScene(engine, game);
+  // A level run opens its level at once.
+  return game.forcedLevel ? SceneName(Scene::Game) : SceneName(Scene::Loading);
 }
 
 }  // namespace boltfall

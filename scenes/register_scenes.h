@@ -14,6 +14,8 @@ struct GameOptions {
   bool headless = false;
   uint32_t seed = 0;
   std::filesystem::path gameDataDir = "data";  // the game's shipped data (catalogue, levels)
+  std::string level{};             // "normal/003": open this level directly, not the record's
+  bool developmentBuild = false;   // testing shortcuts (the V key wins a level)
 };
 
 // Registers every scene with engine.scenes(); returns the name of the scene to open first.

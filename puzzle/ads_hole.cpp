@@ -1,0 +1,23 @@
+#include "puzzle/ads_hole.h"
+
+#include "puzzle/hole.h"
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+
+namespace boltfall {
+
+void AdsHole::OnInit(Hole& owner) { hole = &owner; }
+
+void AdsHole::EffectTween() {
+  if (!thisTf) return;
+  zoomTween = engine().tweens().Scale(*thisTf, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
+}
+
+void AdsHole::StopTween() {
+  zoomTween.Complete();
+  zoomTween.Kill();
+  zoomTween = rt::Tween();
+  if (thisTf) thisTf->localScale = {kRestScale, kRestScale, kRestScale};
+}
+
+}  // namespace boltfall

@@ -1,0 +1,22 @@
+#include "puzzle/arrow.h"
+
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+
+namespace boltfall {
+
+void Arrow::Start() {
+  tweenMove = engine()
+                  .tweens()
+                  .MoveY(transform(), transform().position().y - kBobDepth, kBobSeconds)
+                  .SetEase(rt::Ease::Linear)
+                  .SetLoops(-1, rt::LoopType::Yoyo);
+}
+
+void Arrow::OnDisable() {
+  tweenMove.SetLoops(0);
+  tweenMove.Complete();
+  tweenMove.Kill();
+}
+
+}  // namespace boltfall

@@ -1,0 +1,214 @@
+#include "puzzle/game_play.h"
+
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
+#include "puzzle/ads_hole.h"
+#include "puzzle/cache.h"
+#include "puzzle/game_links.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/screw.h"
+#include "runtime/engine.h"
+#include "runtime/physics_world.h"
+#include "runtime/prefs.h"
+#include "runtime/ui_event_system.h"
+#include "save/data_manager.h"
+#include "save/player_record.h"
+#include "screens/form_game.h"
+#include "screens/ui_manager.h"
+#include "services/simple_pool.h"
+
+namespace boltfall {
+
+namespace {
+
+constexpr const char* kFirstInGameKey = "FirstInGame";
+
+Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
+
+}  // namespace
+
+void GamePlay::Start() {
+  rt::PreferenceStore* prefs = engine().services().prefs.get();
+  if (DataManager::Exists() && prefs && !prefs->HasKey(kFirstInGameKey)) {
+    if (Analytics()) Analytics()->checkpoint_pre_level();
+    prefs->SetString(kFirstInGameKey, "done");
+  }
+  if (!LevelManager::Exists()) return;
+  LevelManager& manager = LevelManager::Ins();
+  const PlayerRecord& record = Record();
+  if (manager.forcedLevel) manager.LoadForcedLevel();
+  else if (record.isChallenge) manager.LoadLevelChallenge();
+  else if (record.isSuperHard) manager.LoadLevelSuperHard();
+  else if (GameConfig::Exists() && GameConfig::Ins().isMkt && record.isCheatHard) manager.LoadLevelHard();
+  else manager.LoadLevel();
+}
+
+bool GamePlay::TapThisFrame(rt::Vec2& world) const {
+  const rt::Input& input = engine().input();
+  if (!input.GetMouseButtonDown(0) || engine().ui().IsPointerOverUI()) return false;
+  world = engine().camera().ScreenToWorldPoint(input.mousePosition()).xy();
+  return true;
+}
+
+void GamePlay::Update() {
+  if (isDeleteScrew) {
+    if (deleteScrewHandling) deleteScrewHandling();
+    return;
+  }
+  if (isDrillHole) {
+    if (drillHoleHandling) drillHoleHandling();
+    return;
+  }
+  rt::Vec2 tap;
+  if (blockPlay || !TapThisFrame(tap)) return;
+  if (!isClick) HandleIdle(tap);
+  else if (currentScrew) HandleLifted(tap);
+}
+
+void GamePlay::PlayTapEffect(rt::Vec2 tap) {
+  if (!vfx) return;
+  vfx->transform().SetPosition({tap.x, tap.y, 0});
+  vfx->transform().SetRotation(0);
+  vfx->Play();
+}
+
+void GamePlay::HandleIdle(rt::Vec2 tap) {
+  PlayTapEffect(tap);
+  rt::PhysicsWorld& physics = engine().physics();
+  rt::Collider2D* s = physics.OverlapPoint(tap, screwLayerMask);
+  rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
+  rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
+  if (s && !l) {
+    isClick = true;
+    if (Screw* screw = Cache::GetScrew(*s)) {
+      screw->PullUpSlowly();
+      currentScrew = screw;
+    }
+    return;
+  }
+  if (h) {
+    Hole* hole = Cache::GetHole(*h);
+    if (hole && hole->hasAdsHole && !IsPauseGame()) OfferAdsHole(*hole, false);
+  }
+}
+
+void GamePlay::HandleLifted(rt::Vec2 tap) {
+  isClick = false;
+  PlayTapEffect(tap);
+  rt::PhysicsWorld& physics = engine().physics();
+  rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
+  rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
+  Hole* hole = h && !l ? Cache::GetHole(*h) : nullptr;
+  if (hole && hole->hasAdsHole) {
+    if (!IsPauseGame()) OfferAdsHole(*hole, true);
+    return;
+  }
+  if (hole && hole->screw.get() != currentScrew.get()) {
+    const rt::Vec2 m = hole->transform().position().xy();
+    const std::vector<rt::Collider2D*> a = physics.OverlapCircleAll(m, kCoverRadius, ironLayerMask);
+    const size_t b = physics.OverlapPointAll(m, ironHoleLayerMask).size();
+    if (hole->hasScrew) {
+      isClick = true;
+      currentScrew->PullDownSlowly();
+      hole->screw->PullUpSlowly();
+      currentScrew = hole->screw;
+      return;
+    }
+    if (a.empty()) {
+      ChangeScrew(*hole);
+      return;
+    }
+    if (a.size() == b) {
+      ChangeScrew(*hole);
+      if (!currentScrew) return;  // the move was refused
+      std::vector<rt::Ref<Iron>> covering;
+      for (rt::Collider2D* c : a) covering.emplace_back(Cache::GetIron(*c));
+      for (const rt::Ref<Iron>& iron : covering)
+        if (iron)
+          if (Screw_Hole* link = iron->GetScrew_Hole(currentScrew.get())) link->hasScrew = true;
+      return;
+    }
+  }
+  ResetScrew();
+}
+
+void GamePlay::ChangeScrew(Hole& hole) {
+  if (IsPauseGame()) {
+    ResetScrew();
+    return;
+  }
+  Screw* lifted = currentScrew.get();
+  if (!lifted || !hole.screw) return;
+  isFirstChange = true;
+  RemoveScrewFromIron();
+  lifted->PullDown();
+  if (Hole* from = lifted->hole.get()) {
+    from->hasScrew = false;
+    if (from->collider) from->collider->isTrigger = true;
+  }
+  lifted->gameObject().SetActive(false);
+
+  if (hole.collider) hole.collider->isTrigger = false;
+  hole.hasScrew = true;
+  Screw* target = hole.screw.get();
+  currentScrew = target;
+  target->gameObject().SetActive(true);
+  target->PullUp();
+  target->PullDownSlowly();
+  if (LevelManager::Exists()) ++LevelManager::Ins().timeHit;
+  PlayGameSound(SOUND_TYPE::SCREW_REMOVE);
+  Vibrate();
+}
+
+void GamePlay::ResetScrew() {
+  if (currentScrew) {
+    currentScrew->PullDownSlowly();
+    currentScrew = nullptr;
+  }
+  isClick = false;
+  if (!IsPauseGame()) PlayGameSound(SOUND_TYPE::SCREW_INSERT);
+}
+
+void GamePlay::RemoveScrewFromIron() {
+  if (currentScrew) RemoveScrewFromIron(*currentScrew);
+}
+
+void GamePlay::RemoveScrewFromIron(Screw& screw) {
+  Level* level = CurrentLevel();
+  if (!level) return;
+  for (const rt::Ref<Iron>& iron : level->irons)
+    if (iron)
+      if (Screw_Hole* link = iron->GetScrew_Hole(&screw)) link->hasScrew = false;
+}
+
+void GamePlay::OfferAdsHole(Hole& hole, bool lifted) {
+  if (UIManager::Exists()) UIManager::Ins().BlockInput();
+  if (FormGame* form = GameScreen()) form->PauseGame();
+  const char* placement = Record().isSuperHard ? "ingame_hole_super_hard" : "ingame_hole";
+  rt::Ref<Hole> target = &hole;
+  rt::Ref<GamePlay> self = this;
+  auto resume = [] {
+    if (UIManager::Exists()) UIManager::Ins().UnblockInput();
+    if (FormGame* form = GameScreen()) form->ResumeGame();
+  };
+  ShowRewardedAd(
+      placement,
+      [target, self, lifted, resume] {
+        if (target) {
+          target->hasAdsHole = false;
+          if (target->adsHole) SimplePool::Despawn(target->adsHole.get());
+          target->adsHole = nullptr;
+        }
+        if (lifted && self) self->ResetScrew();
+        ChangeGameState(GameState::GAMEPLAY);
+        if (Level* level = CurrentLevel()) level->isDefeatChecked = false;
+        if (LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
+        resume();
+      },
+      resume);
+}
+
+}  // namespace boltfall

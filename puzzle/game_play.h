@@ -1,0 +1,75 @@
+// The move rules: reads at most one tap a frame and turns it into a move. Tap a screw to lift it,
+// an empty hole to move the lifted screw there (when every plate over the hole shows a hole of its
+// own there), another screw to switch, anything else to put the screw back. Ads holes offer a
+// rewarded ad. The booster modes take the taps over while active. Starts level loading.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "puzzle/screw_skin.h"
+#include "runtime/game_object.h"
+#include "runtime/math.h"
+#include "runtime/particle_effect.h"
+#include "runtime/ref.h"
+#include "services/scene_singleton.h"
+
+namespace boltfall {
+
+class Screw;
+class Hole;
+
+class GamePlay : public SceneSingleton<GamePlay> {
+ public:
+  // Radius of the circle around a hole centre that a plate must overlap to cover it, metres.
+  static constexpr float kCoverRadius = 0.05f;
+
+  bool isClick = false;
+  bool isDeleteScrew = false;
+  bool isDrillHole = false;
+  bool isComfirm = false;
+  rt::Ref<Screw> currentScrew;
+  rt::Ref<Screw> screwDelete;
+  rt::Ref<rt::GameObject> holeDrill, holeSquareDrill;
+  // Scene data: layer sets of the queries.
+  uint32_t ironLayerMask = 0;
+  uint32_t ironHoleLayerMask = 0;
+  uint32_t screwLayerMask = 0;
+  uint32_t holeLayerMask = 0;
+  uint32_t lockLayerMask = 0;
+  uint32_t squareLayer = 0;
+  rt::Ref<rt::GameObject> holePrefab, holeInSquarePrefab;
+  ScrewTypes screwTypes;
+  ScrewSpecicalTypes screwSpecicalTypes;
+  rt::Ref<rt::ParticleEffect> vfx;  // tap effect
+  float radiusHole = 0.2f;          // drill clearance, metres
+  bool blockPlay = false;
+  bool isFirstChange = false;
+
+  // The booster modes' tap handling, installed by the boosters; run instead of the move rules
+  // while their flag is set (the remover first).
+  std::function<void()> deleteScrewHandling;
+  std::function<void()> drillHoleHandling;
+
+  // Chooses the level loader from the player record and loads the level.
+  void Start() override;
+  void Update() override;
+
+  void ChangeScrew(Hole& hole);
+  void ResetScrew();
+  void RemoveScrewFromIron();
+  void RemoveScrewFromIron(Screw& screw);
+  void BlockPlay() { blockPlay = true; }
+  void UnblockPlay() { blockPlay = false; }
+
+  // The world point of this frame's tap, when a tap arrived and no UI element took it.
+  bool TapThisFrame(rt::Vec2& world) const;
+
+ private:
+  void HandleIdle(rt::Vec2 tap);
+  void HandleLifted(rt::Vec2 tap);
+  void PlayTapEffect(rt::Vec2 tap);
+  // The ads-hole offer; `lifted` when a screw was lifted as the hole was tapped.
+  void OfferAdsHole(Hole& hole, bool lifted);
+};
+
+}  // namespace boltfall

@@ -1,0 +1,48 @@
+// A hole of the board. Its own body is what a plate hanging on this hole's screw hinges on; its
+// collider is solid while it holds a screw and a trigger while empty. Taps find it through the
+// CollideRange on its tap area.
+#pragma once
+#include "runtime/material.h"
+#include "runtime/physics_collider.h"
+#include "runtime/physics_rigidbody.h"
+#include "runtime/ref.h"
+#include "runtime/sprite_renderer.h"
+
+namespace boltfall {
+
+class Screw;
+class Lock;
+class AdsHole;
+class Level;
+
+class Hole : public rt::Component {
+ public:
+  // Metres right and up from the hole's centre to its ads-hole marker.
+  static constexpr float kAdsMarkerOffset = 0.15f;
+
+  // Template data.
+  rt::Ref<rt::Rigidbody2D> rb;
+  rt::Ref<rt::Collider2D> collider;
+  rt::Ref<rt::SpriteRenderer> holeRend;
+  bool hasScrew = false;
+  bool hasLock = false;
+  bool hasAdsHole = false;
+
+  rt::Ref<Screw> screw;
+  rt::Ref<Lock> loc;
+  rt::Ref<AdsHole> adsHole;
+
+  // Spawns and places the hole's screw, lock and ads-hole marker.
+  void OnInit(Level& level);
+  // The current level's back-skin hole material.
+  void InitSkin();
+  void UpdateHoleSkin(const rt::MaterialPtr& material);
+};
+
+// Names the hole a tap area belongs to.
+class CollideRange : public rt::Component {
+ public:
+  rt::Ref<Hole> thisHole;
+};
+
+}  // namespace boltfall

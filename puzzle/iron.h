@@ -1,0 +1,67 @@
+// A plate, its links to the screws that pass through it, and the plate holes drawn at them.
+// Every frame the plate applies its hold to the physics: static on two or more holding links,
+// hinged on the one holding screw's hole, free with none (and then never hinged again).
+#pragma once
+#include <vector>
+
+#include "runtime/material.h"
+#include "runtime/physics_hinge_joint.h"
+#include "runtime/physics_rigidbody.h"
+#include "runtime/ref.h"
+#include "runtime/sprite_renderer.h"
+
+namespace boltfall {
+
+class Screw;
+class Hole;
+
+// Ties a plate to one screw position of the set-up.
+struct Screw_Hole {
+  rt::Ref<Screw> screw;
+  rt::Ref<Hole> hole;
+  float anchorX = 0, anchorY = 0;  // the plate hole in the plate's own coordinates
+  bool hasScrew = false;           // a screw stands in the hole and holds the plate
+
+  Screw_Hole() = default;
+  Screw_Hole(Screw* screw_, Hole* hole_, float anchorX_, float anchorY_, bool hasScrew_);
+};
+
+// The sprite of a hole drawn on a plate.
+class HoleInIron : public rt::Component {
+ public:
+  rt::Ref<rt::Transform> trans;
+  rt::Ref<rt::SpriteRenderer> spriteRenderer;
+
+  void SetParent(rt::Transform& parent) { trans->SetParent(&parent, true); }
+  void SetOrderInLayer(int order) { spriteRenderer->sortingOrder = order; }
+  void SetScale(float x, float y) { trans->localScale = {x, y, 1}; }
+  void SetRotation() { trans->localRotation = 0; }
+};
+
+class Iron : public rt::Component {
+ public:
+  // Template data.
+  std::vector<rt::Ref<rt::SpriteRenderer>> allRends;
+  rt::Ref<rt::HingeJoint2D> hinge;
+  rt::Ref<rt::Rigidbody2D> rb;
+  int layer = 0;
+
+  std::vector<Screw_Hole> screws_holes;
+
+  // Links with a screw holding the plate.
+  int HoleHasScrew() const;
+  // Index of the last holding link, or -1.
+  int FindHoleHasScrew() const;
+  // The first link to the given screw object, or null.
+  Screw_Hole* GetScrew_Hole(const Screw* screw);
+  void UpdateSkin(const rt::MaterialPtr& material);
+
+  void Update() override;
+
+ private:
+  enum class Hold { Unknown, Fixed, Hanging, Free };
+  void SetHold(Hold hold);
+  Hold hold_ = Hold::Unknown;
+};
+
+}  // namespace boltfall

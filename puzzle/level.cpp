@@ -1,0 +1,113 @@
+#include "puzzle/level.h"
+
+#include "puzzle/board_layers.h"
+#include "puzzle/cache.h"
+#include "puzzle/flinker.h"
+#include "puzzle/game_links.h"
+#include "puzzle/game_play.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/screw.h"
+#include "runtime/engine.h"
+#include "runtime/physics_world.h"
+#include "runtime/tween_manager.h"
+#include "save/player_record.h"
+
+namespace boltfall {
+
+namespace {
+
+// Plate holes draw just above their plate.
+int PlateHoleOrder(int plateLayer) { return plateLayer * 2 + 4; }
+
+uint32_t IronMask() { return GamePlay::Exists() ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer); }
+
+}  // namespace
+
+void Level::OnInit() {
+  rt::Engine& eng = engine();
+  for (const rt::Ref<Hole>& ref : holes) {
+    Hole* hole = ref.get();
+    if (!hole) continue;
+    hole->OnInit(*this);
+    if (!hole->hasScrew) continue;
+    const rt::Vec3 at = hole->transform().position();
+    for (rt::Collider2D* c : eng.physics().OverlapPointAll(at.xy(), IronMask())) {
+      Iron* iron = c->gameObject().GetComponent<Iron>();
+      if (!iron || !holeInIron) continue;
+      HoleInIron* plateHole = eng.Instantiate(*holeInIron);
+      plateHole->trans->SetPosition(at);
+      plateHole->trans->localRotation = 0;
+      plateHole->SetParent(iron->transform());
+      plateHole->SetOrderInLayer(PlateHoleOrder(iron->layer));
+      plateHole->SetRotation();
+      const rt::Vec3 plateScale = iron->transform().localScale;
+      plateHole->SetScale(1 / plateScale.x, 1 / plateScale.y);
+      const rt::Vec3 local = plateHole->trans->localPosition;
+      iron->screws_holes.emplace_back(hole->screw.get(), hole, local.x, local.y, true);
+      iron->allRends.push_back(plateHole->spriteRenderer);
+    }
+  }
+  for (const rt::Ref<Key>& key : keys)
+    if (key) key->OnInit(*this);
+  isDefeatChecked = false;
+  ChangeGameState(GameState::GAMEPLAY);
+  const PlayerRecord& record = Record();
+  if (!record.isChallenge && !record.isSuperHard) {
+    ChangeBoardType();
+    ChangeBracketType();
+  }
+}
+
+void Level::FlashingScrew(Screw& target) {
+  for (const rt::Ref<Hole>& hole : holes) {
+    if (!hole || !hole->screw) continue;
+    if (!hole->hasScrew || hole->screw.get() != &target) hole->screw->StopFlashingScrew();
+    else hole->screw->FlashingScrew();
+  }
+}
+
+void Level::FlashingAllScrew() {
+  for (const rt::Ref<Hole>& hole : holes)
+    if (hole && hole->screw && hole->hasScrew && !hole->hasLock && !hole->hasAdsHole) hole->screw->FlashingScrew();
+}
+
+void Level::StopFlashingAllScrew() {
+  for (const rt::Ref<Hole>& hole : holes)
+    if (hole && hole->screw && hole->hasScrew) hole->screw->StopFlashingScrew();
+}
+
+void Level::FlashingSquare() {
+  if (!square) return;
+  if (Flinker* flinker = Cache::GetFlinker(square->gameObject())) flinker->SetEnabled(true);
+}
+
+void Level::StopFlashingSquare() {
+  if (!square) return;
+  if (Flinker* flinker = Cache::GetFlinker(square->gameObject())) {
+    flinker->DisableFlinker();
+    flinker->SetEnabled(false);
+  }
+}
+
+void Level::RescueAnim() {
+  if (targetRescue <= 0) return;
+  --targetRescue;
+  if (!rescueAnim) return;
+  if (targetRescue == 0) {
+    rescueAnim->SetAnimation(0, "happy_loop", true);
+    return;
+  }
+  rescueAnim->SetAnimation(0, "happy", true);
+  rt::Ref<rt::AnimationPlayer> anim = rescueAnim;
+  engine()
+      .tweens()
+      .DelayedCall(kRescueHappySeconds,
+                   [anim] {
+                     if (anim) anim->SetAnimation(0, "sad_loop", true);
+                   })
+      .SetTarget(rescueAnim->gameObject());
+}
+
+}  // namespace boltfall

@@ -1,0 +1,76 @@
+// One loaded level: the root of the level object copied from its template. Wires its pieces once
+// (OnInit), watches for a stuck board (the defeat check: 3 s grace, then a 5 s countdown),
+// applies the chosen skins, flashes pieces for boosters and the tutorial, and plays the rescue
+// character's reactions.
+#pragma once
+#include <vector>
+
+#include "runtime/animation_player.h"
+#include "runtime/component.h"
+#include "runtime/material.h"
+#include "runtime/ref.h"
+#include "runtime/routine.h"
+#include "runtime/sprite_renderer.h"
+#include "runtime/transform.h"
+
+namespace boltfall {
+
+class Screw;
+class Iron;
+class Hole;
+class Key;
+class AdsHole;
+class HoleInIron;
+
+class Level : public rt::Component {
+ public:
+  static constexpr float kDefeatGraceSeconds = 3.f;
+  static constexpr int kDefeatCountdownSeconds = 5;
+  // Radius of the circle around an empty hole that a plate must overlap to cover it, metres.
+  static constexpr float kCoverRadius = 0.05f;
+  // Seconds the character stays happy after a freed key before it turns sad again.
+  static constexpr float kRescueHappySeconds = 1.f;
+
+  std::vector<rt::Ref<Screw>> screws;
+  std::vector<rt::Ref<Iron>> irons;   // template
+  std::vector<rt::Ref<Hole>> holes;   // template; drilled holes are appended
+  std::vector<rt::Ref<Key>> keys;     // template
+  std::vector<rt::Ref<AdsHole>> adsHoles;
+  rt::Ref<rt::Transform> square;
+  rt::Ref<rt::SpriteRenderer> squareRend;
+  rt::Ref<HoleInIron> holeInIron;  // template copied once per plate hole of the set-up
+  int numberIron = 0;              // template
+  bool isDefeatChecked = false;
+  rt::MaterialPtr currentBackMaterial;
+  rt::MaterialPtr currentBracketMaterial;
+  bool isRescue = false;   // template
+  int targetRescue = 0;    // template
+  rt::Ref<rt::AnimationPlayer> rescueAnim;
+  int superHardTime = 0;   // template, seconds
+  rt::Vec2 boardSize{5.4f, 7.2f};   // template: the board panel, metres
+  float boardCornerRadius = 0.4f;   // template, metres
+
+  // Wires a freshly copied level: screws, locks, ads holes, plate holes and links, skins.
+  void OnInit();
+
+  void FlashingScrew(Screw& screw);
+  void FlashingAllScrew();
+  void StopFlashingAllScrew();
+  void FlashingSquare();
+  void StopFlashingSquare();
+
+  // True when no hole could take a screw (never in super-hard mode).
+  bool CheckDefeatCondition();
+  // Starts the defeat check when the board is stuck during play.
+  void Update() override;
+  rt::Routine CheckDefeatContinuously();
+
+  void ChangeScrewType();
+  void ChangeBoardType();
+  void ChangeBracketType();
+
+  // One freed rescue key: "happy" then "sad_loop", or "happy_loop" for good after the last.
+  void RescueAnim();
+};
+
+}  // namespace boltfall

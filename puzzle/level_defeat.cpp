@@ -1,0 +1,87 @@
+// The defeat test and the defeat check routine of a level.
+#include <string>
+
+#include "puzzle/board_layers.h"
+#include "puzzle/game_links.h"
+#include "puzzle/game_play.h"
+#include "puzzle/hole.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+#include "runtime/physics_world.h"
+#include "runtime/tween_manager.h"
+#include "save/player_record.h"
+
+namespace boltfall {
+
+bool Level::CheckDefeatCondition() {
+  if (Record().isSuperHard) return false;
+  const bool play = GamePlay::Exists();
+  const uint32_t ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
+  const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
+  rt::PhysicsWorld& physics = engine().physics();
+  for (const rt::Ref<Hole>& ref : holes) {
+    const Hole* hole = ref.get();
+    if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
+    const rt::Vec2 m = hole->transform().position().xy();
+    const size_t covering = physics.OverlapCircleAll(m, kCoverRadius, ironMask).size();
+    if (covering == 0) return false;
+    if (covering == physics.OverlapPointAll(m, ironHoleMask).size()) return false;
+  }
+  return true;
+}
+
+void Level::Update() {
+  if (CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && CheckDefeatCondition())
+    StartRoutine(CheckDefeatContinuously());
+}
+
+rt::Routine Level::CheckDefeatContinuously() {
+  rt::Ref<Level> self = this;
+  const rt::Time& time = engine().time();
+  // The check goes on while the board stays stuck, or whatever it shows while a popup holds play.
+  auto stillStuck = [&] { return (CheckDefeatCondition() || !CanLose()) && isDefeatChecked; };
+
+  isDefeatChecked = true;
+  double deadline = time.time + kDefeatGraceSeconds;
+  while (time.time < deadline) {
+    if (!stillStuck()) {
+      isDefeatChecked = false;
+      co_return;
+    }
+    co_await rt::NextFrame();
+  }
+
+  if (LevelManager::Exists()) {
+    LevelManager& manager = LevelManager::Ins();
+    manager.StartAdsEffect();
+    rt::Ref<rt::Text> text = manager.countText;
+    if (text) {
+      text->gameObject().SetActive(true);
+      text->text = std::to_string(kDefeatCountdownSeconds);
+    }
+    manager.countTween = engine()
+                             .tweens()
+                             .ValueInt(kDefeatCountdownSeconds, 0, float(kDefeatCountdownSeconds),
+                                       [text](int value) {
+                                         if (text) text->text = std::to_string(value);
+                                       })
+                             .SetEase(rt::Ease::Linear)
+                             .OnComplete([] {
+                               if (!LevelManager::Exists()) return;
+                               LevelManager& m = LevelManager::Ins();
+                               if (m.currentLevel && m.currentLevel->isDefeatChecked) m.Defeat();
+                             });
+  }
+  deadline = time.time + kDefeatCountdownSeconds;
+  while (time.time < deadline) {
+    if (!stillStuck()) {
+      if (LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
+      isDefeatChecked = false;
+      co_return;
+    }
+    co_await rt::NextFrame();
+  }
+}
+
+}  // namespace boltfall

@@ -1,0 +1,185 @@
+#include "puzzle/level_manager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
+#include "puzzle/ads_hole.h"
+#include "puzzle/game_links.h"
+#include "puzzle/level.h"
+#include "puzzle/screw.h"
+#include "puzzle/screw_skin.h"
+#include "runtime/engine.h"
+#include "runtime/input.h"
+#include "save/player_record.h"
+#include "screens/form_game.h"
+#include "services/simple_pool.h"
+
+namespace boltfall {
+
+void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendCheckpoint) {
+  if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
+  PlayerRecord& record = Record();
+  if (record.cpStartLevel < record.level) {
+    record.cpStartLevel = record.level;
+    if (sendCheckpoint && Analytics()) Analytics()->checkpoint_start(record.cpStartLevel + 1);
+  }
+  indexLevel = index;
+  if (Level* old = currentLevel.get()) {
+    for (const rt::Ref<Screw>& screw : old->screws)
+      if (screw) SimplePool::Despawn(screw.get());
+    engine().Destroy(&old->gameObject());
+  }
+  const rt::Ref<Level>& tmpl = SkinAt(list, index, listName);
+  if (!tmpl) throw std::out_of_range(std::string(listName) + ": template " + std::to_string(index) + " is gone");
+  Level* level = engine().Instantiate(*tmpl.get());
+  currentLevel = level;
+  level->OnInit();
+  ironLeft = level->numberIron;
+}
+
+void LevelManager::LoadLevel() {
+  const PlayerRecord& record = Record();
+  if (Analytics()) Analytics()->level_start(record.level + 1);
+  Load(levels, "levels", record.indexLevel, true);
+  isRescue = currentLevel->isRescue;
+  if (isRescue && GameScreen()) GameScreen()->SetupRescue();
+}
+
+void LevelManager::LoadLevelHard() {
+  if (Analytics()) Analytics()->level_start(Record().level + 1);
+  Load(levelsHard, "levelsHard", Record().indexLevel, true);
+}
+
+void LevelManager::LoadLevelChallenge() {
+  const PlayerRecord& record = Record();
+  if (Analytics()) Analytics()->level_challenge_start(record.challengeLevel + 1, record.level + 1);
+  Load(challengeLevels, "challengeLevels", record.challengeLevel, false);
+}
+
+void LevelManager::LoadLevelSuperHard() {
+  if (Analytics()) Analytics()->level_start(Record().level + 1);
+  Load(superHardLevels, "superHardLevels", Record().superHardLevel, true);
+}
+
+void LevelManager::LoadForcedLevel() {
+  const LevelChoice& choice = *forcedLevel;
+  switch (choice.list) {
+    case puzzle::LevelList::Normal:
+      Load(levels, "levels", choice.index, false);
+      isRescue = currentLevel->isRescue;
+      if (isRescue && GameScreen()) GameScreen()->SetupRescue();
+      break;
+    case puzzle::LevelList::Hard:
+      Load(levelsHard, "levelsHard", choice.index, false);
+      break;
+    case puzzle::LevelList::Challenge:
+      Load(challengeLevels, "challengeLevels", choice.index, false);
+      break;
+    case puzzle::LevelList::SuperHard:
+      Load(superHardLevels, "superHardLevels", choice.index, false);
+      break;
+  }
+}
+
+void LevelManager::Victory() {
+  PlayerRecord& record = Record();
+  const int64_t seconds = int64_t(duration);
+  if (AnalyticsManager* analytics = Analytics()) {
+    if (record.isSuperHard) {
+      analytics->checkpoint_superhard_end(record.superHardLevel + 1, record.level + 1, seconds, record.timeRetry, timeHit);
+    } else if (record.isChallenge) {
+      analytics->level_challenge_end(record.challengeLevel + 1, seconds, record.level + 1, record.timeRetry, 1, 0,
+                                     timeHit);
+    } else {
+      analytics->level_complete(record.level + 1, seconds, timeHit, record.timeRetry);
+    }
+  }
+  if (!record.isSuperHard && !record.isChallenge && record.cpEndLevel < record.level) {
+    record.cpEndLevel = record.level;
+    if (Analytics()) Analytics()->checkpoint_end(record.cpEndLevel + 1);
+  }
+  record.timeRetry = 0;
+  if (GameConfig::Exists() && !GameConfig::Ins().specialTargets.empty()) GameConfig::Ins().UpdateSpecialTargetData();
+  outcome = LevelOutcome::Won;
+  if (FormGame* form = GameScreen()) {
+    if (record.isSuperHard) form->OpenPopupWinSuperHard();
+    else form->OpenPopupWin();
+  }
+}
+
+void LevelManager::Defeat() {
+  if (countText) countText->gameObject().SetActive(false);
+  ChangeGameState(GameState::FINISH);
+  PlayerRecord& record = Record();
+  ++record.timeRetry;
+  if (AnalyticsManager* analytics = Analytics(); analytics && !record.isSuperHard) {
+    if (record.isChallenge)
+      analytics->level_challenge_end(record.challengeLevel + 1, int64_t(duration), record.level + 1, record.timeRetry, 0,
+                                     ironLeft, timeHit);
+    else
+      analytics->level_fail(record.level + 1, int64_t(duration), ironLeft);
+  }
+  outcome = LevelOutcome::Lost;
+  bool loseOnce = GameConfig::Exists() && GameConfig::Ins().isLoseOnce;
+  if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = !loseOnce;
+  if (FormGame* form = GameScreen()) {
+    if (loseOnce) form->OpenPopupRestart();
+    else form->OpenPopupLose();
+  }
+}
+
+void LevelManager::CheckNextChallenge() {
+  PlayerRecord& record = Record();
+  const int n = int(challengeLevels.size());
+  if (n == 0 || int(record.playedChallengeLevels.size()) >= n) return;
+  const int s = record.challengeLevel + 1;
+  for (int i = 0; i < n; ++i) {
+    const int candidate = (s + i) % n;
+    if (std::find(record.playedChallengeLevels.begin(), record.playedChallengeLevels.end(), candidate) ==
+        record.playedChallengeLevels.end()) {
+      record.challengeLevel = candidate;
+      return;
+    }
+  }
+  record.challengeLevel = s;
+}
+
+void LevelManager::UpdateKey() {
+  if (FormGame* form = GameScreen()) form->UpdateKey();
+  else if (currentLevel) currentLevel->RescueAnim();
+}
+
+void LevelManager::StartAdsEffect() {
+  if (!currentLevel) return;
+  for (const rt::Ref<AdsHole>& ads : currentLevel->adsHoles)
+    if (ads) ads->EffectTween();
+}
+
+void LevelManager::StopAdsEffect() {
+  if (!currentLevel) return;
+  for (const rt::Ref<AdsHole>& ads : currentLevel->adsHoles)
+    if (ads) ads->StopTween();
+}
+
+void LevelManager::PauseCountTween() { countTween.Pause(); }
+
+void LevelManager::ResumeCountTween() { countTween.Play(); }
+
+void LevelManager::ResetCountTween() {
+  StopAdsEffect();
+  if (!countTween.IsActive()) return;
+  if (countText) countText->gameObject().SetActive(false);
+  countTween.Pause();
+  countTween.Kill();
+  countTween = rt::Tween();
+}
+
+void LevelManager::Update() {
+  duration += engine().time().deltaTime;
+  if (victoryShortcut && engine().input().GetKeyDown(rt::KeyFromChar('v'))) Victory();
+}
+
+}  // namespace boltfall

@@ -1,0 +1,46 @@
+// The chosen skins applied to the pieces of a level.
+#include "meta/game_config.h"
+#include "puzzle/board_art.h"
+#include "puzzle/game_links.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/level.h"
+#include "puzzle/screw.h"
+#include "puzzle/screw_skin.h"
+#include "save/player_record.h"
+
+namespace boltfall {
+
+void Level::ChangeScrewType() {
+  for (const rt::Ref<Screw>& screw : screws)
+    if (screw) screw->ChangeScrewType();
+}
+
+void Level::ChangeBoardType() {
+  if (!GameConfig::Exists()) return;
+  const GameConfig& config = GameConfig::Ins();
+  const PlayerRecord& record = Record();
+  const bool special = record.isBackSpecial;
+  const SkinLook& board = special ? SkinAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
+                                  : SkinAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
+  const SkinLook& hole = special ? SkinAt(config.backHoleSpecialSkins, record.backCurrent, "backHoleSpecialSkins")
+                                 : SkinAt(config.backHoleNormalSkins, record.backCurrent, "backHoleNormalSkins");
+  if (squareRend) squareRend->sprite = BoardSprite(board, boardSize, boardCornerRadius);
+  currentBackMaterial = HoleMaterial(hole);
+  for (const rt::Ref<Hole>& h : holes)
+    if (h) h->UpdateHoleSkin(currentBackMaterial);
+}
+
+void Level::ChangeBracketType() {
+  if (!GameConfig::Exists()) return;
+  const GameConfig& config = GameConfig::Ins();
+  const PlayerRecord& record = Record();
+  const SkinLook& look = record.isBracketSpecial
+                             ? SkinAt(config.bracketSpecialSkins, record.bracketCurrent, "bracketSpecialSkins")
+                             : SkinAt(config.bracketNormalSkins, record.bracketCurrent, "bracketNormalSkins");
+  currentBracketMaterial = BracketMaterial(look);
+  for (const rt::Ref<Iron>& iron : irons)
+    if (iron) iron->UpdateSkin(currentBracketMaterial);
+}
+
+}  // namespace boltfall

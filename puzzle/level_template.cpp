@@ -1,0 +1,198 @@
+#include "puzzle/level_template.h"
+
+#include <memory>
+
+#include "puzzle/board_art.h"
+#include "puzzle/board_layers.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/flinker.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/level.h"
+#include "puzzle/level_geometry.h"
+#include "puzzle/range_check_iron.h"
+#include "puzzle/rescue_character.h"
+#include "puzzle/tutorial.h"
+#include "runtime/physics_colliders.h"
+#include "runtime/physics_hinge_joint.h"
+#include "runtime/physics_rigidbody.h"
+#include "runtime/sprite_renderer.h"
+
+namespace boltfall {
+
+namespace {
+
+// Metres around a hole centre that a tap finds it: half the closest spacing of holes, so tap
+// areas never overlap.
+constexpr float kHoleTapRadius = 0.25f;
+constexpr int kBoardOrder = 0;
+constexpr int kBoardGlowOrder = 1;
+constexpr int kHoleOrder = 2;
+
+// Template copies are drawn; the template itself never is, so it skips the rasterising.
+rt::SpriteRenderer* AddSprite(rt::GameObject& go, bool draw, rt::SpritePtr (*make)(), int order) {
+  auto* rend = go.AddComponent<rt::SpriteRenderer>();
+  if (draw) rend->sprite = make();
+  rend->sortingOrder = order;
+  return rend;
+}
+
+void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board, bool draw) {
+  rt::GameObject* square = root.CreateChild("Square");
+  square->layer = kSquareLayer;
+  level.square = &square->transform();
+  level.boardSize = {board.width, board.height};
+  level.boardCornerRadius = board.cornerRadius;
+  auto* rend = square->AddComponent<rt::SpriteRenderer>();
+  if (draw) rend->sprite = BoardSprite(DefaultBoardLook(), level.boardSize, board.cornerRadius);
+  rend->sortingOrder = kBoardOrder;
+  level.squareRend = rend;
+  square->AddComponent<rt::BoxCollider2D>()->size = level.boardSize;
+
+  auto* flinker = square->AddComponent<Flinker>();
+  rt::GameObject* glow = square->CreateChild("Glow");
+  auto* glowRend = glow->AddComponent<rt::SpriteRenderer>();
+  if (draw) glowRend->sprite = BoardGlowSprite(level.boardSize, board.cornerRadius);
+  glowRend->sortingOrder = kBoardGlowOrder;
+  glowRend->color = flinker->originalColor;
+  glow->SetActive(false);
+  flinker->spr1 = glowRend;
+  flinker->SetEnabled(false);
+}
+
+void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index, bool draw) {
+  rt::GameObject* go = root.CreateChild("Hole " + std::to_string(index));
+  go->layer = kHoleBodyLayer;
+  go->transform().localPosition = data.position;
+  auto* hole = go->AddComponent<Hole>();
+  hole->hasScrew = data.hasScrew;
+  hole->hasLock = data.hasLock;
+  hole->hasAdsHole = data.hasAdsHole;
+  auto* rb = go->AddComponent<rt::Rigidbody2D>();
+  rb->SetBodyType(rt::RigidbodyType2D::Static);
+  hole->rb = rb;
+  auto* body = go->AddComponent<rt::CircleCollider2D>();
+  body->radius = puzzle::kHoleRadius;
+  hole->collider = body;
+  hole->holeRend = AddSprite(*go, draw, HoleSprite, kHoleOrder);
+  hole->holeRend->material = HoleMaterial(DefaultHoleLook());
+
+  rt::GameObject* range = go->CreateChild("Range");
+  range->layer = kHoleLayer;
+  auto* tap = range->AddComponent<rt::CircleCollider2D>();
+  tap->radius = kHoleTapRadius;
+  tap->isTrigger = true;
+  range->AddComponent<CollideRange>()->thisHole = hole;
+  level.holes.push_back(hole);
+}
+
+void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& data, int index, bool draw) {
+  rt::GameObject* go = root.CreateChild("Iron " + std::to_string(index));
+  go->layer = kIronLayer;
+  go->tag = "Iron";
+  rt::Transform& t = go->transform();
+  t.localPosition = data.position;
+  t.localRotation = data.rotation;
+  t.localScale = {data.scale.x, data.scale.y, 1};
+
+  auto* iron = go->AddComponent<Iron>();
+  iron->layer = data.layer;
+  auto* rb = go->AddComponent<rt::Rigidbody2D>();
+  rb->SetBodyType(rt::RigidbodyType2D::Static);
+  iron->rb = rb;
+  // The outline in the plate's own unscaled coordinates: the node's scale applies it.
+  std::vector<rt::Vec2> points;
+  for (rt::Vec2 p : puzzle::PlateOutline(data)) points.push_back({p.x / data.scale.x, p.y / data.scale.y});
+  go->AddComponent<rt::PolygonCollider2D>()->SetPoints(points);
+  auto* hinge = go->AddComponent<rt::HingeJoint2D>();
+  hinge->SetEnabled(false);
+  iron->hinge = hinge;
+
+  const rt::Vec3 unscale{1 / data.scale.x, 1 / data.scale.y, 1};
+  rt::GameObject* bodyArt = go->CreateChild("Body");
+  bodyArt->transform().localScale = unscale;
+  auto* rend = bodyArt->AddComponent<rt::SpriteRenderer>();
+  if (draw) rend->sprite = PlateSprite(data);
+  rend->sortingOrder = data.layer * 2 + 3;
+  iron->allRends.push_back(rend);
+
+  for (size_t i = 0; i < data.holes.size(); ++i) {
+    rt::GameObject* mark = go->CreateChild("PlateHole " + std::to_string(i));
+    mark->layer = kIronHoleLayer;
+    mark->transform().localPosition = data.holes[i];
+    mark->transform().localScale = unscale;
+    auto* c = mark->AddComponent<rt::CircleCollider2D>();
+    c->radius = puzzle::kPlateHoleRadius;
+    c->isTrigger = true;
+    c->density = 0;
+  }
+  level.irons.push_back(iron);
+}
+
+rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const puzzle::AreaData& area) {
+  rt::GameObject* go = root.CreateChild(name);
+  go->layer = kTriggerLayer;
+  go->transform().localPosition = area.center;
+  auto* box = go->AddComponent<rt::BoxCollider2D>();
+  box->size = area.size;
+  box->isTrigger = true;
+  return go;
+}
+
+}  // namespace
+
+std::string LevelTemplateFolder(puzzle::LevelList list) { return std::string("Levels/") + puzzle::LevelListFolder(list); }
+
+void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTutorial) {
+  const bool draw = !root.isAsset();
+  auto* level = root.AddComponent<Level>();
+  level->numberIron = data.numberIron;
+  level->superHardTime = data.superHardTime;
+  level->isRescue = data.isRescue;
+  level->targetRescue = data.targetRescue();
+  level->holeInIron = BoardTemplates(root.engine()).holeInIron;
+  level->currentBackMaterial = HoleMaterial(DefaultHoleLook());
+
+  BuildBoard(root, *level, data.board, draw);
+  for (size_t i = 0; i < data.holes.size(); ++i) BuildHole(root, *level, data.holes[i], int(i), draw);
+  for (size_t i = 0; i < data.plates.size(); ++i) BuildPlate(root, *level, data.plates[i], int(i), draw);
+
+  rt::GameObject* counting = AddTrigger(root, "RangeCheckIron", data.countingTrigger);
+  counting->AddComponent<RangeCheckIron>()->level = level;
+
+  for (size_t i = 0; i < data.keys.size(); ++i) {
+    rt::GameObject* go = AddTrigger(root, "Key " + std::to_string(i), data.keys[i].area);
+    auto* key = go->AddComponent<Key>();
+    key->hole = level->holes.at(size_t(data.keys[i].hole));
+    auto* rend = go->AddComponent<rt::SpriteRenderer>();
+    if (draw) rend->sprite = KeySprite();
+    rend->sortingOrder = kKeyOrder;
+    level->keys.push_back(key);
+  }
+  if (data.isRescue) BuildRescue(root, *level, data.rescue, draw);
+  if (withTutorial) {
+    auto* tutorial = root.AddComponent<Tutorial>();
+    tutorial->level = level;
+    tutorial->arrowTutorial = BoardTemplates(root.engine()).arrowTutorial;
+    tutorial->strokeHole = BoardTemplates(root.engine()).strokeHole;
+  }
+}
+
+std::vector<rt::Ref<Level>> CreateLevelTemplates(rt::Engine& engine, puzzle::LevelList list,
+                                                 const std::vector<puzzle::LevelData>& levels) {
+  std::vector<rt::Ref<Level>> out;
+  const std::string folder = LevelTemplateFolder(list);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    auto shared = std::make_shared<const puzzle::LevelData>(levels[i]);
+    // The first normal level teaches the move.
+    const bool tutorial = list == puzzle::LevelList::Normal && i == 0;
+    rt::GameObject* tmpl = engine.CreateTemplate(
+        "Level " + shared->source, [shared, tutorial](rt::GameObject& root) { BuildLevel(root, *shared, tutorial); },
+        folder);
+    out.push_back(tmpl->GetComponent<Level>());
+  }
+  return out;
+}
+
+}  // namespace boltfall

@@ -1,0 +1,90 @@
+#include "puzzle/rescue_character.h"
+
+#include <cmath>
+#include <string>
+
+#include "puzzle/board_art.h"
+#include "puzzle/board_layers.h"
+#include "puzzle/board_templates.h"
+#include "puzzle/level.h"
+#include "puzzle/rescue_key.h"
+#include "runtime/animation_player.h"
+#include "runtime/physics_colliders.h"
+#include "runtime/sprite_renderer.h"
+
+namespace boltfall {
+
+namespace {
+
+constexpr int kCharacterOrder = 30;
+constexpr int kCageOrder = 31;
+constexpr int kChainOrder = 32;
+
+rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr sprite, int order) {
+  auto* rend = go.AddComponent<rt::SpriteRenderer>();
+  rend->sprite = std::move(sprite);
+  rend->sortingOrder = order;
+  return rend;
+}
+
+// A pose of the character: which face shows, how high it hops (metres) and how far it leans
+// (degrees), as functions of the time into the pass.
+rt::Animation Pose(const char* name, float seconds, bool happy, float hop, float lean) {
+  rt::Animation anim;
+  anim.name = name;
+  anim.duration = seconds;
+  anim.pose = [happy, hop, lean, seconds](rt::GameObject& root, float t) {
+    const float phase = t / seconds * 2 * rt::kPi;
+    if (rt::Transform* body = root.transform().Find("Body")) {
+      body->localPosition = {0, hop * std::abs(std::sin(phase)), 0};
+      body->localRotation = lean * std::sin(phase);
+    }
+    if (rt::Transform* face = root.transform().Find("Body/HappyFace")) face->gameObject().SetActive(happy);
+    if (rt::Transform* face = root.transform().Find("Body/SadFace")) face->gameObject().SetActive(!happy);
+  };
+  return anim;
+}
+
+}  // namespace
+
+void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data, bool draw) {
+  rt::GameObject* character = root.CreateChild("Rescue");
+  character->transform().localPosition = data.character;
+  character->transform().localScale = {data.characterScale, data.characterScale, 1};
+  rt::GameObject* body = character->CreateChild("Body");
+  rt::GameObject* happyFace = body->CreateChild("HappyFace");
+  rt::GameObject* sadFace = body->CreateChild("SadFace");
+  happyFace->transform().localPosition = sadFace->transform().localPosition = {0, 0.02f, 0};
+  rt::GameObject* cage = character->CreateChild("Cage");
+  cage->AddComponent<RescueLock>();
+  if (draw) {
+    AddSprite(*body, CharacterBodySprite(), kCharacterOrder);
+    AddSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
+    AddSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
+    AddSprite(*cage, CageSprite(), kCageOrder);
+  }
+  auto* anim = character->AddComponent<rt::AnimationPlayer>();
+  anim->AddAnimation(Pose("happy", 0.5f, true, 0.18f, 6));
+  anim->AddAnimation(Pose("happy_loop", 0.6f, true, 0.12f, 4));
+  anim->AddAnimation(Pose("sad_loop", 2.f, false, 0.f, 3));
+  anim->SetAnimation(0, "sad_loop", true);
+  level.rescueAnim = anim;
+
+  for (size_t i = 0; i < data.keys.size(); ++i) {
+    const puzzle::RescueKeyData& keyData = data.keys[i];
+    rt::GameObject* chain = root.CreateChild("Chain " + std::to_string(i));
+    chain->transform().localPosition = keyData.chain;
+    if (draw) AddSprite(*chain, ChainSprite(), kChainOrder);
+
+    rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
+    key->layer = kTriggerLayer;
+    key->transform().localPosition = keyData.area.center;
+    auto* box = key->AddComponent<rt::BoxCollider2D>();
+    box->size = keyData.area.size;
+    box->isTrigger = true;
+    key->AddComponent<RescueKey>()->chain = chain;
+    if (draw) AddSprite(*key, KeySprite(), kKeyOrder);
+  }
+}
+
+}  // namespace boltfall

@@ -1,0 +1,26 @@
+#include "puzzle/rescue_key.h"
+
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+#include "runtime/physics_collider.h"
+#include "runtime/tween_manager.h"
+
+namespace boltfall {
+
+void RescueKey::OnTriggerEnter2D(rt::Collider2D& other) {
+  if (other.gameObject().tag != "Iron" || moving_ || !chain) return;
+  moving_ = true;
+  rt::Ref<RescueKey> self = this;
+  engine()
+      .tweens()
+      .Move(transform(), chain->transform().position(), kFlySeconds)
+      .OnComplete([self] {
+        if (!self) return;
+        if (LevelManager::Exists()) LevelManager::Ins().UpdateKey();
+        rt::Engine& engine = self->engine();
+        if (self->chain) engine.Destroy(self->chain.get());
+        engine.Destroy(&self->gameObject());
+      });
+}
+
+}  // namespace boltfall

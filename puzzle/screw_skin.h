@@ -1,0 +1,47 @@
+// The screw skin tables: one look per card of the normal and the special screw series.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/math.h"
+#include "runtime/sprite.h"
+
+namespace boltfall {
+
+struct ScrewType {
+  rt::SpritePtr spriteScrew;      // head
+  rt::SpritePtr spriteScrewPins;  // shaft
+  rt::Color colorPins;            // shaft tint
+  rt::SpritePtr spriteStroke1, spriteStroke2;  // thread strokes
+  rt::Vec2 scaleScrew{0.2f, 0.2f};  // head node scale; its x also sizes the strokes
+  rt::Vec2 posScrew;                // head node position
+};
+
+struct ScrewSpecicalType {
+  rt::SpritePtr spriteScrew;
+  rt::SpritePtr spriteScrewPins;
+  rt::Color color;
+  rt::SpritePtr spriteStroke1, spriteStroke2;
+  rt::Vec2 scaleScrew{0.2f, 0.2f};
+  rt::Vec2 posScrew;  // its y also lifts the strokes
+};
+
+struct ScrewTypes {
+  std::vector<ScrewType> screwTypes;
+};
+
+struct ScrewSpecicalTypes {
+  std::vector<ScrewSpecicalType> screwSpecicalTypes;
+};
+
+// Checked access to a skin list: an index outside it is an error of the data, named here.
+template <class T>
+const T& SkinAt(const std::vector<T>& list, int index, const char* listName) {
+  if (index < 0 || size_t(index) >= list.size())
+    throw std::out_of_range(std::string(listName) + ": index " + std::to_string(index) + " of " +
+                            std::to_string(list.size()));
+  return list[size_t(index)];
+}
+
+}  // namespace boltfall

@@ -1,0 +1,235 @@
+#include "scenes/game_scene.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "meta/game_config.h"
+#include "puzzle/board_art.h"
+#include "puzzle/board_layers.h"
+#include "puzzle/board_skins.h"
+#include "puzzle/cam_control.h"
+#include "puzzle/game_play.h"
+#include "puzzle/level_template.h"
+#include "puzzle/game_links.h"
+#include "puzzle/popup_tutorial.h"
+#include "runtime/art_image.h"
+#include "runtime/particle_effect.h"
+#include "runtime/physics_world.h"
+#include "runtime/ui_canvas.h"
+#include "runtime/ui_image.h"
+#include "runtime/ui_rect_transform.h"
+#include "runtime/ui_text.h"
+#include "save/data_manager.h"
+#include "save/player_record.h"
+#include "scenes/loading_scene.h"
+#include "screens/form_game.h"
+#include "screens/game_state.h"
+#include "screens/ui_manager.h"
+#include "services/pool_controler.h"
+
+namespace boltfall {
+
+namespace {
+
+constexpr int kScreenOrder = 0;
+// Layout of the screen, reference pixels (1080 x 2340 canvas).
+constexpr float kHeaderFromTop = 150, kHeaderSize = 84;
+constexpr float kCountSize = 220, kCountFromCentre = 0;
+constexpr float kCaptionFromBottom = 330, kCaptionWidth = 900, kCaptionHeight = 150;
+const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
+const rt::Color kInk = rt::Color(0.04f, 0.07f, 0.15f, 1);
+const rt::Color kCountColor = rt::Color::Rgb(0xFF6B5B);
+
+struct LevelLibrary {
+  std::vector<rt::Ref<Level>> lists[4];
+};
+
+rt::GameObject* AddUi(rt::Engine& engine, rt::GameObject* parent, const std::string& name) {
+  rt::GameObject* go = engine.CreateObject(name, &parent->transform());
+  go->AddComponent<rt::RectTransform>();
+  return go;
+}
+
+rt::Text* AddLabel(rt::Engine& engine, rt::GameObject* parent, const std::string& name, const std::string& text,
+                   float size, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 box) {
+  rt::GameObject* go = AddUi(engine, parent, name);
+  go->GetComponent<rt::RectTransform>()->Place(anchor, position, box);
+  auto* label = go->AddComponent<rt::Text>(text, size);
+  label->outlineWidth = size / 12;
+  label->outlineColor = kInk;
+  return label;
+}
+
+rt::SpritePtr Backdrop() {
+  static const rt::SpritePtr sprite = [] {
+    rt::ArtImage image(8, 256);
+    image.Fill(rt::Shape::RoundedRect({0, 0, 8, 256}, 0), rt::Paint::Linear({0, 0}, {0, 256}, kSkyTop, kSkyBottom));
+    return image.ToSprite("game_sky");
+  }();
+  return sprite;
+}
+
+rt::SpritePtr CaptionPanel() {
+  static const rt::SpritePtr sprite = [] {
+    rt::ArtImage image{int(kCaptionWidth), int(kCaptionHeight)};
+    rt::Shape panel = rt::Shape::RoundedRect({6, 6, kCaptionWidth - 12, kCaptionHeight - 12}, 48);
+    image.Shadow(panel, {0, 6}, 10, rt::Color(0, 0, 0, 0.35f));
+    image.Fill(panel, rt::Paint::Linear({0, 6}, {0, kCaptionHeight}, rt::Color::Rgb(0xFFFFFF, 0.95f),
+                                        rt::Color::Rgb(0xDCE6F2, 0.95f)));
+    image.Rim(panel, 5, rt::Color::Rgb(0x7FA6F2));
+    return image.ToSprite("caption_panel");
+  }();
+  return sprite;
+}
+
+PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
+  rt::GameObject* panel = AddUi(engine, canvas, "PopupTutorial");
+  panel->GetComponent<rt::RectTransform>()->Place({0.5f, 0}, {0, kCaptionFromBottom}, {kCaptionWidth, kCaptionHeight});
+  auto* image = panel->AddComponent<rt::Image>();
+  image->sprite = CaptionPanel();
+  image->raycastTarget = false;
+  auto* popup = panel->AddComponent<PopupTutorial>();
+  popup->popupGO = panel;
+  for (int i = 0; i < 2; ++i) {
+    rt::Text* text = AddLabel(engine, panel, i == 0 ? "TextPullUp" : "TextPullDown",
+                              i == 0 ? "Tap a screw to lift it" : "Tap an empty hole to put it there", 58,
+                              {0.5f, 0.5f}, {0, 0}, {kCaptionWidth - 60, kCaptionHeight});
+    text->color = rt::Color::Rgb(0x23406E);
+    text->outlineWidth = 0;
+    (i == 0 ? popup->textPullUp : popup->textPullDown) = &text->gameObject();
+  }
+  popup->textPullDown->SetActive(false);
+  panel->SetActive(false);
+  return popup;
+}
+
+void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager) {
+  rt::GameObject* back = AddUi(engine, engine.CreateObject("BackgroundCanvas"), "Background");
+  back->transform().parent()->gameObject().AddComponent<rt::Canvas>()->sortingOrder = -100;
+  back->GetComponent<rt::RectTransform>()->Stretch();
+  auto* sky = back->AddComponent<rt::Image>();
+  sky->sprite = Backdrop();
+  sky->raycastTarget = false;
+
+  rt::GameObject* canvas = engine.CreateObject("GameCanvas");
+  canvas->AddComponent<rt::Canvas>()->sortingOrder = kScreenOrder;
+  const int level = Record().level;
+  rt::Text* header = AddLabel(engine, canvas, "LevelText", "LEVEL " + std::to_string(level + 1), kHeaderSize,
+                              {0.5f, 1}, {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
+  form.levelHolder = &header->gameObject();
+  rt::Text* rescue = AddLabel(engine, canvas, "RescueText", "SAVE THE FRIEND!", kHeaderSize, {0.5f, 1},
+                              {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
+  rescue->color = rt::Color::Rgb(0xFFD166);
+  form.levelRescueHolder = &rescue->gameObject();
+  rescue->gameObject().SetActive(false);
+
+  rt::Text* count = AddLabel(engine, canvas, "CountText", "5", kCountSize, {0.5f, 0.5f}, {0, kCountFromCentre},
+                             {600, kCountSize * 1.4f});
+  count->color = kCountColor;
+  count->outlineWidth = 14;
+  count->gameObject().SetActive(false);
+  manager.countText = count;
+
+  form.popupTutorial = BuildTutorialPopup(engine, canvas);
+}
+
+rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {
+  auto* vfx = engine.CreateObject("TapEffect")->AddComponent<rt::ParticleEffect>();
+  vfx->count = 10;
+  vfx->minSpeed = 1.2f;
+  vfx->maxSpeed = 2.6f;
+  vfx->minLifetime = 0.25f;
+  vfx->maxLifetime = 0.45f;
+  vfx->gravity = 0;
+  vfx->startSize = 0.16f;
+  vfx->endSize = 0.02f;
+  vfx->startColor = rt::Color::Rgb(0xFFF3B0);
+  vfx->endColor = rt::Color::Rgb(0xFFB020, 0);
+  vfx->sprite = SparkSprite();
+  vfx->sortingOrder = 60;
+  return vfx;
+}
+
+void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const LevelLibrary& library) {
+  AddManagers(engine, {settings.catalogueFile});
+  ApplyBoardPhysics(engine.physics());
+  engine.camera().backgroundColor = kSkyBottom;
+  engine.camera().position = {0, 0, -10};
+
+  UIManager* ui = AddUIManager(engine);
+  engine.CreateObject("Pool")->AddComponent<PoolControler>();
+
+  rt::GameObject* managers = engine.CreateObject("GameManagers");
+  auto* manager = managers->AddComponent<LevelManager>();
+  manager->levels = library.lists[int(puzzle::LevelList::Normal)];
+  manager->levelsHard = library.lists[int(puzzle::LevelList::Hard)];
+  manager->challengeLevels = library.lists[int(puzzle::LevelList::Challenge)];
+  manager->superHardLevels = library.lists[int(puzzle::LevelList::SuperHard)];
+  manager->forcedLevel = settings.forcedLevel;
+  manager->victoryShortcut = settings.developmentBuild;
+
+  auto* camControl = managers->AddComponent<CamControl>();
+  camControl->cam = &engine.camera();
+
+  auto* form = managers->AddComponent<FormGame>();
+  form->camControl = camControl;
+  ui->formGame = form;
+  BuildScreen(engine, *form, *manager);
+
+  auto* play = managers->AddComponent<GamePlay>();
+  play->ironLayerMask = LayerBit(kIronLayer);
+  play->ironHoleLayerMask = LayerBit(kIronHoleLayer);
+  play->screwLayerMask = LayerBit(kScrewLayer);
+  play->holeLayerMask = LayerBit(kHoleLayer);
+  play->lockLayerMask = LayerBit(kLockLayer);
+  play->squareLayer = LayerBit(kSquareLayer);
+  // Managers made by this build are not registered as instances before it ends.
+  if (const GameConfig* config = engine.FindObjectOfType<GameConfig>()) {
+    play->screwTypes = MakeScrewTypes(*config);
+    play->screwSpecicalTypes = MakeScrewSpecicalTypes(*config);
+  }
+  play->vfx = BuildTapEffect(engine);
+  form->gamePlay = play;
+}
+
+std::vector<puzzle::LevelData> LoadListIfPresent(const std::string& root, puzzle::LevelList list) {
+  if (!std::filesystem::is_directory(std::filesystem::path(root) / puzzle::LevelListFolder(list))) return {};
+  return puzzle::LoadLevelList(root, list);
+}
+
+}  // namespace
+
+LevelChoice ParseLevelChoice(const std::string& text) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) throw std::invalid_argument("--level wants LIST/NUMBER, e.g. normal/003");
+  const std::string folder = text.substr(0, slash), number = text.substr(slash + 1);
+  LevelChoice choice;
+  bool known = false;
+  for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
+                                 puzzle::LevelList::SuperHard})
+    if (folder == puzzle::LevelListFolder(list)) choice.list = list, known = true;
+  if (!known) throw std::invalid_argument("--level: no level list \"" + folder + "\"");
+  if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(number) < 1)
+    throw std::invalid_argument("--level: \"" + number + "\" is not a level number from 001");
+  choice.index = std::stoi(number) - 1;
+  return choice;
+}
+
+void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
+  auto library = std::make_shared<LevelLibrary>();
+  for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
+                                 puzzle::LevelList::SuperHard}) {
+    std::vector<puzzle::LevelData> data = LoadListIfPresent(settings.levelsRoot, list);
+    library->lists[int(list)] = CreateLevelTemplates(engine, list, data);
+  }
+  if (settings.forcedLevel) {
+    const auto& list = library->lists[int(settings.forcedLevel->list)];
+    if (settings.forcedLevel->index >= int(list.size()))
+      throw std::invalid_argument("--level: the list has " + std::to_string(list.size()) + " levels");
+  }
+  engine.scenes().Register(SceneName(Scene::Game),
+                           [settings, library](rt::Engine& e) { BuildGameScene(e, settings, *library); });
+}
+
+}  // namespace boltfall

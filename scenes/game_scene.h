@@ -1,0 +1,26 @@
+// The Game scene: the board of one level with the move rules, level keeper, camera framing, the
+// game screen's first form (play gates, countdown, tutorial captions) and the scene's UIManager.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+
+namespace boltfall {
+
+struct GameSceneSettings {
+  std::string levelsRoot;                  // data/levels
+  std::string catalogueFile;               // data/catalogue.json (managers of a direct start)
+  std::optional<LevelChoice> forcedLevel;  // play this level instead of the record's
+  bool developmentBuild = false;           // the V key wins at once
+};
+
+// "normal/003" -> the normal list's index 2. Throws std::invalid_argument for anything else.
+LevelChoice ParseLevelChoice(const std::string& text);
+
+// Loads and checks every level list (throws rt::DataError naming the file at fault), makes the
+// level templates once, and registers "Game".
+void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings);
+
+}  // namespace boltfall

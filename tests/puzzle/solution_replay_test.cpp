@@ -1,0 +1,46 @@
+// Every shipped level's recorded solution, replayed as taps through the real game, wins.
+#include <filesystem>
+
+#include "scenes/game_scene_run.h"
+#include "tests/puzzle/board_fixture.h"
+
+namespace boltfall::test {
+namespace {
+
+struct ShippedLevel {
+  puzzle::LevelList list;
+  int index;
+};
+
+std::vector<ShippedLevel> ShippedLevels() {
+  std::vector<ShippedLevel> out;
+  const std::filesystem::path root = SourceDir() + "/data/levels";
+  for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
+                                 puzzle::LevelList::SuperHard})
+    for (int i = 0; std::filesystem::exists(root / puzzle::LevelListFolder(list) / puzzle::LevelFileName(i)); ++i)
+      out.push_back({list, i});
+  return out;
+}
+
+class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+
+TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
+  const ShippedLevel shipped = GetParam();
+  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
+  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
+  ASSERT_FALSE(data.solution.empty()) << source << " has no recorded solution";
+  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
+  LevelRunOptions run;
+  run.solution = &data.solution;
+  run.settleFrames = 0;
+  const LevelRunResult result = RunLevel(engine, run);
+  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames, "
+                                               << manager().ironLeft << " plates left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplayTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
+  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
+});
+
+}  // namespace
+}  // namespace boltfall::test
