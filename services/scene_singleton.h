@@ -1,6 +1,8 @@
 // Base of the game's managers: the component registers itself as the one instance everyone reaches
 // through T::instance. A newer component of the same type replaces the reference.
 #pragma once
+#include <stdexcept>
+
 #include "runtime/component.h"
 #include "runtime/engine.h"
 #include "runtime/ref.h"
