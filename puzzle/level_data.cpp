@@ -29,6 +29,16 @@ constexpr int kMaxSolutionMoves = 1000;
 
 [[noreturn]] void FailAt(const std::string& path, const std::string& what) { throw rt::DataError(path + ": " + what); }
 
+// A misspelt optional member would otherwise be ignored without a word.
+void OnlyMembers(const rt::JsonReader& r, std::initializer_list<const char*> known) {
+  if (!r.IsObject()) r.Fail("expected an object");
+  for (const auto& item : r.value().items()) {
+    bool ok = false;
+    for (const char* k : known) ok |= item.key() == k;
+    if (!ok) r.Fail("unknown member \"" + item.key() + "\"");
+  }
+}
+
 rt::Vec2 ReadPoint(const rt::JsonReader& r) {
   if (r.IsArray()) {
     if (r.size() != 2) r.Fail("expected [x, y]");
@@ -45,7 +55,8 @@ rt::Color ReadColor(const rt::JsonReader& r) {
   return rt::Color::Rgb(unsigned(std::stoul(s.substr(1), nullptr, 16)));
 }
 
-AreaData ReadArea(const rt::JsonReader& r) {
+AreaData ReadArea(const rt::JsonReader& r, std::initializer_list<const char*> known = {"x", "y", "width", "height"}) {
+  OnlyMembers(r, known);
   AreaData a;
   a.center = {r["x"].Float(-kMaxCoordinate, kMaxCoordinate), r["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
   a.size = {r["width"].Float(0.05, 1000), r["height"].Float(0.05, 1000)};
@@ -54,6 +65,7 @@ AreaData ReadArea(const rt::JsonReader& r) {
 
 PlateShape ReadShape(const rt::JsonReader& r) {
   PlateShape s;
+  OnlyMembers(r, {"type", "length", "radius", "width", "height", "cornerRadius", "points"});
   std::string type = r["type"].String();
   if (type == "capsule") {
     s.kind = ShapeKind::Capsule;
@@ -86,6 +98,7 @@ PlateShape ReadShape(const rt::JsonReader& r) {
 
 PlateData ReadPlate(const rt::JsonReader& r) {
   PlateData p;
+  OnlyMembers(r, {"shape", "x", "y", "rotation", "scaleX", "scaleY", "layer", "color", "holes"});
   p.shape = ReadShape(r["shape"]);
   p.position = {r["x"].Float(-kMaxCoordinate, kMaxCoordinate), r["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
   p.rotation = r.Float("rotation", 0, -360, 360);
@@ -196,8 +209,10 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   rt::JsonReader r(doc, source);
   LevelData level;
   level.source = source;
+  OnlyMembers(r, {"board", "holes", "plates", "keys", "rescue", "numberIron", "superHardTime", "countingTrigger", "solution"});
 
   rt::JsonReader board = r["board"];
+  OnlyMembers(board, {"width", "height", "cornerRadius"});
   level.board.width = board["width"].Float(1, kMaxBoardSide);
   level.board.height = board["height"].Float(1, kMaxBoardSide);
   level.board.cornerRadius = board.Float("cornerRadius", 0, 0, kMaxBoardSide);
@@ -209,6 +224,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
     holes.Fail(fmt::format("a board has 2 to {} holes, found {}", kMaxHoles, holes.size()));
   for (size_t i = 0; i < holes.size(); ++i) {
     rt::JsonReader h = holes[i];
+    OnlyMembers(h, {"x", "y", "screw", "lock", "adsHole"});
     HoleData hole;
     hole.position = {h["x"].Float(-kMaxCoordinate, kMaxCoordinate), h["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
     hole.hasScrew = h.Bool("screw", false);
@@ -238,7 +254,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
       if (keyOfHole[size_t(key.hole)] >= 0)
         keys[k]["hole"].Fail(fmt::format("hole {} already opens with key {}", key.hole, keyOfHole[size_t(key.hole)]));
       keyOfHole[size_t(key.hole)] = int(k);
-      key.area = ReadArea(keys[k]);
+      key.area = ReadArea(keys[k], {"hole", "x", "y", "width", "height"});
       level.keys.push_back(key);
     }
   }
@@ -248,6 +264,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
 
   if (r.Has("rescue")) {
     rt::JsonReader rescue = r["rescue"];
+    OnlyMembers(rescue, {"character", "characterScale", "keys"});
     level.isRescue = true;
     level.rescue.character = ReadPoint(rescue["character"]);
     level.rescue.characterScale = rescue.Float("characterScale", 1, 0.1, 10);
@@ -255,7 +272,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
     if (keys.size() < 1 || keys.size() > 8) keys.Fail("a rescue level has 1 to 8 rescue keys");
     for (size_t k = 0; k < keys.size(); ++k) {
       RescueKeyData key;
-      key.area = ReadArea(keys[k]);
+      key.area = ReadArea(keys[k], {"x", "y", "width", "height", "chain"});
       key.chain = ReadPoint(keys[k]["chain"]);
       level.rescue.keys.push_back(key);
     }

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "normal/003.json.solution[0][1]: value 7 outside 0..3"},
         BrokenCase{"SolutionMoveInPlace", [](Json& d) { d["solution"][0] = Json::array({1, 1}); },
                    "normal/003.json.solution[0]: a move goes to another hole"},
+        BrokenCase{"MisspeltMember", [](Json& d) { d["superHardTiem"] = 60; },
+                   "normal/003.json: unknown member \"superHardTiem\""},
+        BrokenCase{"MisspeltPlateMember", [](Json& d) { d["plates"][0]["rotaton"] = 10; },
+                   "normal/003.json.plates[0]: unknown member \"rotaton\""},
         BrokenCase{"NotJson", [](Json& d) { d = "not a level"; }, "normal/003.json: expected an object"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
