@@ -63,26 +63,32 @@ void RoutineScheduler::Tick() {
   // Routines started during this tick wait for the next one.
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
-    Entry& e = entries_[i];
-    if (!e.handle) continue;
-    if (e.ownerLife.expired() || !e.owner->gameObject().activeInHierarchy()) {
-      e.handle.destroy();
-      e.handle = {};
+    if (!entries_[i].handle) continue;
+    if (entries_[i].ownerLife.expired() || !entries_[i].owner->gameObject().activeInHierarchy()) {
+      entries_[i].handle.destroy();
+      entries_[i].handle = {};
       continue;
     }
-    const RoutineWait& w = e.handle.promise().wait;
+    const RoutineWait& w = entries_[i].handle.promise().wait;
     bool due = false;
     switch (w.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::Frame: due = time_.frameCount > e.suspendedFrame; break;
-      case RoutineWait::Kind::Seconds: due = time_.time >= e.deadline; break;
-      case RoutineWait::Kind::RealSeconds: due = time_.unscaledTime >= e.deadline; break;
-      case RoutineWait::Kind::Until: due = !w.until || w.until(); break;
+      case RoutineWait::Kind::Frame: due = time_.frameCount > entries_[i].suspendedFrame; break;
+      case RoutineWait::Kind::Seconds: due = time_.time >= entries_[i].deadline; break;
+      case RoutineWait::Kind::RealSeconds: due = time_.unscaledTime >= entries_[i].deadline; break;
+      case RoutineWait::Kind::Until: {
+        // The condition is game code: it may stop this routine (freeing the frame that holds the
+        // condition) or start others (moving the entries), so call a copy and look again after.
+        std::function<bool()> condition = w.until;
+        due = !condition || condition();
+        if (!entries_[i].handle) continue;
+        break;
+      }
     }
     // Resume may start new routines and grow the vector: work on a copy of the entry.
     if (due) {
-      Entry copy = e;
-      e.handle = {};
+      Entry copy = entries_[i];
+      entries_[i].handle = {};
       if (Resume(copy)) entries_[i] = std::move(copy);
     }
   }
