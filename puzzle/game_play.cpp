@@ -55,11 +55,11 @@ bool GamePlay::TapThisFrame(rt::Vec2& world) const {
 
 void GamePlay::Update() {
   if (isDeleteScrew) {
-    if (deleteScrewHandling) deleteScrewHandling();
+    DeleteScrewHandling();
     return;
   }
   if (isDrillHole) {
-    if (drillHoleHandling) drillHoleHandling();
+    DrillHoleHandling();
     return;
   }
   rt::Vec2 tap;

@@ -4,7 +4,6 @@
 // rewarded ad. The booster modes take the taps over while active. Starts level loading.
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "puzzle/screw_skin.h"
 #include "runtime/game_object.h"
@@ -45,11 +44,6 @@ class GamePlay : public SceneSingleton<GamePlay> {
   bool blockPlay = false;
   bool isFirstChange = false;
 
-  // The booster modes' tap handling, installed by the boosters; run instead of the move rules
-  // while their flag is set (the remover first).
-  std::function<void()> deleteScrewHandling;
-  std::function<void()> drillHoleHandling;
-
   // Chooses the level loader from the player record and loads the level.
   void Start() override;
   void Update() override;
@@ -59,12 +53,27 @@ class GamePlay : public SceneSingleton<GamePlay> {
   void RemoveScrewFromIron();
   void RemoveScrewFromIron(Screw& screw);
   void BlockPlay() { blockPlay = true; }
+
+  // Booster modes (game_play_boosters.cpp). The drill: a free hole cut where the player taps.
+  void DrillHole(rt::Vec2 at);
+  void RemoveDrillHole(rt::Vec2 at);
+  void ComfirmDrillHole();
+  void ResetHoleDrill();
+  // True when a drilled hole of radiusHole at `at` would touch no plate and no hole and lie on
+  // the board all round.
+  bool CanDrillAt(rt::Vec2 at) const;
+  // The screw remover: the screw leaves the board for good; its hole stays empty.
+  void DeleteScrew(Screw& screw);
+  void ResetScrewDelete();
+
   void UnblockPlay() { blockPlay = false; }
 
   // The world point of this frame's tap, when a tap arrived and no UI element took it.
   bool TapThisFrame(rt::Vec2& world) const;
 
  private:
+  void DrillHoleHandling();
+  void DeleteScrewHandling();
   void HandleIdle(rt::Vec2 tap);
   void HandleLifted(rt::Vec2 tap);
   void PlayTapEffect(rt::Vec2 tap);

@@ -1,0 +1,84 @@
+#include "boosters/booster_button.h"
+
+#include <string>
+
+#include "puzzle/game_play.h"
+#include "runtime/engine.h"
+#include "runtime/ease.h"
+#include "runtime/tween_manager.h"
+#include "runtime/ui_rect_transform.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+void BoosterButton::SetupBooster() {
+  const int32_t stock = Stock();
+  if (quantityGO) quantityGO->SetActive(stock > 0);
+  if (quantityAdd) quantityAdd->SetActive(stock <= 0);
+  if (stock > 0 && quantityText) quantityText->text = std::to_string(stock);
+}
+
+void BoosterButton::EnableButton() {
+  if (rt::Button* b = MainButton()) b->interactable = true;
+}
+
+void BoosterButton::DisableButton() {
+  if (rt::Button* b = MainButton()) b->interactable = false;
+}
+
+void TutorialBoosterButton::StartTut() {
+  if (rt::Button* b = MainButton()) b->SetEnabled(false);
+  if (quantityGO) quantityGO->SetActive(false);
+  if (quantityAdd) quantityAdd->SetActive(false);
+  if (rt::Button* t = TutButton()) t->interactable = false;
+  if (cutOutNote) cutOutNote->SetActive(false);
+  if (cutOutArrow) cutOutArrow->gameObject().SetActive(false);
+
+  rt::Ref<TutorialBoosterButton> self = this;
+  engine()
+      .tweens()
+      .DelayedCall(kTutDelay,
+                   [self] {
+                     if (!self) return;
+                     if (rt::Button* b = self->MainButton()) b->interactable = true;
+                     if (self->cutOutTut) self->cutOutTut->SetActive(true);
+                     if (!self->cutOutFrame) return;
+                     self->cutOutFrame->localScale = {0, 0, 1};
+                     self->engine()
+                         .tweens()
+                         .Scale(*self->cutOutFrame, 1, kFrameScaleIn)
+                         .OnComplete([self] {
+                           if (!self) return;
+                           if (rt::Button* t = self->TutButton()) t->interactable = true;
+                           if (self->cutOutNote) self->cutOutNote->SetActive(true);
+                           rt::Transform* arrow = self->cutOutArrow.get();
+                           if (!arrow) return;
+                           arrow->gameObject().SetActive(true);
+                           auto* rect = arrow->gameObject().GetComponent<rt::RectTransform>();
+                           if (!rect) return;
+                           rt::Ref<rt::RectTransform> r = rect;
+                           const float y = rect->anchoredPosition.y;
+                           self->arrowTween_ = self->engine()
+                                                   .tweens()
+                                                   .Value(y, y - kArrowBob, kArrowBobSeconds,
+                                                          [r](float v) {
+                                                            if (r) r->anchoredPosition.y = v;
+                                                          })
+                                                   .SetEase(rt::Ease::OutSine)
+                                                   .SetLoops(-1, rt::LoopType::Yoyo)
+                                                   .SetTarget(*arrow);
+                         })
+                         .SetTarget(*self->cutOutFrame);
+                   })
+      .SetTarget(gameObject());
+}
+
+void TutorialBoosterButton::EndTut() {
+  arrowTween_.Kill();
+  if (cutOutTut) cutOutTut->SetActive(false);
+  if (rt::Button* b = MainButton()) b->SetEnabled(true);
+  screen::UnblockInput();
+  if (GamePlay::Exists()) GamePlay::Ins().blockPlay = false;
+}
+
+}  // namespace boltfall

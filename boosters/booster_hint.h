@@ -1,0 +1,20 @@
+// The hint button: spends one hint and shows the level's solution picture at once. With none in
+// stock it opens the offer.
+#pragma once
+#include "boosters/booster_button.h"
+
+namespace boltfall {
+
+class BoosterHint : public BoosterButton {
+ public:
+  // Scene data.
+  rt::Ref<rt::Button> hintButton;
+
+  void UseBoosterHint();
+
+ protected:
+  int32_t& Stock() override;
+  rt::Button* MainButton() override { return hintButton.get(); }
+};
+
+}  // namespace boltfall

@@ -1,0 +1,38 @@
+#include "boosters/popup_phase_screw.h"
+
+#include "puzzle/game_links.h"
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+#include "save/player_record.h"
+
+namespace boltfall {
+
+void PopupPhaseScrew::Show() {
+  BoosterPhase::Show();
+  SetShown(confirmBtn, false);
+  SetShown(confirmSuperHardBtn, false);
+  const bool superHard = Record().isSuperHard;
+  SetShown(descriptSuperHardGO, superHard);
+  SetShown(descriptGO, !superHard);
+  // Super-hard levels have no defeat countdown to stop.
+  if (!superHard && LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
+}
+
+void PopupPhaseScrew::OpenConfirm() {
+  SetShown(descriptGO, false);
+  SetShown(descriptSuperHardGO, false);
+  const bool superHard = Record().isSuperHard;
+  SetShown(confirmSuperHardBtn, superHard);
+  SetShown(confirmBtn, !superHard);
+}
+
+void PopupPhaseScrew::ConfirmRemoveScrew() { ConfirmAction(); }
+
+void PopupPhaseScrew::ConfirmInScene() {
+  rt::Engine* engine = rt::Engine::Active();
+  if (PopupPhaseScrew* panel = engine ? engine->FindObjectOfType<PopupPhaseScrew>(true) : nullptr)
+    panel->ConfirmRemoveScrew();
+  else ConfirmWithoutPanel();
+}
+
+}  // namespace boltfall

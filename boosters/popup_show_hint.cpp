@@ -1,0 +1,60 @@
+#include "boosters/popup_show_hint.h"
+
+#include <stdexcept>
+
+#include "analytics/analytics_manager.h"
+#include "runtime/ease.h"
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+std::string PopupShowHint::TimeText(int seconds) {
+  return (seconds < 10 ? "00:0" : "00:") + std::to_string(seconds);
+}
+
+void PopupShowHint::Show() {
+  countTween.Kill();
+  const PlayerRecord& record = screen::Record();
+  const bool superHard = record.isSuperHard;
+  HintPictures* pictures = (superHard ? allSuperHardHints : allHints).get();
+  if (!pictures) throw std::logic_error(superHard ? "PopupShowHint: no allSuperHardHints" : "PopupShowHint: no allHints");
+  rt::SpritePtr picture = pictures->At(superHard ? record.superHardLevel : record.indexLevel);
+  if (hintImg) {
+    hintImg->sprite = picture;
+    hintImg->SetNativeSize();
+  }
+  if (popupHint) popupHint->SetActive(true);
+  else ScreenPopup::Show();
+  if (timeHolder) timeHolder->SetActive(!superHard);
+  if (superHard) return;
+
+  if (timeCountText) timeCountText->text = TimeText(kShowSeconds);
+  rt::Ref<rt::Text> text = timeCountText;
+  rt::Ref<PopupShowHint> self = this;
+  countTween = engine()
+                   .tweens()
+                   .ValueInt(kShowSeconds, 0, float(kShowSeconds),
+                             [text](int v) {
+                               if (text) text->text = TimeText(v);
+                             })
+                   .SetEase(rt::Ease::Linear)
+                   .OnComplete([self] {
+                     if (self) self->Close();
+                   })
+                   .SetTarget(gameObject());
+}
+
+void PopupShowHint::Close() {
+  countTween.Kill();
+  screen::Click();
+  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("close_pop_show_hint");
+  screen::UnblockInput();
+  if (FormGame* form = screen::Form()) form->ResumeGame();
+  if (popupHint) popupHint->SetActive(false);
+  else Hide();
+}
+
+}  // namespace boltfall
