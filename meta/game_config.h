@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meta/card_data.h"
+#include "runtime/sprite.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
@@ -37,6 +38,8 @@ class GameConfig : public SceneSingleton<GameConfig> {
 
   bool isLoseOnce = false;  // runtime: already defeated once in the current level
   SuperHardCardScriptable superHardScript;
+  // Preview picture of each challenge level, by challenge index (rendered from the level files).
+  std::vector<rt::SpritePtr> allSpecialLevelImgs;
 
   // The series of a kind, normal or special.
   const CardScriptable& CardSeries(CardType type, bool special) const;

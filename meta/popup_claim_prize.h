@@ -1,0 +1,59 @@
+// What a progress chest pays: the level chest a skin card the player does not own yet (equipped
+// at once), the journey chest one booster. Both can open on the same win.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "meta/card_data.h"
+#include "runtime/platform_services.h"
+#include "runtime/ref.h"
+#include "runtime/sprite.h"
+#include "runtime/ui_image.h"
+#include "runtime/ui_text.h"
+#include "save/player_record.h"
+#include "screens/screen_popup.h"
+
+namespace boltfall {
+
+class GameConfig;
+
+enum class BoosterPrize { DRILL = 0, SCREW = 1, HINT = 2 };
+
+class PopupClaimPrize : public ScreenPopup {
+ public:
+  // Coins the level chest pays when no card is left to give (every prize card owned while the
+  // all-owned test still sees a card it counts, e.g. a first card whose entry was never set).
+  static constexpr int kNoCardCoins = 200;
+
+  // Scene data.
+  rt::Ref<rt::GameObject> levelItemHolder;
+  rt::Ref<rt::GameObject> screwGO, bracketGO, backGO, coinGO;
+  rt::Ref<rt::Image> screwFrameImg, screwHeadImg, screwThreadImg, bracketImg, backImg;
+  rt::Ref<rt::Text> cardNameText, coinText;
+  rt::Ref<rt::GameObject> journeyItemHolder;
+  rt::Ref<rt::Image> journeyItemImg;
+  rt::Ref<rt::Text> journeyItemText;
+  std::vector<rt::SpritePtr> boosterSprs;  // drill, screw remover, hint
+
+  // True when every prize card the test counts is owned: screws from the second to the last but
+  // one, every bracket and every back (first ones included).
+  static bool AllCardsOwned(PlayerRecord& record, const GameConfig& config);
+  // Draws a card the player does not own, starting with the series `firstSeries` (0 screw,
+  // 1 bracket, 2 back) and trying each series once; unlocks and equips it. Empty when no series
+  // has a candidate.
+  static std::optional<CardData> GiveCard(PlayerRecord& record, const GameConfig& config, int firstSeries,
+                                          rt::RandomSource& random);
+  // Adds one booster of the kind to the record.
+  static void GiveBooster(PlayerRecord& record, BoosterPrize prize);
+
+  // Pays the opened chests and shows the prizes. Called by the progress popup after showing this.
+  void Setup(bool isLevelComplete, bool isJourneyComplete);
+  // Its button: the next level.
+  void Continue();
+
+ private:
+  void ShowCard(const CardData& card);
+  void ShowCoins(int coins);
+};
+
+}  // namespace boltfall

@@ -1,0 +1,32 @@
+#include "meta/popup_no_internet.h"
+
+#include "runtime/engine.h"
+#include "runtime/platform_services.h"
+#include "runtime/tween_manager.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+void PopupNoInternet::Setup() {
+  if (tryBtn) tryBtn->SetActive(true);
+  if (connectBtn) connectBtn->SetActive(false);
+}
+
+void PopupNoInternet::Reconnect() {
+  screen::Click();
+  if (tryBtn) tryBtn->SetActive(false);
+  if (connectBtn) connectBtn->SetActive(true);
+  rt::Ref<PopupNoInternet> self = this;
+  engine()
+      .tweens()
+      .DelayedCall(kRetrySeconds,
+                   [self] {
+                     if (!self) return;
+                     const rt::NetworkStatus* network = self->engine().services().network.get();
+                     if (network && network->IsReachable()) self->Close();
+                     else self->Setup();
+                   })
+      .SetTarget(gameObject());
+}
+
+}  // namespace boltfall

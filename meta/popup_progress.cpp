@@ -1,0 +1,149 @@
+#include "meta/popup_progress.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
+#include "meta/popup_claim_prize.h"
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+#include "runtime/ui_rect_transform.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+namespace {
+
+std::string Fraction(int progress, int target) { return std::to_string(progress) + "/" + std::to_string(target); }
+
+}  // namespace
+
+int PopupProgress::TargetOf(const std::vector<int>& targets, int stage, const char* tableName) {
+  if (targets.empty()) throw std::invalid_argument(std::string(tableName) + ": no targets");
+  const size_t index = std::min(size_t(std::max(stage, 0)), targets.size() - 1);
+  const int target = targets[index];
+  if (target < 1)
+    throw std::invalid_argument(std::string(tableName) + "[" + std::to_string(index) + "]: target " +
+                                std::to_string(target) + " is below 1");
+  return target;
+}
+
+void PopupProgress::ShowTrack(const Track& track, int progress, int target) {
+  if (track.fill) track.fill->fillAmount = float(progress) / float(target);
+  if (track.text) track.text->text = Fraction(progress, target);
+  if (track.closed) track.closed->SetActive(true);
+  if (track.open) track.open->SetActive(false);
+}
+
+void PopupProgress::OnEnable() {
+  PlayerRecord& record = screen::Record();
+  isCompleteLevelProgress = isCompleteJourneyProgress = false;
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  if (title) {
+    title->localScale = {0, 0, 0};
+    engine().tweens().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
+  }
+  if (continueBtn) continueBtn->SetActive(false);
+
+  isLevelTrackHidden = PopupClaimPrize::AllCardsOwned(record, GameConfig::Ins());
+  if (isLevelTrackHidden) {
+    if (levelProgressGO) levelProgressGO->SetActive(false);
+    if (journeyProgressGO)
+      if (auto* rect = journeyProgressGO->GetComponent<rt::RectTransform>()) rect->anchoredPosition = kJourneyAlonePosition;
+  } else {
+    if (levelProgressGO) levelProgressGO->SetActive(true);
+    levelTarget = TargetOf(allLevelTargets, record.currentLevelStage, "allLevelTargets");
+    ShowTrack({levelProgressFill.get(), levelProgressText.get(), levelTreasureClose.get(), levelTreasureOpen.get()},
+              record.currentLevelProgress, levelTarget);
+  }
+  journeyTarget = TargetOf(allJourneyTargets, record.currentJourneyStage, "allJourneyTargets");
+  ShowTrack({journeyProgressFill.get(), journeytProgressText.get(), journeyTreasureClose.get(),
+             journeyTreasureOpen.get()},
+            record.currentJourneyProgress, journeyTarget);
+
+  rt::Ref<PopupProgress> self = this;
+  engine()
+      .tweens()
+      .DelayedCall(kAdvanceDelay,
+                   [self] {
+                     if (!self) return;
+                     if (!self->isLevelTrackHidden) self->Advance(true);
+                     self->Advance(false);
+                   })
+      .SetTarget(gameObject());
+  engine()
+      .tweens()
+      .DelayedCall(kFinishDelay,
+                   [self] {
+                     if (self) self->Finish();
+                   })
+      .SetTarget(gameObject());
+}
+
+void PopupProgress::Advance(bool level) {
+  PlayerRecord& record = screen::Record();
+  const int target = level ? levelTarget : journeyTarget;
+  const int progress = level ? record.currentLevelProgress : record.currentJourneyProgress;
+  rt::Ref<rt::Image> fill = level ? levelProgressFill : journeyProgressFill;
+  rt::Ref<PopupProgress> self = this;
+  auto step = [fill](float v) {
+    if (fill) fill->fillAmount = v;
+  };
+  engine()
+      .tweens()
+      .Value(float(progress) / float(target), float(progress + 1) / float(target), kFillSeconds, step)
+      .SetEase(rt::Ease::Linear)
+      .SetTarget(gameObject())
+      .OnComplete([self, level, target] {
+        if (!self) return;
+        PlayerRecord& record = screen::Record();
+        int& stored = level ? record.currentLevelProgress : record.currentJourneyProgress;
+        int& stage = level ? record.currentLevelStage : record.currentJourneyStage;
+        rt::Text* text = level ? self->levelProgressText.get() : self->journeytProgressText.get();
+        if (text) text->text = Fraction(stored + 1, target);
+        stored += 1;
+        if (stored < target) return;
+        if (rt::GameObject* closed = (level ? self->levelTreasureClose : self->journeyTreasureClose).get())
+          closed->SetActive(false);
+        if (rt::GameObject* open = (level ? self->levelTreasureOpen : self->journeyTreasureOpen).get())
+          open->SetActive(true);
+        screen::Sound(SOUND_TYPE::POPUP_CLICK);
+        stored = 0;
+        stage += 1;
+        if (AnalyticsManager* analytics = screen::Analytics())
+          analytics->chest(stage, level ? "level" : "journey", record.level);
+        (level ? self->isCompleteLevelProgress : self->isCompleteJourneyProgress) = true;
+      });
+}
+
+void PopupProgress::Finish() {
+  if (isCompleteLevelProgress || isCompleteJourneyProgress) {
+    rt::Ref<PopupProgress> self = this;
+    engine()
+        .tweens()
+        .DelayedCall(kClaimDelay,
+                     [self] {
+                       if (!self || !self->popupClaimPrize) return;
+                       self->popupClaimPrize->Show();
+                       screen::Sound(SOUND_TYPE::POPUP_CLICK);
+                       self->popupClaimPrize->Setup(self->isCompleteLevelProgress, self->isCompleteJourneyProgress);
+                     })
+        .SetTarget(gameObject());
+    return;
+  }
+  screen::UnblockInput();
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  if (!continueBtn) return;
+  continueBtn->SetActive(true);
+  continueBtn->transform().localScale = {0, 0, 0};
+  engine().tweens().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
+}
+
+void PopupProgress::Continue() {
+  screen::Click();
+  screen::ReloadGame();
+}
+
+}  // namespace boltfall

@@ -1,0 +1,197 @@
+#include "meta/popup_shop.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
+#include "meta/shop_card.h"
+#include "meta/shop_page.h"
+#include "meta/shop_record.h"
+#include "meta/shop_special_card.h"
+#include "meta/shop_tab.h"
+#include "meta/swipe_controller.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+namespace {
+
+template <class Slot>
+Slot* SlotAt(std::vector<rt::Ref<Slot>>& slots, int index, const char* name) {
+  if (index < 0 || size_t(index) >= slots.size() || !slots[size_t(index)])
+    throw std::out_of_range(std::string(name) + ": index " + std::to_string(index) + " of " +
+                            std::to_string(slots.size()));
+  return slots[size_t(index)].get();
+}
+
+// Turns on the first `count` objects of a list and off the rest; fails when the list is short.
+template <class Item, class SetOn>
+void ShowFirst(std::vector<rt::Ref<Item>>& items, int count, const char* name, SetOn setOn) {
+  if (count > int(items.size()))
+    throw std::out_of_range(std::string(name) + ": " + std::to_string(count) + " needed, " +
+                            std::to_string(items.size()) + " in the scene");
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]) setOn(*items[i], int(i) < count);
+}
+
+}  // namespace
+
+int PopupShop::PagesFor(int count, int perPage) {
+  if (perPage < 1) throw std::invalid_argument("cards per page must be at least 1");
+  return std::max(1, (count + perPage - 1) / perPage);
+}
+
+void PopupShop::OnEnable() {
+  currentCoin = screen::Record().coin;
+  if (coinText) coinText->text = std::to_string(currentCoin);
+  ShowScrew();
+}
+
+void PopupShop::ShowScrew() { ShowTab(CardType::SCREW, screwTab.get()); }
+void PopupShop::ShowBracket() { ShowTab(CardType::BRACKET, bracketTab.get()); }
+void PopupShop::ShowBacks() { ShowTab(CardType::BACK, backTab.get()); }
+
+void PopupShop::ShowTab(CardType type, ShopTab* tab) {
+  if (currentTab) currentTab->TurnOffTab();
+  currentTab = tab;
+  if (tab) tab->TurnOnTab();
+  currentType = type;
+  if (currentCard) currentCard->TurnOffHighlight();
+  if (currentSpecialCard) currentSpecialCard->TurnOffHighlight();
+  currentCard = nullptr;
+  currentSpecialCard = nullptr;
+  const PlayerRecord& record = screen::Record();
+  const int current = CurrentCard(record, type);
+  if (IsCurrentSpecial(record, type)) {
+    ShopSpecialCard* slot = SlotAt(allShopSpecialCards, current, "allShopSpecialCards");
+    slot->TurnOnHightlight();
+    currentSpecialCard = slot;
+  } else {
+    ShopCard* slot = SlotAt(allShopCards, current, "allShopCards");
+    slot->TurnOnHightlight();
+    currentCard = slot;
+  }
+  FillStrips(type);
+}
+
+void PopupShop::FillStrips(CardType type) {
+  screen::Click();
+  CheckNoti();
+  const GameConfig& config = GameConfig::Ins();
+  const std::vector<CardData>& normal = config.CardSeries(type, false).allCardDatas;
+  const std::vector<CardData>& special = config.CardSeries(type, true).allCardDatas;
+
+  const int pages = PagesFor(int(normal.size()), maxCardPerPage);
+  ShowFirst(allShopPages, pages, "allShopPages", [](ShopPage& p, bool on) { p.gameObject().SetActive(on); });
+  ShowFirst(allDots, pages, "allDots", [](rt::GameObject& d, bool on) { d.SetActive(on); });
+  if (swipController) {
+    swipController->maxPage = pages;
+    swipController->ResetSwipe();
+  }
+  if (pagesHolder) {
+    engine().tweens().KillTarget(pagesHolder->transform());
+    pagesHolder->transform().localPosition = kStripStart;
+  }
+
+  const int specialPages = PagesFor(int(special.size()), maxSpecialCardPerPage);
+  ShowFirst(allSpecialShopPages, specialPages, "allSpecialShopPages",
+            [](rt::GameObject& p, bool on) { p.SetActive(on); });
+  ShowFirst(allSpecialDots, specialPages, "allSpecialDots", [](rt::GameObject& d, bool on) { d.SetActive(on); });
+  if (specialSwipController) {
+    specialSwipController->maxPage = specialPages;
+    specialSwipController->ResetSwipe();
+  }
+  if (specialPagesHolder) {
+    engine().tweens().KillTarget(specialPagesHolder->transform());
+    specialPagesHolder->transform().localPosition = kStripStart;
+  }
+
+  ShowFirst(allShopCards, int(normal.size()), "allShopCards",
+            [](ShopCard& c, bool on) { c.gameObject().SetActive(on); });
+  for (size_t i = 0; i < normal.size(); ++i) allShopCards[i]->SetupCard(normal[i]);
+  ShowFirst(allShopSpecialCards, int(special.size()), "allShopSpecialCards",
+            [](ShopSpecialCard& c, bool on) { c.gameObject().SetActive(on); });
+  for (size_t i = 0; i < special.size(); ++i) allShopSpecialCards[i]->SetupCard(special[i]);
+}
+
+void PopupShop::ChangeChoosenCard(ShopCard* card) {
+  if (currentSpecialCard) currentSpecialCard->TurnOffHighlight();
+  if (currentCard) currentCard->TurnOffHighlight();
+  currentSpecialCard = nullptr;
+  ShopCard* slot = SlotAt(allShopCards, card->cardData.cardId, "allShopCards");
+  currentCard = slot;
+  slot->TurnOnHightlight();
+  Equip(screen::Record(), card->cardData.cardType, card->cardData.cardId, false);
+}
+
+void PopupShop::ChangeChoosenSpecialCard(ShopSpecialCard* card) {
+  if (currentSpecialCard) currentSpecialCard->TurnOffHighlight();
+  if (currentCard) currentCard->TurnOffHighlight();
+  currentCard = nullptr;
+  ShopSpecialCard* slot = SlotAt(allShopSpecialCards, card->cardData.cardId, "allShopSpecialCards");
+  currentSpecialCard = slot;
+  slot->TurnOnHightlight();
+  Equip(screen::Record(), card->cardData.cardType, card->cardData.cardId, true);
+}
+
+void PopupShop::UnlockCard(ShopCard* card) {
+  UnlockList(screen::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] = true;
+  card->CheckCard();
+  ChangeChoosenCard(card);
+}
+
+void PopupShop::UnlockSpecialCard(ShopSpecialCard* card) {
+  SpecialStatusList(screen::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] =
+      ShopSpecialCard::kOwned;
+  card->CheckCardStatus();
+  ChangeChoosenSpecialCard(card);
+}
+
+void PopupShop::UpdateCoin() {
+  const int target = screen::Record().coin;
+  coinTween_.Kill();
+  rt::Ref<rt::Text> text = coinText;
+  coinTween_ = engine()
+                   .tweens()
+                   .ValueInt(currentCoin, target, kCoinCountSeconds,
+                             [text](int v) {
+                               if (text) text->text = std::to_string(v);
+                             })
+                   .SetTarget(gameObject());
+  currentCoin = target;
+}
+
+void PopupShop::CheckNoti() {
+  PlayerRecord& record = screen::Record();
+  if (screwNoti) screwNoti->SetActive(AnySpecialNoti(record, CardType::SCREW));
+  if (bracketNoti) bracketNoti->SetActive(AnySpecialNoti(record, CardType::BRACKET));
+  if (backNoti) backNoti->SetActive(AnySpecialNoti(record, CardType::BACK));
+}
+
+void PopupShop::Close() {
+  Hide();
+  FormGame* form = screen::Form();
+  if (form) form->OpenBackground();
+  if (LevelManager::Exists())
+    if (Level* level = LevelManager::Ins().currentLevel.get()) {
+      level->ChangeScrewType();
+      level->ChangeBoardType();
+      level->ChangeBracketType();
+    }
+  screen::MrecToBanner();
+  screen::Click();
+  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("close_shop");
+  if (form) {
+    form->CheckShopNoti();
+    form->ResumeGame();
+  }
+}
+
+}  // namespace boltfall

@@ -1,0 +1,16 @@
+// A plain notice with a countdown text; it has no behaviour of its own and nothing opens it yet.
+#pragma once
+#include "runtime/ref.h"
+#include "runtime/tween.h"
+#include "runtime/ui_text.h"
+#include "screens/screen_popup.h"
+
+namespace boltfall {
+
+class PopupWarning : public ScreenPopup {
+ public:
+  rt::Ref<rt::Text> countdownText;
+  rt::Tween countTween;
+};
+
+}  // namespace boltfall

@@ -1,0 +1,61 @@
+#include "meta/popup_win_super_hard.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "meta/game_config.h"
+#include "meta/super_hard_card.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+namespace {
+
+int32_t& Entry(std::vector<int32_t>& list, int index, const char* name) {
+  if (index < 0 || size_t(index) >= list.size())
+    throw std::out_of_range(std::string(name) + ": index " + std::to_string(index) + " of " +
+                            std::to_string(list.size()));
+  return list[size_t(index)];
+}
+
+}  // namespace
+
+int PopupWinSuperHard::RecordWin(PlayerRecord& record, int seconds, int coinReward) {
+  int32_t& best = Entry(record.superHardBest, record.superHardLevel, "superHardBest");
+  int32_t& status = Entry(record.superHardCardStatus, record.superHardLevel, "superHardCardStatus");
+  if (best != 0) {
+    if (seconds < best) best = seconds;
+    return 0;
+  }
+  best = seconds;
+  record.coin += coinReward;
+  status = SuperHardCard::kWon;
+  return coinReward;
+}
+
+void PopupWinSuperHard::OnEnable() {
+  PlayerRecord& record = screen::Record();
+  FormGame* form = screen::Form();
+  const int seconds = form ? form->currentSuperHardTime : 0;
+  const auto& cards = GameConfig::Ins().superHardScript.allSuperHardCards;
+  const int index = record.superHardLevel;
+  if (index < 0 || size_t(index) >= cards.size())
+    throw std::out_of_range("allSuperHardCards: index " + std::to_string(index) + " of " +
+                            std::to_string(cards.size()));
+  const int paid = RecordWin(record, seconds, cards[size_t(index)].coinReward);
+  if (coinHolder) coinHolder->SetActive(paid > 0);
+  if (paid > 0) {
+    if (coinText) coinText->text = "+" + std::to_string(paid);
+    if (form) form->UpdateCoin();
+  }
+  if (bestText) bestText->text = "Best Time: " + std::to_string(record.superHardBest[size_t(index)]) + "s";
+}
+
+void PopupWinSuperHard::Continue() {
+  screen::Record().isSuperHard = false;
+  screen::Click();
+  screen::ReloadGame();
+}
+
+}  // namespace boltfall

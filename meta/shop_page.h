@@ -1,0 +1,9 @@
+// One page of a shop strip: a holder of card slots, switched on and off by the shop.
+#pragma once
+#include "runtime/component.h"
+
+namespace boltfall {
+
+class ShopPage : public rt::Component {};
+
+}  // namespace boltfall

@@ -1,0 +1,145 @@
+#include "meta/super_hard_card.h"
+
+#include <stdexcept>
+
+#include "analytics/analytics_manager.h"
+#include "meta/constant.h"
+#include "meta/popup_super_hard.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
+
+namespace boltfall {
+
+namespace {
+
+int StatusOf(const std::vector<int32_t>& list, int cardId) {
+  if (cardId < 0 || size_t(cardId) >= list.size())
+    throw std::out_of_range("superHardCardStatus: index " + std::to_string(cardId) + " of " +
+                            std::to_string(list.size()));
+  return list[size_t(cardId)];
+}
+
+void Set(rt::Ref<rt::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+}  // namespace
+
+SuperHardCard::View SuperHardCard::ViewFor(const PlayerRecord& record, const SuperHardCardData& data) {
+  switch (StatusOf(record.superHardCardStatus, data.cardId)) {
+    case kBought: return View::PLAY;
+    case kPlayed: return View::FAIL;
+    case kWon: return View::REPLAY;
+    default: return record.level < data.levelUnlock - 1 ? View::REACH : View::LOCK;
+  }
+}
+
+std::string SuperHardCard::Caption() const { return Constant::LEVEL + std::to_string(superHardData.cardId + 1); }
+
+int& SuperHardCard::Status() {
+  std::vector<int32_t>& list = screen::Record().superHardCardStatus;
+  StatusOf(list, superHardData.cardId);
+  return list[size_t(superHardData.cardId)];
+}
+
+void SuperHardCard::SetupCard(const SuperHardCardData& data) {
+  superHardData = data;
+  CheckLock();
+}
+
+void SuperHardCard::CheckLock() {
+  switch (ViewFor(screen::Record(), superHardData)) {
+    case View::REACH: SetupReachCard(); break;
+    case View::LOCK: SetupLockCard(); break;
+    case View::PLAY: SetupPlayCard(); break;
+    case View::FAIL: SetupFailCard(); break;
+    case View::REPLAY: SetupReplayCard(); break;
+  }
+}
+
+void SuperHardCard::ResetCards() {
+  for (auto* go : {reachCardGO.get(), lockCardGO.get(), playCardGO.get(), failCardGO.get(), replayCardGO.get()})
+    if (go) go->SetActive(false);
+}
+
+void SuperHardCard::SetupReachCard() {
+  ResetCards();
+  shown_ = View::REACH;
+  if (reachCardGO) reachCardGO->SetActive(true);
+  Set(reachLevelText, Caption());
+  Set(reachLevelTargetText, "Reach\nLevel " + std::to_string(superHardData.levelUnlock));
+}
+
+void SuperHardCard::SetupLockCard() {
+  ResetCards();
+  shown_ = View::LOCK;
+  if (lockCardGO) lockCardGO->SetActive(true);
+  Set(lockLevelText, Caption());
+  Set(lockCoinText, std::to_string(superHardData.coinUnlock));
+}
+
+void SuperHardCard::SetupPlayCard() {
+  ResetCards();
+  shown_ = View::PLAY;
+  if (playCardGO) playCardGO->SetActive(true);
+  Set(playLevelText, Caption());
+  Set(playRewardText, std::to_string(superHardData.coinReward));
+}
+
+void SuperHardCard::SetupFailCard() {
+  ResetCards();
+  shown_ = View::FAIL;
+  if (failCardGO) failCardGO->SetActive(true);
+  Set(failLevelText, Caption());
+  Set(failRewardText, std::to_string(superHardData.coinReward));
+}
+
+void SuperHardCard::SetupReplayCard() {
+  ResetCards();
+  shown_ = View::REPLAY;
+  if (replayCardGO) replayCardGO->SetActive(true);
+  Set(replayLevelText, Caption());
+  const std::vector<int32_t>& best = screen::Record().superHardBest;
+  const int seconds = size_t(superHardData.cardId) < best.size() ? best[size_t(superHardData.cardId)] : 0;
+  Set(replayBestText, std::to_string(seconds) + "s");
+}
+
+void SuperHardCard::BuyPlay() {
+  screen::Click();
+  PlayerRecord& record = screen::Record();
+  if (record.coin < superHardData.coinUnlock) return;
+  Status() = kBought;
+  record.coin -= superHardData.coinUnlock;
+  SetupPlayCard();
+  if (popup) popup->BuyCard();
+  if (FormGame* form = screen::Form()) form->UpdateCoin();
+}
+
+void SuperHardCard::Play() {
+  screen::Click();
+  PlayerRecord& record = screen::Record();
+  record.isSuperHard = true;
+  record.superHardLevel = superHardData.cardId;
+  screen::BlockInput();
+  Status() = kPlayed;
+  if (AnalyticsManager* analytics = screen::Analytics()) {
+    analytics->checkpoint_superhard_start(record.superHardLevel + 1, record.level + 1);
+    analytics->level_superhard_start(record.superHardLevel + 1, record.level + 1);
+  }
+  screen::ReloadGame();
+}
+
+void SuperHardCard::Replay() {
+  screen::Click();
+  PlayerRecord& record = screen::Record();
+  record.isSuperHard = true;
+  record.superHardLevel = superHardData.cardId;
+  screen::BlockInput();
+  if (AnalyticsManager* analytics = screen::Analytics()) {
+    analytics->level_superhard_start(record.superHardLevel + 1, record.level + 1);
+    if (Status() == kWon) analytics->level_superhard_tryhard(record.superHardLevel + 1);
+  }
+  screen::ReloadGame();
+}
+
+}  // namespace boltfall
