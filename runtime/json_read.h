@@ -42,6 +42,8 @@ class JsonReader {
   bool IsObject() const;
 
   int32_t Int(int64_t min = INT32_MIN, int64_t max = INT32_MAX) const;  // whole numbers only
+  // Plain int bounds (keeps Int(0, 10) from reading 0 as a member name).
+  int32_t Int(int min, int max) const { return Int(int64_t(min), int64_t(max)); }
   int64_t Int64() const;
   float Float(double min = -1e30, double max = 1e30) const;  // finite numbers, whole or not
   double Double() const;

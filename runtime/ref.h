@@ -28,6 +28,7 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
 
   // Address of the target as first bound; stable after destruction, for identity tables only.
   const T* raw() const { return ptr_; }

@@ -111,7 +111,7 @@ TEST(JsonRead, BadTextAndFilesAreDataErrors) {
 TEST(JsonRead, ConformanceCorpus) {
   namespace fs = std::filesystem;
   const char* override = std::getenv("BOLTFALL_JSON_CORPUS");
-  fs::path dir = override ? fs::path(override) : fs::path(BOLTFALL_SOURCE_DIR) / "corpus" / "json-test-suite";
+  fs::path dir = override ? fs::path(override) : fs::path(BOLTFALL_SOURCE_DIR) / ".." / "shared" / "corpus" / "json-test-suite";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
