@@ -18,6 +18,7 @@
 #include "runtime/sqlite_prefs.h"
 #include "app/level_run.h"
 #include "runtime/memory_prefs.h"
+#include "analytics/analytics_settings.h"
 #include "scenes/register_scenes.h"
 
 namespace {
@@ -48,6 +49,9 @@ int Run(const platform::CommandLine& line) {
 
   boltfall::GameOptions options{dataDir, line.headless, line.seed};
   options.gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
+  // Event logs go to the player's data folder; needs the final preference store.
+  boltfall::InstallAnalyticsServices(
+      services, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
 #ifndef NDEBUG
   options.developmentBuild = true;

@@ -9,6 +9,7 @@
 #include "runtime/ui_rect_transform.h"
 #include "runtime/ui_text.h"
 #include "save/data_manager.h"
+#include "scenes/sdk_managers.h"
 #include "screens/form_loading.h"
 #include "screens/game_manager.h"
 #include "screens/game_state.h"
@@ -155,6 +156,7 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   LoadCatalogueFile(*managers->AddComponent<GameConfig>(), settings.catalogueFile);
   AddSoundManager(engine, managers);
   managers->AddComponent<VibrationManager>();
+  if (!settings.configDir.empty()) AddSdkManagers(engine, *managers, settings.configDir);
 }
 
 namespace {

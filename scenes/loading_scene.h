@@ -10,6 +10,8 @@ namespace boltfall {
 struct LoadingSceneSettings {
   std::string catalogueFile;  // data/catalogue.json
   float loadDuration = 2.5f;  // seconds for the loading bar to fill
+  // data/config: ads.json and analytics.json. Empty: no ad or analytics managers (tests).
+  std::string configDir{};
 };
 
 // The managers that live for the whole run (once: a second call finds them and does nothing).

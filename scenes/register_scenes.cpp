@@ -10,7 +10,7 @@ namespace boltfall {
 std::string RegisterScenes(rt::Engine& engine, const GameOptions& options) {
   RegisterShowcaseScene(engine);
   const std::string catalogue = (options.gameDataDir / "catalogue.json").string();
-  RegisterLoadingScene(engine, {catalogue});
+  RegisterLoadingScene(engine, {catalogue, LoadingSceneSettings{}.loadDuration, (options.gameDataDir / "config").string()});
   GameSceneSettings game{(options.gameDataDir / "levels").string(), catalogue, std::nullopt, options.developmentBuild};
   if (!options.level.empty()) game.forcedLevel = ParseLevelChoice(options.level);
   RegisterGameScene(engine, game);
