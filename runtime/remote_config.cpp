@@ -1,6 +1,7 @@
 #include "runtime/remote_config.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -145,12 +146,11 @@ int64_t RemoteConfig::GetInt64(const std::string& key) const {
   }
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
-    size_t used = 0;
-    try {
-      int64_t n = std::stoll(s, &used, 10);
-      if (used == s.size() && !s.empty() && s.find_first_of(" \t\n+") == std::string::npos) return n;
-    } catch (const std::exception&) {
-    }
+    // Digits with an optional minus and nothing else: no white space of any kind, no plus.
+    int64_t n = 0;
+    const char* end = s.data() + s.size();
+    const auto [stop, error] = std::from_chars(s.data(), end, n);
+    if (!s.empty() && error == std::errc() && stop == end) return n;
   }
   WrongKind(key, v, "a whole number");
 }
