@@ -22,6 +22,14 @@ bool ConsentRequired() { return MediationManager::Ins && MediationManager::Ins->
 
 }  // namespace
 
+void PopupSetting::Show() {
+  ScreenPopup::Show();
+  const PlayerRecord& record = screen::Record();
+  SetMusic(record.isMusicOn);
+  SetSound(record.isSoundOn);
+  SetVibrate(record.isVibrate);
+}
+
 void PopupSetting::OnEnable() {
   if (consentFormGO) consentFormGO->SetActive(ConsentRequired());
 }

@@ -13,6 +13,8 @@ class PopupSetting : public ScreenPopup {
   rt::Ref<rt::GameObject> musicOn, musicOff, soundOn, soundOff, vibrateOn, vibrateOff;
   rt::Ref<rt::GameObject> consentFormGO;
 
+  // Shows the popup, then sets the three switches from the record, each with its full effect.
+  void Show() override;
   // Shows the privacy-options button exactly when it is required.
   void OnEnable() override;
 

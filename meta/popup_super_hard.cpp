@@ -1,11 +1,13 @@
 #include "meta/popup_super_hard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "meta/game_config.h"
 #include "meta/super_hard_card.h"
 #include "runtime/engine.h"
 #include "runtime/tween_manager.h"
+#include "runtime/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -18,9 +20,16 @@ void PopupSuperHard::OnEnable() {
   if (coinText) coinText->text = std::to_string(existingCoin);
   allSuperHardData = GameConfig::Ins().superHardScript.allSuperHardCards;
   if (!superHardCardPrefab || !cardHolder) return;
-  for (const SuperHardCardData& data : allSuperHardData) {
+  const int rows = (int(allSuperHardData.size()) + columns - 1) / std::max(columns, 1);
+  for (size_t i = 0; i < allSuperHardData.size(); ++i) {
+    const SuperHardCardData& data = allSuperHardData[i];
     rt::GameObject* go = engine().Instantiate(*superHardCardPrefab, &cardHolder->transform());
     go->name = "SuperHardCard" + std::to_string(data.cardId + 1);
+    if (auto* rect = go->GetComponent<rt::RectTransform>()) {
+      const int col = int(i) % columns, row = int(i) / columns;
+      rect->anchoredPosition = {(float(col) - float(columns - 1) / 2) * cardSpacing.x,
+                                (float(rows - 1) / 2 - float(row)) * cardSpacing.y};
+    }
     SuperHardCard* card = go->GetComponent<SuperHardCard>();
     if (!card) continue;
     card->popup = this;

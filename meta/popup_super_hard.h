@@ -5,6 +5,7 @@
 
 #include "meta/card_data.h"
 #include "runtime/game_object.h"
+#include "runtime/math.h"
 #include "runtime/ref.h"
 #include "runtime/tween.h"
 #include "runtime/ui_text.h"
@@ -22,6 +23,8 @@ class PopupSuperHard : public ScreenPopup {
   rt::Ref<rt::GameObject> superHardCardPrefab;  // a template carrying a SuperHardCard
   rt::Ref<rt::GameObject> cardHolder;
   rt::Ref<rt::Text> coinText;
+  int columns = 2;                    // cards per row under cardHolder
+  rt::Vec2 cardSpacing{440, 350};     // centre to centre, reference pixels
 
   int existingCoin = 0;
   std::vector<SuperHardCardData> allSuperHardData;

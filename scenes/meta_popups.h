@@ -1,0 +1,50 @@
+// Scene data of the meta-game's popups on the game screen: progress and prize, challenge offer,
+// super-hard list and win, skin shop, settings, rating, no-internet, warning, and the testers'
+// panel of the marketing build. Each is built under the popup canvas, hidden, and put into its
+// slot of the game screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "meta/popup_rating_settings.h"
+#include "puzzle/level_data.h"
+#include "runtime/engine.h"
+#include "runtime/game_object.h"
+#include "screens/form_game.h"
+#include "screens/ui_kit.h"
+
+namespace boltfall {
+
+class GameConfig;
+
+struct MetaPopupSettings {
+  std::string storePageUrl;   // where four and five stars lead (StoreSettings::PageUrl)
+  int normalLevelCount = 0;   // the testers' panel jumps within this many levels
+  bool isMkt = false;         // marketing build: the testers' panel and its button
+};
+
+// Builds every meta popup under popupCanvas and fills form's popup slots. screenCanvas (may be
+// null) takes the testers' panel button in the marketing build.
+void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
+                     const MetaPopupSettings& settings);
+
+// Renders the challenge previews into the catalogue (once per run; the catalogue keeps them).
+void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels);
+
+namespace metascene {
+// Shared by the builders of the meta popups (meta_popups*.cpp).
+template <class T, class F>
+void OnClick(const kit::ButtonParts& parts, T& target, F f) {
+  rt::Ref<T> ref = &target;
+  parts.button->AddListener([ref, f] {
+    if (ref) f(*ref);
+  });
+}
+// A popup whose root starts hidden, with the pop-in effect on its panel.
+kit::PopupParts HiddenPopup(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, rt::Vec2 size,
+                            const std::string& title);
+void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
+void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
+}  // namespace metascene
+
+}  // namespace boltfall
