@@ -249,7 +249,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
     rt::JsonReader keys = r["keys"];
     for (size_t k = 0; k < keys.size(); ++k) {
       KeyData key;
-      key.hole = keys[k]["hole"].Int(0, int64_t(level.holes.size()) - 1);
+      key.hole = keys[k]["hole"].Int(int64_t(0), int64_t(level.holes.size()) - 1);
       if (!level.holes[size_t(key.hole)].hasLock) keys[k]["hole"].Fail(fmt::format("hole {} has no lock", key.hole));
       if (keyOfHole[size_t(key.hole)] >= 0)
         keys[k]["hole"].Fail(fmt::format("hole {} already opens with key {}", key.hole, keyOfHole[size_t(key.hole)]));
@@ -288,7 +288,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
     for (size_t i = 0; i < moves.size(); ++i) {
       rt::JsonReader m = moves[i];
       if (m.size() != 2) m.Fail("expected [from hole, to hole]");
-      MoveData move{m[size_t(0)].Int(0, int64_t(level.holes.size()) - 1), m[size_t(1)].Int(0, int64_t(level.holes.size()) - 1)};
+      MoveData move{m[size_t(0)].Int(int64_t(0), int64_t(level.holes.size()) - 1), m[size_t(1)].Int(int64_t(0), int64_t(level.holes.size()) - 1)};
       if (move.from == move.to) m.Fail("a move goes to another hole");
       level.solution.push_back(move);
     }
