@@ -42,6 +42,7 @@ void TutorialBoosterButton::StartTut() {
                      if (!self) return;
                      if (rt::Button* b = self->MainButton()) b->interactable = true;
                      if (self->cutOutTut) self->cutOutTut->SetActive(true);
+                     self->PlaceOverButton();
                      if (!self->cutOutFrame) return;
                      self->cutOutFrame->localScale = {0, 0, 1};
                      self->engine()
@@ -71,6 +72,18 @@ void TutorialBoosterButton::StartTut() {
                          .SetTarget(*self->cutOutFrame);
                    })
       .SetTarget(gameObject());
+}
+
+void TutorialBoosterButton::PlaceOverButton() {
+  rt::Button* button = MainButton();
+  auto* target = button ? button->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  rt::Transform* parentNode = cutOutHolder ? cutOutHolder->transform().parent() : nullptr;
+  auto* parent = parentNode ? parentNode->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  if (!target || !parent) return;
+  // The holder is anchored at the centre of a parent whose pivot is its centre, so its anchored
+  // position is the button's centre in the parent's own space.
+  cutOutHolder->anchorMin = cutOutHolder->anchorMax = {0.5f, 0.5f};
+  cutOutHolder->anchoredPosition = parent->LocalToScreen().Inverse().Apply(target->LocalToScreen().Apply({0, 0}));
 }
 
 void TutorialBoosterButton::EndTut() {

@@ -10,6 +10,7 @@
 #include "runtime/transform.h"
 #include "runtime/tween.h"
 #include "runtime/ui_button.h"
+#include "runtime/ui_rect_transform.h"
 #include "runtime/ui_text.h"
 #include "screens/booster_slot.h"
 
@@ -44,6 +45,9 @@ class TutorialBoosterButton : public BoosterButton {
 
   // Scene data.
   rt::Ref<rt::GameObject> cutOutTut;
+  // The node of the spotlight, frame, arrow, caption and overlay button, moved over the booster
+  // button when the tutorial starts (the overlay has a canvas of its own above the input blocker).
+  rt::Ref<rt::RectTransform> cutOutHolder;
   rt::Ref<rt::Transform> cutOutFrame, cutOutArrow;
   rt::Ref<rt::GameObject> cutOutNote;
 
@@ -53,6 +57,8 @@ class TutorialBoosterButton : public BoosterButton {
 
  protected:
   virtual rt::Button* TutButton() = 0;
+  // Puts cutOutHolder over the booster button, wherever the two canvases place them.
+  void PlaceOverButton();
   // Leaves the overlay for the booster's free use: overlay hidden, button back, input and board
   // unblocked. The booster then enters its mode.
   void EndTut();

@@ -211,7 +211,7 @@ rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
 }
 
 rt::SpritePtr HintSprite(const puzzle::LevelData& level) {
-  return RenderHintPicture(level).ToSprite("hint " + level.source, 1);
+  return RenderHintPicture(level).ToSprite("hint " + level.source);
 }
 
 }  // namespace boltfall

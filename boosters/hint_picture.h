@@ -22,7 +22,7 @@ rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world);
 // Draws the picture. Moves naming a hole outside the level are an error of the data
 // (std::out_of_range naming the move).
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level);
-// The same as a sprite sized for the hint popup (pixels per unit 1: native size in reference pixels).
+// The same as a sprite whose native UI size is one reference pixel per picture pixel.
 rt::SpritePtr HintSprite(const puzzle::LevelData& level);
 
 }  // namespace boltfall
