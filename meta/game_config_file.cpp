@@ -134,7 +134,7 @@ void ReadCatalogue(GameConfig& config, const rt::JsonReader& root) {
     CardSpecialUnit unit;
     unit.cardType = ReadCardType(units[i]["cardType"]);
     const size_t cards = config.CardSeries(unit.cardType, true).allCardDatas.size();
-    unit.cardId = units[i]["cardId"].Int(0, int64_t(cards) - 1);
+    unit.cardId = units[i]["cardId"].Int(int64_t{0}, int64_t(cards) - 1);
     config.specialCardUnits.push_back(unit);
   }
   if (config.specialCardUnits.size() < config.specialTargets.size())
@@ -149,8 +149,8 @@ void ReadCatalogue(GameConfig& config, const rt::JsonReader& root) {
     SuperHardCardData data;
     data.cardId = int32_t(i);
     data.levelUnlock = card["levelUnlock"].Int(1, kMaxLevel);
-    data.coinReward = card["coinReward"].Int(0, int64_t{kMaxPrice});
-    data.coinUnlock = card["coinUnlock"].Int(0, int64_t{kMaxPrice});
+    data.coinReward = card["coinReward"].Int(int64_t{0}, int64_t{kMaxPrice});
+    data.coinUnlock = card["coinUnlock"].Int(int64_t{0}, int64_t{kMaxPrice});
     config.superHardScript.allSuperHardCards.push_back(data);
   }
 }
