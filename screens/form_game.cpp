@@ -2,17 +2,66 @@
 
 #include <spdlog/spdlog.h>
 
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
 #include "puzzle/cam_control.h"
+#include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
 #include "runtime/engine.h"
+#include "runtime/platform_services.h"
 #include "runtime/tween_manager.h"
+#include "screens/screen_calls.h"
 #include "services/sound_manager.h"
 
 namespace boltfall {
 
+namespace {
+
+void Show(const rt::Ref<rt::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+template <class T>
+void ShowComponent(const rt::Ref<T>& c, bool shown) {
+  if (c) c->gameObject().SetActive(shown);
+}
+
+void ShowPopup(const rt::Ref<ScreenPopup>& popup) {
+  if (popup) popup->Show();
+}
+
+void Offer(const char* placement) {
+  if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer(placement);
+}
+
+void Press(const char* button) {
+  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press(button);
+}
+
+template <class F>
+void EachBooster(FormGame& form, F f) {
+  for (const rt::Ref<BoosterSlot>& b : {form.boosterDrill, form.boosterScrew, form.boosterHint})
+    if (b) f(*b);
+}
+
+bool NetworkReachable(rt::Engine& engine) {
+  const auto& network = engine.services().network;
+  return !network || network->IsReachable();
+}
+
+}  // namespace
+
+void FormGame::Start() {
+  const PlayerRecord& record = screen::Record();
+  if (record.isChallenge) SetupChallengeLevel();
+  else if (record.isSuperHard) SetupSuperHardLevel();
+  else SetupNormalLevel();
+}
+
 void FormGame::PauseGame() {
+  if (superHardCountTween.IsActive()) superHardCountTween.Pause();
   // A pause inside the half second after a resume must not be undone by that resume's gates.
   resumeGates_.Kill();
   isPauseGame = true;
@@ -22,6 +71,7 @@ void FormGame::PauseGame() {
 }
 
 void FormGame::ResumeGame() {
+  if (superHardCountTween.IsActive()) superHardCountTween.Play();
   isPauseGame = false;
   resumeGates_.Kill();
   rt::Ref<FormGame> self = this;
@@ -37,27 +87,315 @@ void FormGame::ResumeGame() {
                      .SetTarget(gameObject());
 }
 
-void FormGame::OpenPopupWin() { spdlog::info("Win"); }
+void FormGame::DisableButtons() {
+  PauseGame();
+  EachBooster(*this, [](BoosterSlot& b) { b.DisableButton(); });
+}
 
-void FormGame::OpenPopupWinSuperHard() { spdlog::info("Win super hard"); }
+void FormGame::EnableButtons() {
+  ResumeGame();
+  EachBooster(*this, [](BoosterSlot& b) { b.EnableButton(); });
+}
 
-void FormGame::OpenPopupLose() { spdlog::info("Lose"); }
+void FormGame::UpdateBoosterDrill() {
+  if (boosterDrill) boosterDrill->SetupBooster();
+}
+void FormGame::UpdateBoosterScrew() {
+  if (boosterScrew) boosterScrew->SetupBooster();
+}
+void FormGame::UpdateBoosterHint() {
+  if (boosterHint) boosterHint->SetupBooster();
+}
 
-void FormGame::OpenPopupRestart() { spdlog::info("Restart"); }
+void FormGame::CountCoin(float seconds) {
+  if (popupShop) popupShop->UpdateCoin();
+  int to = screen::Record().coin;
+  rt::Ref<rt::Text> text = coinText;
+  // A new count starts from the last target, not from the number on screen.
+  coinTween_.Kill();
+  coinTween_ = engine()
+                   .tweens()
+                   .ValueInt(currentCoin, to, seconds,
+                             [text](int v) {
+                               if (text) text->text = std::to_string(v);
+                             })
+                   .SetTarget(gameObject());
+  currentCoin = to;
+}
 
-void FormGame::OpenPopupTutorial() {
-  if (popupTutorial && popupTutorial->popupGO) popupTutorial->popupGO->SetActive(true);
-  if (SoundManager::Exists()) SoundManager::Ins().PlaySound(SOUND_TYPE::POPUP_CLICK);
+void FormGame::UpdateCoin() { CountCoin(kCoinCountSeconds); }
+void FormGame::UpdateCoinQuick() { CountCoin(kCoinCountQuickSeconds); }
+
+void FormGame::CheckShopNoti() {
+  const PlayerRecord& record = screen::Record();
+  auto any = [](const std::vector<bool>& list) {
+    for (bool b : list)
+      if (b) return true;
+    return false;
+  };
+  Show(shopNoti, any(record.screwSpecialNotiStatus) || any(record.bracketSpecialNotiStatus) ||
+                     any(record.backSpecialNotiStatus));
+}
+
+void FormGame::CheckSuperHardNoti() {
+  if (!GameConfig::Exists()) {
+    Show(superHardNoti, false);
+    return;
+  }
+  const PlayerRecord& record = screen::Record();
+  size_t reached = 0;
+  for (const SuperHardCardData& card : GameConfig::Ins().superHardScript.allSuperHardCards)
+    if (card.levelUnlock - 1 <= record.level) ++reached;
+  bool open = false;
+  for (size_t i = 0; i < reached && i < record.superHardCardStatus.size(); ++i)
+    open = open || record.superHardCardStatus[i] == 0 || record.superHardCardStatus[i] == 1;
+  Show(superHardNoti, open);
+}
+
+void FormGame::Comfirm() {
+  if (gamePlay) gamePlay->isComfirm = true;
 }
 
 void FormGame::SetupRescue() {
-  if (levelHolder) levelHolder->SetActive(false);
-  if (levelRescueHolder) levelRescueHolder->SetActive(true);
+  Show(levelHolder, false);
+  Show(levelRescueHolder, true);
   if (camControl) camControl->SetupRescue();
 }
 
 void FormGame::UpdateKey() {
   if (LevelManager::Exists() && LevelManager::Ins().currentLevel) LevelManager::Ins().currentLevel->RescueAnim();
+}
+
+void FormGame::StartTutDrill() {
+  spdlog::info("Tut Drill");
+  screen::BlockInput();
+  if (gamePlay) gamePlay->blockPlay = true;
+  DisableButtons();
+  if (boosterDrill) boosterDrill->StartTut();
+}
+
+void FormGame::StartTutScrew() {
+  screen::BlockInput();
+  if (gamePlay) gamePlay->blockPlay = true;
+  DisableButtons();
+  if (boosterScrew) boosterScrew->StartTut();
+}
+
+void FormGame::SetupNormalLevel() {
+  const PlayerRecord& record = screen::Record();
+  if (levelText) levelText->text = "LEVEL " + std::to_string(record.level + 1);
+  if (coinText) coinText->text = std::to_string(record.coin);
+  currentCoin = record.coin;
+  CheckBoosterShow();
+  CheckShopNoti();
+  CheckSuperHardNoti();
+  if (record.level == kRatingLevel && !record.isRate) {
+    rt::Ref<FormGame> self = this;
+    Later(kRatingDelay, [self] {
+      if (self) self->OpenPopupRating();
+    });
+  }
+  if (!NetworkReachable(engine())) OpenPopupInternet();
+  else CheckPopupChallenge();
+  if (record.level == 0)
+    for (const rt::Ref<rt::GameObject>& go : tutHideBtns) Show(go, false);
+}
+
+void FormGame::SetupChallengeLevel() {
+  const PlayerRecord& record = screen::Record();
+  if (levelText) levelText->text = "CHALLENGE";
+  if (coinText) coinText->text = std::to_string(record.coin);
+  currentCoin = record.coin;
+  CheckBoosterShow();
+  CheckShopNoti();
+  Show(superHardBtnGO, false);
+  ShowComponent(boosterDrill, false);
+  ShowComponent(boosterHint, false);
+  Show(shopBtn, false);
+  Show(skipBtn, true);
+}
+
+void FormGame::SetupSuperHardLevel() {
+  const PlayerRecord& record = screen::Record();
+  if (levelText) levelText->text = "SUPER HARD";
+  if (coinText) coinText->text = std::to_string(record.coin);
+  currentCoin = record.coin;
+  CheckBoosterShow();
+  CheckShopNoti();
+  Show(superHardCount, true);
+  Show(superHardBtnGO, false);
+  Show(restartBtn, false);
+  Show(superHardBackBtn, true);
+  Show(normalBottom, false);
+  Show(superHardBottom, true);
+  Show(shopBtn, false);
+  Show(skipBtn, false);
+  // The level is copied by the move rules' start, which comes after this one: read its time
+  // limit in this frame's tween phase, after every start.
+  rt::Ref<FormGame> self = this;
+  Later(0, [self] {
+    if (!self) return;
+    self->superHardLimit_ = self->SuperHardTimeLimit();
+    self->StartSuperHardTimer(self->superHardLimit_);
+  });
+}
+
+void FormGame::CheckBoosterShow() {
+  int level = screen::Record().level;
+  if (level <= 0) {
+    ShowComponent(boosterScrew, false);
+    ShowComponent(boosterDrill, false);
+  } else if (level <= 2) {
+    ShowComponent(boosterScrew, false);
+  }
+}
+
+void FormGame::CheckPopupChallenge() {
+  int level = screen::Record().level;
+  if (level == 3) {
+    StartTutScrew();
+  } else if (level == 1) {
+    StartTutDrill();
+  } else if (level % kChallengeEvery == 0) {
+    spdlog::info("Good");
+    rt::Ref<FormGame> self = this;
+    Later(kChallengeOfferDelay, [self] {
+      if (self) self->OpenPopupChallenge();
+    });
+  }
+}
+
+void FormGame::OpenPopupPhaseDrill() {
+  PauseGame();
+  ShowPopup(popupPhaseDrill);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupDrill() {
+  Offer("booster_drill");
+  PauseGame();
+  screen::BannerToMrec();
+  ShowPopup(popupDrill);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupPhaseScrew() {
+  PauseGame();
+  ShowPopup(popupPhaseScrew);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupScrew() {
+  Offer("booster_screw");
+  PauseGame();
+  screen::BannerToMrec();
+  ShowPopup(popupScrew);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupShowHint() {
+  PauseGame();
+  ShowPopup(popupShowHint);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupHint() {
+  Offer("booster_hint");
+  PauseGame();
+  screen::BannerToMrec();
+  ShowPopup(popupHint);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupLose() {
+  Offer("revive_drill");
+  Offer("revive_screw");
+  PauseGame();
+  screen::BannerToMrec();
+  if (popupLose) Show(popupLose->popupGO ? popupLose->popupGO : rt::Ref<rt::GameObject>(&popupLose->gameObject()), true);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupRestart() {
+  if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
+  screen::BannerToMrec();
+  screen::BlockInput();
+  ShowComponent(popupRestart, true);
+  screen::UnblockInput();
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupShop() {
+  PauseGame();
+  Show(backgroundCv, false);
+  ShowPopup(popupShop);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  Press("open_shop");
+}
+
+void FormGame::OpenPopupSetting() {
+  PauseGame();
+  screen::BannerToMrec();
+  // The settings popup's Show sets its three switches from the record.
+  ShowPopup(popupSetting);
+  Press("open_pop_setting");
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupRating() {
+  PauseGame();
+  ShowPopup(popupRating);
+}
+
+void FormGame::OpenPopupInternet() {
+  ShowPopup(popupNoInternet);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupTutorial() {
+  if (popupTutorial && popupTutorial->popupGO) popupTutorial->popupGO->SetActive(true);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupGiftInter() {
+  screen::BannerToMrec();
+  if (popupGiftInter) Show(popupGiftInter->popupGO, true);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupSuperHard() {
+  PauseGame();
+  ShowPopup(popupSuperHard);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupClaimPrize() {
+  ShowPopup(popupClaimPrize);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenPopupProgress() {
+  // The progress popup reloads the game when it is done; without one the game goes on at once.
+  if (popupProgress) popupProgress->Show();
+  else screen::ReloadGame();
+}
+
+void FormGame::OpenPopupChallenge() {
+  PlayerRecord& record = screen::Record();
+  size_t challengeCount = LevelManager::Exists() ? LevelManager::Ins().challengeLevels.size() : 0;
+  if (record.challengeLevelShown >= record.level || record.playedChallengeLevels.size() == challengeCount) return;
+  record.challengeLevelShown = record.level;
+  ShowPopup(popupChallenge);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::OpenBackground() {
+  Show(backgroundCv, true);
+  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+void FormGame::Later(float seconds, std::function<void()> fn) {
+  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -15,7 +15,17 @@ constexpr float kCloseSize = 110;         // diameter of the close button
 constexpr float kCloseInset = 24;         // close button centre inside the panel corner
 constexpr float kButtonPadding = 28;      // space between a button's edge and its icon
 constexpr float kIconShare = 0.62f;       // icon height as a share of the button height
-constexpr float kBoldAdvance = 0.70f;     // widest average advance of the bold face, in ems
+constexpr float kBoldAdvance = 0.78f;     // widest average advance of the bold face, in ems
+constexpr float kTypicalAdvance = 0.68f;  // usual advance of capitals and digits, in ems
+constexpr float kIconGap = 18;            // between a button's icon and its label
+
+size_t Glyphs(const std::string& text) {
+  size_t glyphs = 0;
+  for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80;  // UTF-8 lead bytes
+  return glyphs;
+}
+
+float TextWidth(const std::string& text, float fontSize) { return kTypicalAdvance * fontSize * float(Glyphs(text)); }
 
 rt::Image* ImageOn(rt::GameObject& go, rt::SpritePtr sprite, rt::Color color) {
   auto* image = go.AddComponent<rt::Image>();
@@ -65,8 +75,7 @@ rt::Text* AddLabel(rt::Engine& engine, rt::GameObject& parent, const std::string
 }
 
 float FitFont(const std::string& text, float width, float maxFont) {
-  size_t glyphs = 0;
-  for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80;  // UTF-8 lead bytes
+  size_t glyphs = Glyphs(text);
   if (glyphs == 0) return maxFont;
   return std::min(maxFont, width / (kBoldAdvance * float(glyphs)));
 }
@@ -114,13 +123,18 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
   ButtonParts parts = AddButton(engine, parent, name, style, label, anchor, position, size);
   float iconSize = size.y * kIconShare;
   float iconX = -size.x / 2 + kButtonPadding + iconSize / 2;
-  parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {iconX, 6}, iconSize);
   if (parts.label) {
+    // Icon and label are centred together; the label's width is the estimate its font was fitted to.
     auto* rect = parts.label->gameObject().GetComponent<rt::RectTransform>();
-    float left = kButtonPadding + iconSize;
-    rect->Place(kCentre, {left / 2, 6}, {size.x - left - kButtonPadding, size.y * 0.7f});
+    float room = size.x - 2 * kButtonPadding - iconSize - kIconGap;
+    rect->Place(kCentre, {0, 6}, {room, size.y * 0.7f});
     SetFitted(*parts.label, label, std::min(kButtonFont, size.y * 0.42f));
+    float textWidth = std::min(room, TextWidth(label, parts.label->fontSize));
+    float group = iconSize + kIconGap + textWidth;
+    iconX = -group / 2 + iconSize / 2;
+    rect->Place(kCentre, {group / 2 - textWidth / 2, 6}, {textWidth + kIconGap, size.y * 0.7f});
   }
+  parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {iconX, 6}, iconSize);
   return parts;
 }
 
@@ -151,9 +165,11 @@ ButtonParts AddRoundButton(rt::Engine& engine, rt::GameObject& parent, const std
   float glyph = diameter * (caption.empty() ? 0.5f : 0.42f);
   parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {0, caption.empty() ? diameter * 0.04f : diameter * 0.1f},
                        glyph);
-  if (!caption.empty())
+  if (!caption.empty()) {
     parts.label = AddLabel(engine, *parts.go, "Caption", caption, diameter * 0.17f, kCentre, {0, -diameter * 0.2f},
-                           {diameter * 0.8f, diameter * 0.22f}, rt::Color::White(), 3);
+                           {diameter * 0.84f, diameter * 0.22f}, rt::Color::White(), 3);
+    SetFitted(*parts.label, caption, diameter * 0.17f);
+  }
   return parts;
 }
 

@@ -94,8 +94,9 @@ rt::SpritePtr MakeIcon(Icon icon) {
       Shape face = Shape::Circle({kC, kC - 4}, 66);
       img.Fill(face, Paint::Radial({kC - 24, kC - 30}, 100, Color::Rgb(0xFFF0A0), gold));
       img.Stroke(Shape::Circle({kC, kC - 4}, 50), 5, goldDark.WithAlpha(0.7f));
-      img.Fill(StarShape({kC, kC - 4}, 32, 14), goldDark);
-      img.Fill(StarShape({kC, kC - 7}, 30, 13), Color::Rgb(0xFFE27A));
+      Shape star = StarShape({kC, kC - 2}, 40, 17).Offset(2);
+      img.Fill(star.Translated({0, 3}), goldDark.WithAlpha(0.8f));
+      img.Fill(star, Color::Rgb(0xFFF3B8));
       img.Highlight(face, 6, 14, Color(1, 1, 1, 0.55f));
       break;
     }

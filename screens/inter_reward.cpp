@@ -1,0 +1,49 @@
+#include "screens/inter_reward.h"
+
+#include "runtime/engine.h"
+#include "runtime/game_object.h"
+#include "runtime/tween_manager.h"
+
+namespace boltfall {
+
+rt::Vec3 InterReward::OffsetTowards(const rt::RectTransform& destination) const {
+  // UI nodes are placed by their rectangles, so the way there is worked out in screen pixels.
+  rt::Vec2 screen = destination.LocalToScreen().Apply({0, 0});
+  rt::Transform* parent = rewardRectTf->transform().parent();
+  auto* parentRect = parent ? parent->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  if (!parentRect) return {};
+  rt::Vec2 inParent = parentRect->LocalToScreen().Inverse().Apply(screen);
+  rt::Vec2 offset = inParent - rewardRectTf->PivotInParent();
+  return {offset.x, offset.y, 0};
+}
+
+void InterReward::StartFlyReward(rt::RectTransform& destination, std::function<void()> afterReward) {
+  if (!rewardTf || !rewardRectTf) {
+    if (afterReward) afterReward();
+    return;
+  }
+  gameObject().SetActive(true);
+  rewardRectTf->anchoredPosition = {0, 0};
+  rewardTf->localPosition = {0, 0, 0};
+  rewardTf->localScale = {0, 0, 0};
+  rt::Ref<InterReward> self = this;
+  rt::Ref<rt::RectTransform> target = &destination;
+  engine()
+      .tweens()
+      .Scale(*rewardTf, kPopScale, kPopSeconds)
+      .SetEase(rt::Ease::OutBack)
+      .OnComplete([self, target, afterReward = std::move(afterReward)] {
+        if (!self || !self->rewardTf) return;
+        rt::Vec3 to = target ? self->OffsetTowards(*target) : rt::Vec3{};
+        rt::TweenManager& tweens = self->engine().tweens();
+        tweens.Scale(*self->rewardTf, 0.f, kFlySeconds).SetEase(rt::Ease::Linear);
+        tweens.LocalMove(*self->rewardTf, to, kFlySeconds)
+            .SetEase(rt::Ease::InOutBack)
+            .OnComplete([self, afterReward] {
+              if (afterReward) afterReward();
+              if (self) self->gameObject().SetActive(false);
+            });
+      });
+}
+
+}  // namespace boltfall

@@ -1,0 +1,415 @@
+#include "screens/popup_win.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "analytics/analytics_manager.h"
+#include "meta/game_config.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/popup_tutorial.h"
+#include "runtime/engine.h"
+#include "runtime/tween_manager.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
+#include "screens/ui_kit_art.h"
+
+namespace boltfall {
+
+namespace {
+
+constexpr float kZoneX2 = 65;    // degrees from upright at and beyond which the needle pays x2
+constexpr float kZoneX3 = 22.5f; // degrees at and beyond which it pays x3 (x5 nearer the middle)
+
+void Show(const rt::Ref<rt::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+void Write(const rt::Ref<rt::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+// The special card paid at the end of the player's current segment.
+const CardSpecialUnit& SegmentCard(const GameConfig& config) {
+  int index = config.currentTargetIndex;
+  if (index < 0 || size_t(index) >= config.specialCardUnits.size())
+    throw std::out_of_range(fmt::format("specialCardUnits: index {} of {}", index, config.specialCardUnits.size()));
+  return config.specialCardUnits[size_t(index)];
+}
+
+template <class List>
+decltype(auto) Entry(List& list, int index, const char* name) {
+  if (index < 0 || size_t(index) >= list.size())
+    throw std::out_of_range(fmt::format("{}: index {} of {}", name, index, list.size()));
+  return list[size_t(index)];
+}
+
+int LevelCount() { return LevelManager::Exists() ? int(LevelManager::Ins().levels.size()) : 0; }
+
+void OpenProgress() {
+  if (FormGame* form = screen::Form()) form->OpenPopupProgress();
+}
+
+}  // namespace
+
+int PopupWin::MultiplierAt(float degrees) {
+  float a = std::fabs(degrees);
+  if (a >= kZoneX2) return 2;
+  if (a >= kZoneX3) return 3;
+  return 5;
+}
+
+void PopupWin::AdvanceLevel(PlayerRecord& record, int levelCount, rt::RandomSource& random) {
+  record.level += 1;
+  if (levelCount == 0 || record.level < levelCount) {
+    record.indexLevel = record.level;
+    return;
+  }
+  // A list too short to replay from the sixth level keeps to its last one.
+  if (levelCount <= kFirstReplayIndex) {
+    record.indexLevel = levelCount - 1;
+    return;
+  }
+  int r = random.Range(kFirstReplayIndex, levelCount);
+  if (r == record.indexLevel) r += 1;
+  // The last level was just played and drawn again: r + 1 is past the list, so the replay starts
+  // over from the sixth level (still a different level).
+  if (r >= levelCount) r = kFirstReplayIndex;
+  record.indexLevel = r;
+}
+
+void PopupWin::OnEnable() {
+  PlayerRecord& record = screen::Record();
+  isFinishSpecial = false;
+  if (record.isChallenge) {
+    coinBase = coinBaseChallenge;
+    Later(kClaimNormalDelay, [claim = claimNormal] { Show(claim, true); });
+    Show(skinGO, false);
+    SetupSpin();
+    SetupTexts();
+    return;
+  }
+  if (record.level > 1) Later(kClaimNormalDelay, [claim = claimNormal] { Show(claim, true); });
+  if (FormGame* form = screen::Form(); form && form->popupTutorial) form->popupTutorial->Close();
+  SetupTexts();
+  SetupSkinProgress();
+  const GameConfig* config = GameConfig::Exists() ? &GameConfig::Ins() : nullptr;
+  if (config && config->currentTarget == config->currentTargetProgress && record.level < config->totalTarget)
+    SetupFinish();
+  else
+    SetupSpin();
+}
+
+void PopupWin::OnDisable() {
+  spinTween.Kill();
+  countTween_.Kill();
+}
+
+void PopupWin::SetupTexts() {
+  existingCoin = screen::Record().coin;
+  Write(coinText, std::to_string(existingCoin));
+  Write(coinClaimText, "CLAIM " + std::to_string(coinBase));
+}
+
+void PopupWin::SetupSkinProgress() {
+  const PlayerRecord& record = screen::Record();
+  if (!GameConfig::Exists() || record.level >= GameConfig::Ins().totalTarget) {
+    Show(skinGO, false);
+    return;
+  }
+  const GameConfig& config = GameConfig::Ins();
+  const CardSpecialUnit& unit = SegmentCard(config);
+  const CardData& card =
+      Entry(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
+  Show(skinGO, true);
+  Show(skinScrewGO, unit.cardType == CardType::SCREW);
+  Show(skinBracketGO, unit.cardType == CardType::BRACKET);
+  Show(skinBackGO, unit.cardType == CardType::BACK);
+
+  rt::Ref<rt::Image> fill;
+  rt::Ref<rt::Text> text;
+  switch (unit.cardType) {
+    case CardType::SCREW:
+      spdlog::info("Screww");
+      if (skinScrewHeadImg) skinScrewHeadImg->sprite = kit::SkinCardSprite(card);
+      for (const rt::Ref<rt::Image>& frame : {skinScrewFrameHolderImg, skinScrewFrameImg})
+        if (frame) {
+          frame->sprite = kit::SkinFrameSprite(card);
+          frame->SetNativeSize();
+        }
+      if (skinScrewThreadImg) skinScrewThreadImg->color = card.cardColor;
+      fill = skinScrewFill;
+      text = skinScrewProgressText;
+      break;
+    case CardType::BRACKET:
+      if (skinBracketImg) skinBracketImg->sprite = kit::SkinCardSprite(card);
+      fill = skinBracketFill;
+      text = skinBracketProgressText;
+      break;
+    case CardType::BACK:
+      if (skinBackImg) skinBackImg->sprite = kit::SkinCardSprite(card);
+      fill = skinBackFill;
+      text = skinBackProgressText;
+      break;
+  }
+  if (config.currentTargetProgress == config.currentTarget) {
+    if (fill) fill->fillAmount = 1;
+    Write(text, "100%");
+    if (text) text->gameObject().SetActive(false);
+  } else {
+    float ratio = config.currentTarget > 0 ? float(config.currentTargetProgress) / float(config.currentTarget) : 0;
+    if (fill) fill->fillAmount = ratio;
+    Write(text, fmt::format("{:.1f}%", ratio * 100));
+    if (text) text->gameObject().SetActive(true);
+  }
+}
+
+void PopupWin::SetupSpin() {
+  bool ads = screen::Record().level > 1;
+  if (ads) {
+    if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer("claim_win_spin");
+  }
+  Show(spinGO, true);
+  Show(spinAds, ads);
+  Show(spinNoAds, !ads);
+  Show(finishGO, false);
+  rt::Ref<PopupWin> self = this;
+  spinTween.Kill();
+  spinTween = engine()
+                  .tweens()
+                  .Value(kNeedleAngle, -kNeedleAngle, kNeedleSwingSeconds,
+                         [self](float angle) {
+                           if (self) self->SpinStep(angle);
+                         })
+                  .SetEase(rt::Ease::Linear)
+                  .SetLoops(-1, rt::LoopType::Yoyo)
+                  .SetTarget(gameObject());
+}
+
+void PopupWin::SpinStep(float degrees) {
+  if (spinArrow) spinArrow->localRotation = degrees;
+  multiIndex = MultiplierAt(degrees);
+  bool ads = spinAds && spinAds->activeSelf();
+  Write(ads ? claimMultiText : claimMultiTextNoAds, "CLAIM x" + std::to_string(multiIndex));
+  Write(ads ? coinMultiText : coinMultiTextNoAds, std::to_string(coinBase * multiIndex));
+}
+
+void PopupWin::SetupFinish() {
+  isFinishSpecial = true;
+  bool ads = screen::Record().level >= 3;
+  if (ads) {
+    if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer("claim_win_skin");
+  }
+  Show(spinGO, false);
+  Show(finishGO, true);
+  Show(finishAds, ads);
+  Show(finishNoAds, !ads);
+  if (finishSkinImg && GameConfig::Exists()) {
+    const GameConfig& config = GameConfig::Ins();
+    const CardSpecialUnit& unit = SegmentCard(config);
+    finishSkinImg->sprite =
+        kit::SkinCardSprite(Entry(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards"));
+  }
+  Write(extraMultiText, "X" + std::to_string(defaultMultiIndex));
+  Write(finishExtraCoinText, std::to_string(coinBase * 2));
+}
+
+int PopupWin::SegmentNumber() const { return GameConfig::Exists() ? GameConfig::Ins().currentTargetIndex + 1 : 0; }
+
+void PopupWin::Advance() {
+  AdvanceLevel(screen::Record(), LevelCount(), *engine().services().random);
+}
+
+void PopupWin::EarnSpecial(bool own) {
+  if (!GameConfig::Exists()) return;
+  const CardSpecialUnit& unit = SegmentCard(GameConfig::Ins());
+  PlayerRecord& record = screen::Record();
+  auto apply = [&](std::vector<int32_t>& unlock, std::vector<bool>& noti, int32_t& current, bool& isSpecial,
+                   const char* name) {
+    Entry(unlock, unit.cardId, name) = own ? 2 : 1;
+    Entry(noti, unit.cardId, name) = !own;
+    if (own) {
+      current = unit.cardId;
+      isSpecial = true;
+    }
+  };
+  switch (unit.cardType) {
+    case CardType::SCREW:
+      apply(record.screwSpecialUnlockStatus, record.screwSpecialNotiStatus, record.screwCurrent, record.isScrewSpecial,
+            "screwSpecialUnlockStatus");
+      break;
+    case CardType::BRACKET:
+      apply(record.bracketSpecialUnlockStatus, record.bracketSpecialNotiStatus, record.bracketCurrent,
+            record.isBracketSpecial, "bracketSpecialUnlockStatus");
+      break;
+    case CardType::BACK:
+      apply(record.backSpecialUnlockStatus, record.backSpecialNotiStatus, record.backCurrent, record.isBackSpecial,
+            "backSpecialUnlockStatus");
+      break;
+  }
+}
+
+void PopupWin::Claim() {
+  screen::BlockInput();
+  screen::Click();
+  spinTween.Pause();
+  PlayerRecord& record = screen::Record();
+  AnalyticsManager* analytics = screen::Analytics();
+  record.coin += coinBase;
+  if (record.isChallenge) {
+    record.isChallenge = false;
+    if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    if (analytics) {
+      analytics->coins_earn("win_challenge", coinBase);
+      analytics->button_press("win_claim_challenge");
+    }
+    PlainSequence(true);
+    return;
+  }
+  if (isFinishSpecial) EarnSpecial(false);
+  Advance();
+  if (analytics) {
+    analytics->coins_earn("win", coinBase);
+    analytics->button_press("win_claim");
+    if (isFinishSpecial) analytics->marker_progress(SegmentNumber(), false);
+  }
+  PlainSequence(false);
+}
+
+void PopupWin::PayNeedle(const std::string& placement, bool challenge) {
+  int amount = coinBase * multiIndex;
+  PlayerRecord& record = screen::Record();
+  record.coin += amount;
+  AnalyticsManager* analytics = screen::Analytics();
+  if (challenge) {
+    record.isChallenge = false;
+    if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    if (analytics) analytics->coins_earn("win_challenge", amount);
+  } else {
+    Advance();
+    if (analytics) analytics->coins_earn("win", amount);
+  }
+  if (analytics) analytics->button_press(placement);
+  Continue(challenge);
+}
+
+void PopupWin::ClaimAds() {
+  screen::BlockInput();
+  screen::Click();
+  spinTween.Pause();
+  bool challenge = screen::Record().isChallenge;
+  rt::Ref<PopupWin> self = this;
+  screen::ShowRewarded(
+      challenge ? "win_challenge" : "win",
+      [self, challenge] {
+        if (self) self->PayNeedle(challenge ? "win_claim_ads_challenge" : "win_claim_ads", challenge);
+      },
+      [self] {
+        if (self) self->spinTween.Play();
+        screen::UnblockInput();
+      });
+}
+
+void PopupWin::ClaimNoAds() {
+  screen::BlockInput();
+  screen::Click();
+  spinTween.Pause();
+  PayNeedle("win_claim", false);
+}
+
+void PopupWin::ClaimAdsFinish() {
+  screen::BlockInput();
+  screen::Click();
+  rt::Ref<PopupWin> self = this;
+  screen::ShowRewarded(
+      "claim_win_skin",
+      [self] {
+        if (self) self->ClaimFinish("win_claim__ads");
+      },
+      [] { screen::UnblockInput(); });
+}
+
+void PopupWin::ClaimNoAdsFinish() {
+  screen::BlockInput();
+  screen::Click();
+  ClaimFinish("win_claim");
+}
+
+void PopupWin::ClaimFinish(const std::string& button) {
+  int amount = coinBase * defaultMultiIndex;
+  screen::Record().coin += amount;
+  EarnSpecial(true);
+  Advance();
+  if (AnalyticsManager* analytics = screen::Analytics()) {
+    analytics->coins_earn("win", amount);
+    analytics->marker_progress(SegmentNumber(), true);
+    analytics->button_press(button);
+  }
+  Continue(false);
+}
+
+void PopupWin::CountBalance(std::function<void()> next) {
+  int to = screen::Record().coin;
+  rt::Ref<rt::Text> text = coinText;
+  countTween_.Kill();
+  countTween_ = engine()
+                    .tweens()
+                    .ValueInt(existingCoin, to, kCountSeconds,
+                              [text](int v) {
+                                if (text) text->text = std::to_string(v);
+                              })
+                    .SetTarget(gameObject())
+                    .OnComplete(std::move(next));
+}
+
+void PopupWin::PlainSequence(bool challenge) {
+  rt::Ref<PopupWin> self = this;
+  CountBalance([self, challenge] {
+    if (!self) return;
+    self->existingCoin = screen::Record().coin;
+    screen::ShowInterstitial(challenge ? "win_claim_challenge" : "win_claim", [self, challenge] {
+      if (!self) return;
+      if (!screen::TakeGift()) {
+        if (challenge) self->Later(kChallengeReloadDelay, screen::ReloadGame);
+        else self->Later(kProgressDelay, OpenProgress);
+        return;
+      }
+      FormGame* form = screen::Form();
+      auto afterFlight = [self, challenge] {
+        if (!self) return;
+        screen::Record().coin += screen::kGiftCoins;
+        self->CountBalance([] {});
+        self->existingCoin = screen::Record().coin;
+        self->Later(kProgressDelay, challenge ? screen::ReloadGame : OpenProgress);
+      };
+      if (form && form->interReward && self->coinText)
+        form->interReward->StartFlyReward(*self->coinText->rectTransform(), afterFlight);
+      else
+        afterFlight();
+    });
+  });
+}
+
+void PopupWin::Continue(bool challenge) {
+  rt::Ref<PopupWin> self = this;
+  CountBalance([self, challenge] {
+    if (!self) return;
+    self->existingCoin = screen::Record().coin;
+    self->Later(kContinueDelay, [challenge] {
+      if (!challenge) {
+        OpenProgress();
+        return;
+      }
+      screen::MrecToBanner();
+      screen::ReloadGame();
+    });
+  });
+}
+
+void PopupWin::Later(float seconds, std::function<void()> fn) {
+  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+}
+
+}  // namespace boltfall
