@@ -21,6 +21,7 @@
 #include "runtime/ui_text.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
+#include "scenes/game_screen.h"
 #include "scenes/loading_scene.h"
 #include "screens/form_game.h"
 #include "screens/game_state.h"
@@ -113,10 +114,9 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager) {
 
   rt::GameObject* canvas = engine.CreateObject("GameCanvas");
   canvas->AddComponent<rt::Canvas>()->sortingOrder = kScreenOrder;
-  const int level = Record().level;
-  rt::Text* header = AddLabel(engine, canvas, "LevelText", "LEVEL " + std::to_string(level + 1), kHeaderSize,
-                              {0.5f, 1}, {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
-  form.levelHolder = &header->gameObject();
+  // The game screen's bars, buttons and popups; its level label is the normal level area's header.
+  BuildGameScreen(engine, form, nullptr);
+  form.levelHolder = &form.levelText->gameObject();
   rt::Text* rescue = AddLabel(engine, canvas, "RescueText", "SAVE THE FRIEND!", kHeaderSize, {0.5f, 1},
                               {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
   rescue->color = rt::Color::Rgb(0xFFD166);
