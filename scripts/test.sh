@@ -20,21 +20,77 @@ run_ctest() {
 # Checks beyond the unit tests (level validator, fuzzers, ...) go here: each gets the build folder
 # and must exit non-zero when it finds a fault.
 run_extra_checks() {
-  local dir="$1"
-  say "extra checks in $dir: none yet"
+  local dir="$1" mutations="$2"
+  say "fuzz replays in $dir: corpus and $mutations damaged copies per reader"
+  run_fuzz_replays "$dir" --mutations "$mutations"
+}
+
+# The readers of outside JSON, and their inputs: seeds and the shared parsing corpus (when present).
+fuzz_targets=(record_fuzz level_fuzz remote_config_fuzz)
+corpus_dir="$BOLTFALL_ROOT/../shared/corpus/json-test-suite"
+fuzz_inputs() {
+  case "$1" in
+    record_fuzz) echo "$BOLTFALL_ROOT/fuzz/seeds/record" ;;
+    level_fuzz) echo "$BOLTFALL_ROOT/data/levels" ;;
+    remote_config_fuzz) echo "$BOLTFALL_ROOT/data/config/remote_config_values.json" ;;
+  esac
+  if [[ -d "$corpus_dir" ]]; then echo "$corpus_dir"; fi
+}
+# run_fuzz_replays DIR [options...]: runs every fuzz program of DIR over its inputs.
+run_fuzz_replays() {
+  local dir="$1" target inputs; shift
+  for target in "${fuzz_targets[@]}"; do
+    mapfile -t inputs < <(fuzz_inputs "$target")
+    "$dir/fuzz/$target" "$@" "${inputs[@]}"
+  done
+}
+
+# A child process saving to the on-disk store, killed 1,000 times: the record read afterwards is
+# always one whole save (about half a minute).
+run_save_kill_soak() {
+  say "save kill soak: 1,000 kills"
+  BOLTFALL_SAVE_KILLS=1000 "$1/boltfall_tests" --gtest_filter='SaveKill.*'
+}
+
+# libFuzzer runs of FUZZ_SECONDS (20) each, in a clang build of the game's libraries.
+run_libfuzzer() {
+  if ! command -v clang++ >/dev/null; then
+    say "no clang: libFuzzer runs skipped (the replays above cover the corpus)"
+    return 0
+  fi
+  local fuzz_dir="${BOLTFALL_FUZZ_BUILD_DIR:-$BOLTFALL_ROOT/build-fuzz}" seconds="${FUZZ_SECONDS:-20}"
+  say "libFuzzer build in $fuzz_dir"
+  configure_build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBOLTFALL_FUZZ=ON \
+    -DBOLTFALL_TESTS=OFF -DBOLTFALL_BENCH=OFF
+  build_targets "$fuzz_dir" "${fuzz_targets[@]}"
+  local scratch target inputs
+  scratch="$(mktemp -d)"
+  say "libFuzzer: ${seconds} s per reader"
+  for target in "${fuzz_targets[@]}"; do
+    # The first folder takes what the run finds; the inputs are only read.
+    mkdir -p "$scratch/$target"
+    mapfile -t inputs < <(fuzz_inputs "$target")
+    "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$fuzz_dir/$target-" "$scratch/$target" "${inputs[@]}" 2>"$scratch/$target.log" ||
+      { tail -n 60 "$scratch/$target.log" >&2; die "$target found a fault (input saved in $fuzz_dir)"; }
+    grep -E '^stat::number_of_executed_units' "$scratch/$target.log" | sed "s/^/[boltfall] $target /"
+  done
+  rm -rf "$scratch"
 }
 
 say "release build in $release_dir"
 configure_build "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOLTFALL_SANITIZE=OFF
 build_targets "$release_dir"
 run_ctest "$release_dir"
-run_extra_checks "$release_dir"
+run_extra_checks "$release_dir" 20000
+run_save_kill_soak "$release_dir"
 
 # Benchmarks are left out of the sanitizer build: they would only be slow, not checked.
 say "sanitizer build in $sanitize_dir"
 configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
 build_targets "$sanitize_dir"
 run_ctest "$sanitize_dir"
-run_extra_checks "$sanitize_dir"
+run_extra_checks "$sanitize_dir" 5000
+run_libfuzzer
 
 say "all tests passed"

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -15,7 +16,13 @@
 namespace boltfall {
 namespace {
 
-constexpr int kKills = 25;
+constexpr int kKills = 25;  // per test run; BOLTFALL_SAVE_KILLS raises it for the soak of scripts/test.sh
+
+int Kills() {
+  const char* soak = std::getenv("BOLTFALL_SAVE_KILLS");
+  return soak && std::atoi(soak) > 0 ? std::atoi(soak) : kKills;
+}
+
 constexpr int kMinRunMicros = 3000, kMaxRunMicros = 40000;  // how long the child saves before the kill
 
 // Generation g of the record: every field it touches is derived from g, so a mix of two saves
@@ -53,7 +60,8 @@ TEST(SaveKill, AKilledSaveLeavesAWholeOldOrNewRecord) {
   const std::string db = (dir / "prefs.sqlite3").string();
   std::mt19937 random(7);
   int32_t last = 0;
-  for (int round = 0; round < kKills; ++round) {
+  const int kills = Kills();
+  for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE(round);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -74,7 +82,7 @@ TEST(SaveKill, AKilledSaveLeavesAWholeOldOrNewRecord) {
     EXPECT_EQ(store.GetString(DataManager::DATA_SAVED_BACKUP, ""), text) << "record and backup commit together";
     last = record.coin;
   }
-  EXPECT_GT(last, kKills) << "the children saved too little for the test to mean anything";
+  EXPECT_GT(last, kills) << "the children saved too little for the test to mean anything";
   std::filesystem::remove_all(dir);
 }
 
