@@ -31,12 +31,12 @@ constexpr float kFrameSize = 290;      // the ring around it
 constexpr float kDimSize = 7000;       // far past every screen edge wherever the button is
 constexpr float kArrowY = 250;         // arrow centre above the button
 constexpr rt::Vec2 kArrowSize{120, 150};
-constexpr float kNoteY = 450;          // caption above the arrow
-constexpr rt::Vec2 kNoteSize{620, 150};
+constexpr float kNoteY = 420;          // caption above the arrow
+constexpr rt::Vec2 kNoteSize{620, 130};
 constexpr int kSpotStencil = 1;
-// Phase panel: a strip between the level label and the board; it does not catch taps.
-constexpr float kPhaseY = -430;
-constexpr rt::Vec2 kPhaseSize{980, 200};
+// Phase panel: a strip between the level label and the board's top edge; it does not catch taps.
+constexpr float kPhaseY = -437;
+constexpr rt::Vec2 kPhaseSize{980, 150};
 // Offer popups and the hint picture popup.
 constexpr rt::Vec2 kOfferSize{860, 1040};
 constexpr rt::Vec2 kHintPanelSize{900, 1440};
@@ -86,8 +86,9 @@ rt::Button* BuildTutorial(rt::Engine& engine, rt::GameObject& canvas, Booster& b
   booster.cutOutArrow = &arrow->transform();
   rt::Image* note = kit::AddImage(engine, *holder, "Note", kit::PanelSprite(), kit::kCentre, {0, kNoteY}, kNoteSize);
   note->type = rt::Image::Type::Sliced;
-  kit::AddDarkLabel(engine, note->gameObject(), "Caption", caption, kit::kBodyFont, kit::kCentre, {0, 0},
-                    {kNoteSize.x - 60, kNoteSize.y - 30});
+  rt::Text* label = kit::AddDarkLabel(engine, note->gameObject(), "Caption", caption, kit::kBodyFont, kit::kCentre,
+                                      {0, 0}, {kNoteSize.x - 60, kNoteSize.y - 30});
+  kit::SetFitted(*label, caption, kit::kBodyFont);
   booster.cutOutNote = &note->gameObject();
   root->SetActive(false);
   return tapButton;
@@ -107,20 +108,19 @@ Booster* TakeOver(rt::Engine& engine, const BoosterButtonParts& parts, rt::Ref<B
 // A phase panel: what to do now, and a confirm button kept for a pending action.
 template <class Panel, class Confirm>
 Panel* BuildPhase(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, Icon icon,
-                  const std::string& title, const std::string& text, Confirm confirm) {
+                  const std::string& text, Confirm confirm) {
   rt::GameObject* root = kit::AddStretched(engine, canvas, name);
   auto* panel = root->AddComponent<Panel>();
   panel->thisGO = root;
   panel->popupGO = root;
   rt::Image* face = kit::AddImage(engine, *root, "Panel", kit::PanelSprite(), kit::kTop, {0, kPhaseY}, kPhaseSize);
   face->type = rt::Image::Type::Sliced;
-  kit::AddRibbon(engine, face->gameObject(), title, 520);
-  kit::AddIcon(engine, face->gameObject(), icon, {0, 0.5f}, {100, -8}, 130);
+  kit::AddIcon(engine, face->gameObject(), icon, {0, 0.5f}, {95, 0}, 120);
   panel->descriptGO = &kit::AddDarkLabel(engine, face->gameObject(), "Description", text, kit::kBodyFont, kit::kCentre,
-                                         {70, -12}, {kPhaseSize.x - 260, 110})
+                                         {70, 0}, {kPhaseSize.x - 260, 110})
                            ->gameObject();
   kit::ButtonParts ok = kit::AddButton(engine, face->gameObject(), "ConfirmBtn", ButtonStyle::Primary, "CONFIRM",
-                                       Icon::Check, kit::kCentre, {70, -12}, {420, 120});
+                                       Icon::Check, kit::kCentre, {70, 0}, {420, 116});
   OnClick(*ok.button, *panel, confirm);
   panel->confirmBtn = ok.go;
   ok.go->SetActive(false);
@@ -184,34 +184,34 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
   parts.drill->drillButton = drill.button->GetComponent<rt::Button>();
   OnClick(*parts.drill->drillButton, *parts.drill, [](BoosterDrill& b) { b.UseBoosterDrill(); });
   parts.drill->drillTutButton = BuildTutorial(engine, *tutorialRoot, *parts.drill,
-                                              "Stuck? Drill a new hole. This one is free!",
+                                              "Drill a new hole - free!",
                                               [](BoosterDrill& b) { b.UseBoosterDrillTut(); });
 
   parts.screw = TakeOver<BoosterScrew>(engine, screw, form.boosterScrew);
   parts.screw->screwButton = screw.button->GetComponent<rt::Button>();
   OnClick(*parts.screw->screwButton, *parts.screw, [](BoosterScrew& b) { b.UseBoosterScrew(); });
   parts.screw->screwTutButton = BuildTutorial(engine, *tutorialRoot, *parts.screw,
-                                              "Take one screw off the board. This one is free!",
+                                              "Take one screw off - free!",
                                               [](BoosterScrew& b) { b.UseBoosterScrewTut(); });
 
   parts.hint = TakeOver<BoosterHint>(engine, hint, form.boosterHint);
   parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
   OnClick(*parts.hint->hintButton, *parts.hint, [](BoosterHint& b) { b.UseBoosterHint(); });
 
-  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, popupCanvas, "PopupPhaseDrill", Icon::Drill, "DRILL",
+  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, popupCanvas, "PopupPhaseDrill", Icon::Drill,
                                                      "Tap a free spot on the board to drill a new hole.",
                                                      [](PopupPhaseDrill& p) { p.ConfirmDrill(); });
-  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, popupCanvas, "PopupPhaseScrew", Icon::Screw, "REMOVE",
+  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, popupCanvas, "PopupPhaseScrew", Icon::Screw,
                                                  "Tap the screw you want to take off the board.",
                                                  [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
   // Super-hard mode's own words and confirm button, in the same places.
   rt::GameObject& face = phaseScrew->descriptGO->transform().parent()->gameObject();
   rt::Text* hard = kit::AddDarkLabel(engine, face, "DescriptionSuperHard", "Tap any screw to take it off. Beat the clock!",
-                                     kit::kBodyFont, kit::kCentre, {70, -12}, {kPhaseSize.x - 260, 110});
+                                     kit::kBodyFont, kit::kCentre, {70, 0}, {kPhaseSize.x - 260, 110});
   hard->gameObject().SetActive(false);
   phaseScrew->descriptSuperHardGO = &hard->gameObject();
   kit::ButtonParts hardOk = kit::AddButton(engine, face, "ConfirmSuperHardBtn", ButtonStyle::Danger, "CONFIRM",
-                                           Icon::Check, kit::kCentre, {70, -12}, {420, 120});
+                                           Icon::Check, kit::kCentre, {70, 0}, {420, 116});
   OnClick(*hardOk.button, *phaseScrew, [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
   hardOk.go->SetActive(false);
   phaseScrew->confirmSuperHardBtn = hardOk.go;

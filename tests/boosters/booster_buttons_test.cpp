@@ -31,7 +31,9 @@ TEST_F(BoosterButtonsTest, EachButtonShowsItsStockOrTheAddBadge) {
       buttons[b]->SetupBooster();
       EXPECT_EQ(buttons[b]->quantityGO->activeSelf(), c.count) << b << " at " << c.stock;
       EXPECT_EQ(buttons[b]->quantityAdd->activeSelf(), !c.count) << b << " at " << c.stock;
-      if (c.count) EXPECT_EQ(buttons[b]->quantityText->text, c.text);
+      if (c.count) {
+        EXPECT_EQ(buttons[b]->quantityText->text, c.text);
+      }
     }
 }
 
