@@ -232,9 +232,9 @@ void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
   shop->maxSpecialCardPerPage = kSpecialPerPage;
   shop->coinText = kit::AddCoinCounter(engine, panel, kit::kTop, {0, -170}, 340).text;
 
-  shop->screwTab = AddTab(engine, panel, "SCREWS", -310, shop->screwNoti);
-  shop->bracketTab = AddTab(engine, panel, "PLATES", 0, shop->bracketNoti);
-  shop->backTab = AddTab(engine, panel, "BOARDS", 310, shop->backNoti);
+  shop->screwTab = AddTab(engine, panel, "SCREW", -310, shop->screwNoti);
+  shop->bracketTab = AddTab(engine, panel, "PLATE", 0, shop->bracketNoti);
+  shop->backTab = AddTab(engine, panel, "BOARD", 310, shop->backNoti);
   auto tabClick = [&](ShopTab& tab, void (PopupShop::*show)()) {
     for (auto* look : {tab.onTab.get(), tab.offTab.get()}) {
       rt::Ref<PopupShop> ref = shop;
@@ -247,7 +247,7 @@ void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
   tabClick(*shop->bracketTab, &PopupShop::ShowBracket);
   tabClick(*shop->backTab, &PopupShop::ShowBacks);
 
-  StripParts normal = AddStrip(engine, panel, "Normal", 170, kNormalViewH, kNormalPages);
+  StripParts normal = AddStrip(engine, panel, "Normal", 220, kNormalViewH, kNormalPages);
   shop->pagesHolder = normal.strip;
   shop->swipController = normal.swipe;
   shop->allDots = normal.dots;
@@ -258,7 +258,7 @@ void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
 
   // A second ribbon across the panel heads the special strip.
   rt::Text* specialTitle = kit::AddRibbon(engine, panel, "SPECIAL", 520);
-  specialTitle->transform().parent()->gameObject().GetComponent<rt::RectTransform>()->anchoredPosition = {0, -1190};
+  specialTitle->transform().parent()->gameObject().GetComponent<rt::RectTransform>()->anchoredPosition = {0, -1370};
   StripParts special = AddStrip(engine, panel, "Special", -650, kSpecialViewH, kSpecialPages);
   shop->specialPagesHolder = special.strip;
   shop->specialSwipController = special.swipe;

@@ -13,14 +13,14 @@ namespace {
 using kit::ButtonStyle;
 using kit::Icon;
 
-constexpr float kCardW = 420, kCardH = 330;  // one super-hard card, reference pixels
+constexpr float kCardW = 280, kCardH = 300;  // one super-hard card, reference pixels
 const rt::Color kHardRed = rt::Color::Rgb(0xE2522B);
 
 // One view of a card: a face with the level caption on top; returns the view and its caption.
 rt::GameObject* AddView(rt::Engine& engine, rt::GameObject& card, const char* name, rt::Color tint,
                         rt::Ref<rt::Text>& caption) {
   rt::Image* face = kit::AddImage(engine, card, name, kit::WellSprite(), kit::kCentre, {0, 0}, {kCardW, kCardH}, tint);
-  caption = kit::AddLabel(engine, face->gameObject(), "Level", "Level 1", kit::kBodyFont, kit::kTop, {0, -50},
+  caption = kit::AddLabel(engine, face->gameObject(), "Level", "Level 1", kit::kBodyFont, kit::kTop, {0, -45},
                           {kCardW - 40, 60});
   return &face->gameObject();
 }
@@ -28,7 +28,7 @@ rt::GameObject* AddView(rt::Engine& engine, rt::GameObject& card, const char* na
 // A button at the bottom of a card view.
 kit::ButtonParts AddCardButton(rt::Engine& engine, rt::GameObject& view, ButtonStyle style, const char* label,
                                Icon icon) {
-  return kit::AddButton(engine, view, "Button", style, label, icon, kit::kBottom, {0, 70}, {kCardW - 80, 110});
+  return kit::AddButton(engine, view, "Button", style, label, icon, kit::kBottom, {0, 60}, {kCardW - 30, 96});
 }
 
 void CardBlueprint(rt::GameObject& go) {
@@ -44,9 +44,9 @@ void CardBlueprint(rt::GameObject& go) {
 
   rt::GameObject* reach = AddView(engine, go, "Reach", rt::Color::Rgb(0xB8B2A2), card->reachLevelText);
   card->reachCardGO = reach;
-  kit::AddIcon(engine, *reach, Icon::Lock, kit::kCentre, {-120, -20}, 90)->color = kit::palette::kInkSoft;
+  kit::AddIcon(engine, *reach, Icon::Lock, kit::kCentre, {-90, -10}, 70)->color = kit::palette::kInkSoft;
   card->reachLevelTargetText =
-      kit::AddDarkLabel(engine, *reach, "Target", "Reach\nLevel 10", kit::kSmallFont, kit::kCentre, {50, -40}, {240, 120});
+      kit::AddDarkLabel(engine, *reach, "Target", "Reach\nLevel 10", kit::kSmallFont, kit::kCentre, {30, -10}, {200, 110});
 
   rt::GameObject* lock = AddView(engine, go, "Lock", rt::Color::White(), card->lockLevelText);
   card->lockCardGO = lock;
@@ -70,9 +70,9 @@ void CardBlueprint(rt::GameObject& go) {
 
   rt::GameObject* replay = AddView(engine, go, "Replay", rt::Color::Rgb(0xCDEFD9), card->replayLevelText);
   card->replayCardGO = replay;
-  kit::AddIcon(engine, *replay, Icon::Clock, kit::kCentre, {-90, 20}, 70)->color = kit::palette::kInk;
+  kit::AddIcon(engine, *replay, Icon::Clock, kit::kCentre, {-70, 20}, 64)->color = kit::palette::kInk;
   card->replayBestText =
-      kit::AddDarkLabel(engine, *replay, "Best", "0s", kit::kBodyFont, kit::kCentre, {40, 20}, {200, 70});
+      kit::AddDarkLabel(engine, *replay, "Best", "0s", kit::kBodyFont, kit::kCentre, {30, 20}, {160, 70});
   OnClick(AddCardButton(engine, *replay, ButtonStyle::Secondary, "REPLAY", Icon::Restart), *card,
           [](SuperHardCard& c) { c.Replay(); });
   card->ResetCards();
@@ -89,7 +89,9 @@ void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& ca
   kit::AddDarkLabel(engine, panel, "Caption", "Beat the clock on the hardest boards!", kit::kSmallFont, kit::kTop,
                     {0, -250}, {840, 56})
       ->color = kHardRed;
-  superHard->cardHolder = kit::AddNode(engine, panel, "Cards", kit::kCentre, {0, -110}, {900, 1400});
+  superHard->cardHolder = kit::AddNode(engine, panel, "Cards", kit::kCentre, {0, -100}, {900, 1260});
+  superHard->columns = 3;
+  superHard->cardSpacing = {kCardW + 20, kCardH + 20};
   superHard->superHardCardPrefab = engine.CreateTemplate("SuperHardCard", CardBlueprint);
   OnClick(kit::AddCloseButton(engine, panel), *superHard, [](PopupSuperHard& p) { p.Close(); });
 

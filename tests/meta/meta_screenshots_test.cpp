@@ -1,0 +1,59 @@
+// Every meta popup drawn as a player sees it; PNGs go to BOLTFALL_SHOTS when it is set.
+#include <cstdlib>
+
+#include "meta/popup_claim_prize.h"
+#include "meta/popup_progress.h"
+#include "platform/headless/headless_driver.h"
+#include "puzzle/level_data.h"
+#include "runtime/draw_list_builder.h"
+#include "tests/meta/meta_popup_fixture.h"
+
+namespace boltfall::test {
+namespace {
+
+class MetaScreenshotTest : public MetaPopupTest {
+ protected:
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("BOLTFALL_SHOTS");
+    if (dir && *dir) platform::SaveScreenshot(engine, rt::BuildDrawList, std::string(dir) + "/" + name + ".png");
+  }
+};
+
+TEST_F(MetaScreenshotTest, EveryPopupShows) {
+  SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
+                                                      puzzle::LevelList::Challenge));
+  record().coin = 1250;
+  record().level = 24;
+  record().screwSpecialUnlockStatus[1] = 1;
+  record().screwSpecialNotiStatus[1] = true;
+  record().superHardCardStatus[0] = 3;
+  record().superHardBest[0] = 64;
+  record().superHardCardStatus[1] = 2;
+  record().superHardCardStatus[2] = 1;
+  form->currentSuperHardTime = 58;
+  record().superHardLevel = 3;
+  record().superHardCardStatus[3] = 2;
+  Popup<PopupProgress>(form->popupProgress).allLevelTargets = {1};
+  const std::pair<const char*, rt::Ref<ScreenPopup>*> popups[] = {
+      {"shop", &form->popupShop},         {"setting", &form->popupSetting},
+      {"rating", &form->popupRating},     {"no_internet", &form->popupNoInternet},
+      {"challenge", &form->popupChallenge}, {"super_hard", &form->popupSuperHard},
+      {"win_super_hard", &form->popupWinSuperHard}, {"progress", &form->popupProgress},
+  };
+  for (auto [name, slot] : popups) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(*slot);
+    (*slot)->Show();
+    Run(name == std::string("progress") ? 0.9f : 2.5f);
+    EXPECT_TRUE((*slot)->IsShown());
+    Shot(std::string("meta_") + name);
+    (*slot)->Hide();
+  }
+  form->popupProgress->Show();
+  Run(2.5f);
+  ASSERT_TRUE(form->popupClaimPrize->IsShown());
+  Shot("meta_claim_prize");
+}
+
+}  // namespace
+}  // namespace boltfall::test
