@@ -22,14 +22,18 @@ inline std::string SolvedTwoScrewLevel() { return TwoScrewLevel("\"solution\": [
 
 class BoosterScreenFixture : public BoosterFixture {
  protected:
+  static constexpr int kTestScreenOrder = 20;
+  static constexpr int kTestPopupOrder = 150;
+
   void OpenScreen(int level = 0) {
     OpenBoard({SolvedTwoScrewLevel()});
     record().level = level;
+    // Above the scene's own screen and popups, so these buttons and popups take the taps.
     rt::GameObject* canvas = engine.CreateObject("TestScreen");
-    canvas->AddComponent<rt::Canvas>()->sortingOrder = 10;
+    canvas->AddComponent<rt::Canvas>()->sortingOrder = kTestScreenOrder;
     rt::GameObject* bar = kit::AddNode(engine, *canvas, "Bottom", kit::kBottom, {0, 220}, {1080, 240});
     rt::GameObject* popups = engine.CreateObject("TestPopups");
-    popups->AddComponent<rt::Canvas>()->sortingOrder = 100;
+    popups->AddComponent<rt::Canvas>()->sortingOrder = kTestPopupOrder;
     BoosterButtonParts buttons[3];
     const kit::Icon icons[3] = {kit::Icon::Drill, kit::Icon::Screw, kit::Icon::Hint};
     const char* names[3] = {"BoosterDrill", "BoosterScrew", "BoosterHint"};

@@ -1,0 +1,54 @@
+// The other ways into the booster modes: the lose popup's drill and remover revives and the
+// super-hard remover bought with an ad. Each gives one use without touching the player's stock,
+// and the next tap on the board drills or removes.
+#include "screens/popup_lose.h"
+#include "tests/boosters/booster_fixture.h"
+
+namespace boltfall::test {
+namespace {
+
+class ReviveModesTest : public BoosterFixture {
+ protected:
+  void SetUp() override {
+    OpenBoard({TwoScrewLevel()});
+    record().boosterDrill = 2;
+    record().boosterScrew = 2;
+  }
+};
+
+TEST_F(ReviveModesTest, TheLoseRevivesArmTheDrillAndTheRemoverForOneFreeUse) {
+  ASSERT_TRUE(form().popupLose) << "the game screen builds its lose popup";
+  form().OpenPopupLose();
+  form().popupLose->ReviveDrill();  // the ad rewards at once
+  Frames(1);
+  ASSERT_TRUE(play().isDrillHole);
+  TapWorld({0, -2.5f});
+  EXPECT_EQ(level().holes.size(), 5u);
+  EXPECT_FALSE(play().isDrillHole);
+
+  form().OpenPopupLose();
+  form().popupLose->ReviveScrew();
+  Frames(1);
+  ASSERT_TRUE(play().isDeleteScrew);
+  TapHole(0);
+  EXPECT_FALSE(hole(0).hasScrew);
+  EXPECT_FALSE(play().isDeleteScrew);
+  EXPECT_EQ(record().boosterDrill, 2);
+  EXPECT_EQ(record().boosterScrew, 2);
+}
+
+TEST_F(ReviveModesTest, TheSuperHardRemoverPutsALiftedScrewBackAndRemovesTheNextTappedScrew) {
+  TapHole(0);
+  ASSERT_TRUE(play().isClick);
+  form().SuperHardScrew();
+  Frames(1);
+  EXPECT_FALSE(play().isClick);
+  ASSERT_TRUE(play().isDeleteScrew);
+  TapHole(1);
+  EXPECT_FALSE(hole(1).hasScrew);
+  EXPECT_TRUE(hole(0).hasScrew);
+  EXPECT_EQ(record().boosterScrew, 2);
+}
+
+}  // namespace
+}  // namespace boltfall::test
