@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/headless/frame_time_log.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/tap_script.h"
 #include "puzzle/level_data.h"
@@ -22,11 +23,15 @@ int RunLevelHeadless(rt::Engine& engine, const platform::CommandLine& line, cons
   if (!line.tapsPath.empty())
     for (const platform::ScriptedTap& tap : platform::LoadTapScript(line.tapsPath)) run.taps.push_back({tap.frame, tap.position});
 
+  platform::FrameTimeLog times;
+  run.beforeFrame = [&times] { times.BeginFrame(); };
+  run.afterFrame = [&times] { times.EndFrame(); };
   const boltfall::LevelRunResult result = boltfall::RunLevel(engine, run);
   const bool won = result.outcome == boltfall::LevelOutcome::Won;
   std::printf("%s %d\n", won ? "won" : "lost", result.frames);
   std::fflush(stdout);
   if (!line.screenshotPath.empty() && !platform::SaveScreenshot(engine, rt::BuildDrawList, line.screenshotPath)) return 1;
+  if (!line.frameTimesPath.empty() && !times.Write(line.frameTimesPath)) return 1;
   engine.NotifyQuit();
   return won ? 0 : 1;
 }

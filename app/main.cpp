@@ -70,6 +70,7 @@ int Run(const platform::CommandLine& line) {
     headless.seed = line.seed;
     if (!line.tapsPath.empty()) headless.taps = platform::LoadTapScript(line.tapsPath);
     headless.screenshotPath = line.screenshotPath;
+    headless.frameTimesPath = line.frameTimesPath;
     return platform::RunHeadless(engine, headless, rt::BuildDrawList) ? 0 : 1;
   }
   platform::WindowOptions window;

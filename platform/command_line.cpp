@@ -49,10 +49,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.level = value();
     else if (arg == "--solution")
       line.solution = true;
+    else if (arg == "--frame-times")
+      line.frameTimesPath = value();
     else
       throw std::invalid_argument("unknown option \"" + arg + "\"");
   }
   if (!line.tapsPath.empty() && !line.headless) throw std::invalid_argument("--taps needs --headless");
+  if (!line.frameTimesPath.empty() && !line.headless) throw std::invalid_argument("--frame-times needs --headless");
   if (line.solution && (line.level.empty() || !line.headless))
     throw std::invalid_argument("--solution needs --headless and --level");
   return line;
@@ -73,7 +76,8 @@ std::string CommandLineHelp() {
          "  --scene NAME           scene to open first\n"
          "  --level LIST/NNN       play one level directly, e.g. normal/003; headless runs print\n"
          "                         \"won FRAMES\" or \"lost FRAMES\" and exit 0 only on a win\n"
-         "  --solution             with --headless --level: replay the level's recorded solution\n";
+         "  --solution             with --headless --level: replay the level's recorded solution\n"
+         "  --frame-times FILE     with --headless: write each frame's wall time (ms) to FILE\n";
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string dataDir, screenshotPath, tapsPath, scene;
   std::string level;      // "normal/003": open this level directly
   bool solution = false;  // with --level: replay the level's recorded solution
+  std::string frameTimesPath;  // headless: write each frame's wall time here
 };
 
 // Frames a headless run plays when --frames is not given: 10 s of game time.

@@ -32,12 +32,18 @@ LevelRunResult RunLevel(rt::Engine& engine, const LevelRunOptions& options) {
       engine.input().QueuePointerDown(*tap);
       released = false;
     }
+    if (options.beforeFrame) options.beforeFrame();
     engine.Frame(kFrameSeconds);
+    if (options.afterFrame) options.afterFrame();
     result.frames = frame + 1;
     if (Outcome() != LevelOutcome::None) break;
   }
   result.outcome = Outcome();
-  for (int i = 0; i < options.settleFrames && result.outcome != LevelOutcome::None; ++i) engine.Frame(kFrameSeconds);
+  for (int i = 0; i < options.settleFrames && result.outcome != LevelOutcome::None; ++i) {
+    if (options.beforeFrame) options.beforeFrame();
+    engine.Frame(kFrameSeconds);
+    if (options.afterFrame) options.afterFrame();
+  }
   return result;
 }
 

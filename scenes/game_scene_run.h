@@ -1,6 +1,7 @@
 // A level played headless to its end: the recorded solution or a tap script, frame by frame, until
 // the level is won or lost or the frames run out.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "puzzle/level_data.h"
@@ -19,6 +20,7 @@ struct LevelRunOptions {
   const std::vector<puzzle::MoveData>* solution = nullptr;  // play these moves
   std::vector<BoardTap> taps;               // or press these
   int settleFrames = 90;                    // frames run on after the outcome so the board shows it
+  std::function<void()> beforeFrame, afterFrame;  // around every frame (frame timing); may be empty
 };
 
 struct LevelRunResult {

@@ -20,6 +20,7 @@ struct HeadlessOptions {
   uint32_t seed = 0;               // seed of engine.services().random
   std::vector<ScriptedTap> taps;   // pressed on their frame, released on the next
   std::string screenshotPath;      // PNG of the last frame; empty = none
+  std::string frameTimesPath;      // each frame's wall time, one a line; empty = none
 };
 
 constexpr float kHeadlessFrameSeconds = 1.f / 60;  // fixed frame time, seconds
@@ -28,7 +29,7 @@ constexpr float kHeadlessFrameSeconds = 1.f / 60;  // fixed frame time, seconds
 bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path);
 
 // Runs the frames and ends with NotifyQuit. Returns false (after logging why) when the screenshot
-// could not be written.
+// or the frame times could not be written.
 bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const FramePainter& paint);
 
 }  // namespace platform

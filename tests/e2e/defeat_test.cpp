@@ -1,0 +1,140 @@
+// A level played into a dead end from launch: the countdown, the lose popup with its revive offer
+// (paid by a rewarded ad that fills or does not), and "try again" back to the same level, which
+// its recorded solution then wins. The dead end is found by the rules model of the level tools.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <unordered_map>
+
+#include "puzzle/game_play.h"
+#include "runtime/sqlite_prefs.h"
+#include "save/data_manager.h"
+#include "screens/form_game.h"
+#include "screens/ui_manager.h"
+#include "tests/e2e/game_session.h"
+#include "tools/lib/rules_model.h"
+
+namespace boltfall::e2e {
+namespace {
+
+constexpr int kDeadEndSearchStates = 20000;  // states the search may visit per level
+constexpr float kLaunchSeconds = 10;
+constexpr float kDefeatSeconds = 15;  // grace, countdown and the popup's pop-in
+constexpr float kHeartSeconds = 8;    // the revive offer drains, then breaks
+
+// The shortest sequence of moves the model calls certain that leaves the level stuck with plates
+// still on the board; empty when none was found.
+std::vector<puzzle::MoveData> DeadEnd(const puzzle::LevelData& level) {
+  const tools::RulesModel model(level);
+  std::unordered_map<tools::State, std::vector<puzzle::MoveData>, tools::StateHash> seen;
+  std::deque<tools::State> open{model.Initial()};
+  seen[model.Initial()] = {};
+  std::vector<puzzle::MoveData> moves;
+  while (!open.empty() && int(seen.size()) < kDeadEndSearchStates) {
+    const tools::State s = open.front();
+    open.pop_front();
+    moves.clear();
+    model.LegalMoves(s, moves);
+    for (const puzzle::MoveData& m : moves) {
+      tools::MoveEffects effects;
+      const tools::State next = model.Apply(s, m, &effects);
+      if (effects.ambiguous || seen.count(next)) continue;
+      std::vector<puzzle::MoveData> path = seen[s];
+      path.push_back(m);
+      if (model.DefeatTest(next) && !model.Won(next) && model.PlatesLeft(next) > 0) return path;
+      seen[next] = path;
+      open.push_back(next);
+    }
+  }
+  return {};
+}
+
+// The first of the early levels (after the tutorial) that has a dead end.
+std::pair<int, std::vector<puzzle::MoveData>> EarlyDeadEnd() {
+  for (int i = 1; i < 15 && i < int(NormalLevels().size()); ++i)
+    if (auto path = DeadEnd(NormalLevels()[i]); !path.empty()) return {i, path};
+  return {-1, {}};
+}
+
+class DefeatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/boltfall-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dataDir = name;
+    std::tie(level, deadEnd) = EarlyDeadEnd();
+    ASSERT_GE(level, 0) << "no early level has a dead end the model is sure of";
+    // A returning player at that level: the record as an earlier session left it.
+    PlayerRecord record = PlayerRecord::New(0);
+    record.isNew = false;
+    record.level = record.indexLevel = level;
+    auto prefs = rt::OpenPreferenceStore(dataDir.string());
+    prefs->SetString(DataManager::DATA_SAVED, ToStoredText(record));
+    ASSERT_TRUE(prefs->Flush());
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  std::unique_ptr<GameSession> Launch(const std::string& adsPreset) {
+    ScopedEnv ads("BOLTFALL_ADS", "preset=" + adsPreset);
+    auto s = std::make_unique<GameSession>(dataDir);
+    EXPECT_TRUE(s->WaitForBoard(kLaunchSeconds));
+    return s;
+  }
+
+  // Plays into the dead end, waits out the countdown and then for the revive offer.
+  static bool ReachReviveOffer(GameSession& s, const std::vector<puzzle::MoveData>& moves) {
+    EXPECT_EQ(s.PlayMoves(moves, 30 + kDefeatSeconds), LevelOutcome::Lost) << "the dead end did not lose the level";
+    return s.RunUntil([&] { return s.Tappable({"PopupLose", "TryAgain"}); }, kDefeatSeconds);
+  }
+
+  static bool DrillArmed() {
+    const FormGame* form = UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr;
+    return form && form->gamePlay && form->gamePlay->isDrillHole;
+  }
+
+  std::filesystem::path dataDir;
+  int level = -1;
+  std::vector<puzzle::MoveData> deadEnd;
+};
+
+TEST_F(DefeatTest, TryAgainAfterAFailedReviveReplaysTheSameLevelWhichThenWins) {
+  std::unique_ptr<GameSession> s = Launch("never-fill");
+  ASSERT_TRUE(ReachReviveOffer(*s, deadEnd)) << "no lose popup after the dead end of level " << level + 1;
+  // The revive's ad never fills: no booster is armed and the offer stays until the heart breaks.
+  ASSERT_TRUE(s->Tap({"PopupLose", "DrillBtn"}));
+  s->Run(1);
+  EXPECT_FALSE(DrillArmed());
+  s->Run(kHeartSeconds);
+  EXPECT_FALSE(s->Tappable({"PopupLose", "DrillBtn"})) << "the revive is still offered after the heart broke";
+  const int loads = s->loadCount();
+  ASSERT_TRUE(s->Tap({"PopupLose", "TryAgain"}));
+  ASSERT_TRUE(s->RunUntil(
+      [&] {
+        s->Tappable({"PopupRestart", "RestartBtn"}) && s->Tap({"PopupRestart", "RestartBtn"}, 0);
+        s->Tappable({"AdFullScreenCanvas", "Close"}) && s->Tap({"AdFullScreenCanvas", "Close"}, 0);
+        return s->loadCount() > loads;
+      },
+      20))
+      << "try again did not reload the level";
+  ASSERT_TRUE(s->WaitForBoard());
+  EXPECT_EQ(s->record().level, level);
+  EXPECT_EQ(s->record().timeRetry, 1);
+  EXPECT_EQ(LevelManager::Ins().indexLevel, level);
+  EXPECT_EQ(s->PlayMoves(NormalLevels()[level].solution), LevelOutcome::Won);
+  EXPECT_EQ(s->record().timeRetry, 0);
+}
+
+TEST_F(DefeatTest, AReviveWatchedToTheEndArmsAFreeDrill) {
+  std::unique_ptr<GameSession> s = Launch("always-fill");
+  ASSERT_TRUE(ReachReviveOffer(*s, deadEnd));
+  const int drills = s->record().boosterDrill;
+  ASSERT_TRUE(s->Tap({"PopupLose", "DrillBtn"}));
+  // The rewarded ad plays; the player closes it once the close button shows.
+  ASSERT_TRUE(s->Tap({"AdFullScreenCanvas", "Close"}, 40)) << "the rewarded ad never became closable";
+  ASSERT_TRUE(s->RunUntil(DrillArmed, 3)) << "the watched revive armed no drill";
+  EXPECT_FALSE(s->Tappable({"PopupLose", "TryAgain"}));
+  EXPECT_EQ(s->record().boosterDrill, drills) << "a revive's drill is free, not taken from the stock";
+}
+
+}  // namespace
+}  // namespace boltfall::e2e

@@ -1,0 +1,89 @@
+// The whole game as the program runs it, headless, on a player data folder: the real scenes from
+// the Loading scene on, the SQLite preference store, the event logs and the simulated ad network.
+// It is driven only by taps at screen points: board holes through the camera, buttons through
+// their RectTransform, and only where a tap would really reach them. One session at a time: the
+// game's managers are process-wide instances, so end one before launching the next.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "puzzle/level_data.h"
+#include "puzzle/level_manager.h"
+#include "runtime/engine.h"
+#include "save/player_record.h"
+
+namespace boltfall::e2e {
+
+// A button found by names down the hierarchy: the last is the button's own object, the ones
+// before are ancestors in that order ({"PopupWin", "SpinNoAds", "Button"}).
+using ButtonPath = std::vector<std::string>;
+
+class GameSession {
+ public:
+  static constexpr float kFrameSeconds = 1.f / 60;  // headless frame time
+
+  // Wires an engine as the program does (preference store and event logs in dataDir, shipped data
+  // of this source tree) and opens the first scene. The ad network reads BOLTFALL_ADS now.
+  explicit GameSession(const std::filesystem::path& dataDir, uint32_t seed = 0);
+  // Quits as the program does when that has not happened yet.
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  rt::Engine& engine() { return *engine_; }
+
+  // One frame; a press made before it is released on the next.
+  void Frame();
+  void Run(float seconds);
+  // Runs frames until done() holds (checked before each frame) or the seconds pass.
+  bool RunUntil(const std::function<bool()>& done, float seconds);
+
+  // Waits for the Game scene with a loaded level whose board a tap reaches (no fade over it).
+  bool WaitForBoard(float seconds = 10);
+  // The centre of the active, interactable button at path, when a tap there reaches it.
+  std::optional<rt::Vec2> ButtonPoint(const ButtonPath& path) const;
+  bool Tappable(const ButtonPath& path) const { return ButtonPoint(path).has_value(); }
+  // Waits until the button can be tapped, then taps it; false when it never could.
+  bool Tap(const ButtonPath& path, float seconds = 5);
+  // Presses at a screen point on the next frame (released on the one after).
+  void TapAt(rt::Vec2 screen);
+
+  // Plays recorded moves on the board as a player would, until the level has an outcome or the
+  // seconds pass. Other taps (popups) are the caller's.
+  LevelOutcome PlayMoves(const std::vector<puzzle::MoveData>& moves, float seconds = 90);
+  // The outcome of the level on screen (None while playing or between scenes).
+  static LevelOutcome Outcome();
+
+  // Quits as the player closing the app does; the engine stays until the session ends.
+  void Quit();
+  const PlayerRecord& record() const;
+  int loadCount() const { return engine_->scenes().loadCount(); }
+
+ private:
+  std::unique_ptr<rt::Engine> engine_;
+  std::optional<rt::Vec2> release_;
+  bool quit_ = false;
+};
+
+// The shipped normal levels, loaded once per process (for their recorded solutions).
+const std::vector<puzzle::LevelData>& NormalLevels();
+
+// Sets an environment variable for the lifetime of the object and restores it after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace boltfall::e2e
