@@ -32,7 +32,7 @@ fuzz_inputs() {
   case "$1" in
     record_fuzz) echo "$BOLTFALL_ROOT/fuzz/seeds/record" ;;
     level_fuzz) echo "$BOLTFALL_ROOT/data/levels" ;;
-    remote_config_fuzz) echo "$BOLTFALL_ROOT/data/config/remote_config_values.json" ;;
+    remote_config_fuzz) echo "$BOLTFALL_ROOT/data/config" ;;
   esac
   if [[ -d "$corpus_dir" ]]; then echo "$corpus_dir"; fi
 }
