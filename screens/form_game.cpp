@@ -183,7 +183,10 @@ void FormGame::StartTutScrew() {
 
 void FormGame::SetupNormalLevel() {
   const PlayerRecord& record = screen::Record();
-  if (levelText) levelText->text = "LEVEL " + std::to_string(record.level + 1);
+  // A level run (a level chosen on the command line) names the level it plays.
+  const bool forced = LevelManager::Exists() && LevelManager::Ins().forcedLevel;
+  const int shown = forced ? LevelManager::Ins().forcedLevel->index : record.level;
+  if (levelText) levelText->text = "LEVEL " + std::to_string(shown + 1);
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
   CheckBoosterShow();

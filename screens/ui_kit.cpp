@@ -15,7 +15,7 @@ constexpr float kCloseSize = 110;         // diameter of the close button
 constexpr float kCloseInset = 24;         // close button centre inside the panel corner
 constexpr float kButtonPadding = 28;      // space between a button's edge and its icon
 constexpr float kIconShare = 0.62f;       // icon height as a share of the button height
-constexpr float kBoldAdvance = 0.78f;     // widest average advance of the bold face, in ems
+constexpr float kBoldAdvance = 0.85f;     // widest average advance of the bold face's capitals, in ems
 constexpr float kTypicalAdvance = 0.68f;  // usual advance of capitals and digits, in ems
 constexpr float kIconGap = 18;            // between a button's icon and its label
 
@@ -132,7 +132,8 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
     float textWidth = std::min(room, TextWidth(label, parts.label->fontSize));
     float group = iconSize + kIconGap + textWidth;
     iconX = -group / 2 + iconSize / 2;
-    rect->Place(kCentre, {group / 2 - textWidth / 2, 6}, {textWidth + kIconGap, size.y * 0.7f});
+    // The rect keeps the whole room (text is centred in it, so an estimate too small never wraps).
+    rect->Place(kCentre, {group / 2 - textWidth / 2, 6}, {room, size.y * 0.7f});
   }
   parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {iconX, 6}, iconSize);
   return parts;
