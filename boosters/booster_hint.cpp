@@ -1,10 +1,16 @@
 #include "boosters/booster_hint.h"
 
 #include "analytics/analytics_manager.h"
+#include "boosters/popup_show_hint.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
+
+void BoosterHint::Start() {
+  FormGame* form = screen::Form();
+  if (auto* show = form ? dynamic_cast<PopupShowHint*>(form->popupShowHint.get()) : nullptr) show->PrefetchPicture();
+}
 
 int32_t& BoosterHint::Stock() { return screen::Record().boosterHint; }
 

@@ -11,6 +11,8 @@ class BoosterHint : public BoosterButton {
   rt::Ref<rt::Button> hintButton;
 
   void UseBoosterHint();
+  // Has the level's picture drawn ahead, so the first showing does not stall.
+  void Start() override;
 
  protected:
   int32_t& Stock() override;

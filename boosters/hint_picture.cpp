@@ -73,7 +73,6 @@ void DrawPlates(Canvas& c) {
     rt::Shape body = rt::Shape::Polygon(outline);
     for (rt::Vec2 h : puzzle::PlateHoles(plate))
       body = body.Subtract(rt::Shape::Circle(c.Px(puzzle::ToWorld(pose, h)), puzzle::kPlateHoleRadius * kPpm));
-    c.image.Shadow(body, {0.02f * kPpm, 0.05f * kPpm}, 0.06f * kPpm, rt::Color(0, 0, 0, 0.3f));
     const rt::Rect box = body.bounds();
     c.image.Fill(body, rt::Paint::Linear({0, box.y}, {0, box.y + box.h}, rt::Color::Lerp(plate.color, kWhite, 0.3f),
                                          Darker(plate.color, 0.85f)),
@@ -146,7 +145,6 @@ void DrawArrow(Canvas& c, rt::Vec2 fromWorld, rt::Vec2 toWorld, rt::Color color)
   const rt::Shape shaft = rt::Shape::Capsule(start, neck, kArrowWidth * kPpm / 2);
   const rt::Shape head = rt::Shape::Polygon({tip, neck + side * hw, neck - side * hw});
   const rt::Shape arrow = shaft.Union(head);
-  c.image.Shadow(arrow, {0, 0.03f * kPpm}, 0.04f * kPpm, rt::Color(0, 0, 0, 0.35f));
   c.image.Fill(arrow.Offset(kArrowOutline * kPpm), kWhite);
   c.image.Fill(arrow, color);
 }
@@ -210,8 +208,8 @@ rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
   return std::move(c.image);
 }
 
-rt::SpritePtr HintSprite(const puzzle::LevelData& level) {
-  return RenderHintPicture(level).ToSprite("hint " + level.source);
-}
+std::string HintSpriteName(const puzzle::LevelData& level) { return "hint " + level.source; }
+
+rt::SpritePtr HintSprite(const puzzle::LevelData& level) { return RenderHintPicture(level).ToSprite(HintSpriteName(level)); }
 
 }  // namespace boltfall

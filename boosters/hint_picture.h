@@ -2,6 +2,8 @@
 // holes) with the recorded solution drawn over it: every move is an arrow from the screw to lift
 // to the hole it goes into, numbered in the order to play them.
 #pragma once
+#include <string>
+
 #include "runtime/art_image.h"
 #include "runtime/sprite.h"
 
@@ -24,5 +26,6 @@ rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world);
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level);
 // The same as a sprite whose native UI size is one reference pixel per picture pixel.
 rt::SpritePtr HintSprite(const puzzle::LevelData& level);
+std::string HintSpriteName(const puzzle::LevelData& level);
 
 }  // namespace boltfall

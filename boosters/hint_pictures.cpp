@@ -17,9 +17,22 @@ HintPictures::HintPictures(std::string name, std::vector<puzzle::LevelData> leve
 rt::SpritePtr HintPictures::At(int index) {
   if (index < 0 || size_t(index) >= levels_.size())
     throw std::out_of_range(name_ + ": index " + std::to_string(index) + " of " + std::to_string(levels_.size()));
-  rt::SpritePtr& sprite = drawn_[size_t(index)];
-  if (!sprite) sprite = HintSprite(levels_[size_t(index)]);
-  return sprite;
+  Entry& entry = drawn_[size_t(index)];
+  const puzzle::LevelData& level = levels_[size_t(index)];
+  // Textures are made on the main thread only; the worker draws the pixels.
+  if (!entry.sprite && entry.drawing.valid()) entry.sprite = entry.drawing.get().ToSprite(HintSpriteName(level));
+  if (!entry.sprite) entry.sprite = HintSprite(level);
+  // One picture is kept (a few megabytes each): a level shows only its own.
+  for (Entry& other : drawn_)
+    if (&other != &entry) other.sprite = nullptr;
+  return entry.sprite;
+}
+
+void HintPictures::Prefetch(int index) {
+  if (index < 0 || size_t(index) >= levels_.size()) return;
+  Entry& entry = drawn_[size_t(index)];
+  if (entry.sprite || entry.drawing.valid()) return;
+  entry.drawing = std::async(std::launch::async, [level = levels_[size_t(index)]] { return RenderHintPicture(level); });
 }
 
 }  // namespace boltfall

@@ -1,12 +1,15 @@
 // A list of hint pictures, one per level of a level list (allHints for the normal levels,
 // allSuperHardHints for the super-hard ones). Built from the levels' recorded solutions: a level
-// without one fails the build of the list. Pictures are drawn the first time they are asked for.
+// without one fails the build of the list. Pictures are drawn the first time they are asked for,
+// or ahead of time on a worker thread (Prefetch) so that showing one does not stall a frame.
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "puzzle/level_data.h"
+#include "runtime/art_image.h"
 #include "runtime/sprite.h"
 
 namespace boltfall {
@@ -19,14 +22,21 @@ class HintPictures {
 
   size_t size() const { return levels_.size(); }
   const std::string& name() const { return name_; }
-  // The picture of level `index`, drawn on first use. An index outside the list is an error of
+  // The picture of level `index`, drawn on first use; the one picture kept. An index outside the list is an error of
   // the catalogue: std::out_of_range("allHints: index 12 of 10").
   rt::SpritePtr At(int index);
+  // Starts drawing the picture of level `index` on a worker thread; At picks it up (waiting for
+  // the rest if it is not done). Indices outside the list are ignored here and fail in At.
+  void Prefetch(int index);
 
  private:
+  struct Entry {
+    rt::SpritePtr sprite;
+    std::future<rt::ArtImage> drawing;  // valid while a prefetch is pending
+  };
   std::string name_;
   std::vector<puzzle::LevelData> levels_;
-  std::vector<rt::SpritePtr> drawn_;
+  std::vector<Entry> drawn_;
 };
 
 using HintPicturesPtr = std::shared_ptr<HintPictures>;

@@ -15,6 +15,12 @@ std::string PopupShowHint::TimeText(int seconds) {
   return (seconds < 10 ? "00:0" : "00:") + std::to_string(seconds);
 }
 
+void PopupShowHint::PrefetchPicture() {
+  const PlayerRecord& record = screen::Record();
+  if (HintPictures* pictures = (record.isSuperHard ? allSuperHardHints : allHints).get())
+    pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
+}
+
 void PopupShowHint::Show() {
   countTween.Kill();
   const PlayerRecord& record = screen::Record();

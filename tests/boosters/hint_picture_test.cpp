@@ -84,6 +84,20 @@ TEST(HintPicturesTest, ALevelWithoutARecordedSolutionFailsTheListAndIndicesAreCh
   }
 }
 
+TEST(HintPicturesTest, APrefetchedPictureIsTheOneShownAndOnlyTheLastShownIsKept) {
+  puzzle::LevelData second = puzzle::ParseLevel(TwoScrewLevel("\"solution\": [[0, 3]]"), "normal/002.json");
+  HintPictures hints("allHints", {SolvedLevel(), second});
+  hints.Prefetch(1);
+  hints.Prefetch(7);  // ignored here; At reports it
+  const rt::SpritePtr first = hints.At(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name, "hint normal/002.json");
+  EXPECT_EQ(int(first->rect.w), RenderHintPicture(second).width());
+  EXPECT_EQ(hints.At(1), first);
+  ASSERT_TRUE(hints.At(0));
+  EXPECT_NE(hints.At(1), first) << "drawn again: the other picture was let go";
+}
+
 TEST(HintPicturesTest, EveryShippedNormalAndSuperHardLevelHasItsPicture) {
   const std::string root = SourceDir() + "/data/levels";
   HintPictures normal("allHints", puzzle::LoadLevelList(root, puzzle::LevelList::Normal));
