@@ -1,11 +1,22 @@
 #include "puzzle/iron.h"
 
+#include <cmath>
+
 #include "puzzle/board_layers.h"
 #include "puzzle/hole.h"
 #include "puzzle/screw.h"
 #include "runtime/engine.h"
 
 namespace boltfall {
+
+namespace {
+
+// Metres either side of straight above the screw within which a plate counts as balanced.
+constexpr float kBalanceBand = 0.05f;
+// Degrees per second given to a balanced plate so it topples.
+constexpr float kToppleNudge = 30.f;
+
+}  // namespace
 
 Screw_Hole::Screw_Hole(Screw* screw_, Hole* hole_, float anchorX_, float anchorY_, bool hasScrew_)
     : screw(screw_), hole(hole_), anchorX(anchorX_), anchorY(anchorY_), hasScrew(hasScrew_) {}
@@ -40,11 +51,16 @@ void Iron::SetHold(Hold hold) {
     case Hold::Fixed:
       rb->SetBodyType(rt::RigidbodyType2D::Static);
       break;
-    case Hold::Hanging:
+    case Hold::Hanging: {
       rb->SetBodyType(rt::RigidbodyType2D::Dynamic);
       rb->SetLinearDamping(kHangingLinearDamping);
       rb->SetAngularDamping(kHangingAngularDamping);
+      // A plate balanced straight above its screw would stay up forever; a nudge topples it
+      // towards the side its centre leans to, as a real one would.
+      const rt::Vec2 lean = WorldCentreOfMass() - transform().TransformPoint(hinge->anchor());
+      if (lean.y > 0 && std::abs(lean.x) < kBalanceBand) rb->SetAngularVelocity(lean.x > 0 ? -kToppleNudge : kToppleNudge);
       break;
+    }
     case Hold::Free:
       rb->SetBodyType(rt::RigidbodyType2D::Dynamic);
       rb->SetLinearDamping(kFallingLinearDamping);

@@ -45,6 +45,7 @@ class Iron : public rt::Component {
   rt::Ref<rt::HingeJoint2D> hinge;
   rt::Ref<rt::Rigidbody2D> rb;
   int layer = 0;
+  rt::Vec2 centreOfMass;  // in the plate's own coordinates (the outline's area centroid)
 
   std::vector<Screw_Hole> screws_holes;
 
@@ -55,6 +56,8 @@ class Iron : public rt::Component {
   // The first link to the given screw object, or null.
   Screw_Hole* GetScrew_Hole(const Screw* screw);
   void UpdateSkin(const rt::MaterialPtr& material);
+  // Where the plate's centre of mass is now, world metres.
+  rt::Vec2 WorldCentreOfMass() const { return transform().TransformPoint(centreOfMass); }
 
   void Update() override;
 

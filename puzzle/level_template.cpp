@@ -103,7 +103,10 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
   iron->rb = rb;
   // The outline in the plate's own unscaled coordinates: the node's scale applies it.
   std::vector<rt::Vec2> points;
-  for (rt::Vec2 p : puzzle::PlateOutline(data)) points.push_back({p.x / data.scale.x, p.y / data.scale.y});
+  const puzzle::Polygon outline = puzzle::PlateOutline(data);
+  for (rt::Vec2 p : outline) points.push_back({p.x / data.scale.x, p.y / data.scale.y});
+  const rt::Vec2 centroid = puzzle::Centroid(outline);
+  iron->centreOfMass = {centroid.x / data.scale.x, centroid.y / data.scale.y};
   go->AddComponent<rt::PolygonCollider2D>()->SetPoints(points);
   auto* hinge = go->AddComponent<rt::HingeJoint2D>();
   hinge->SetEnabled(false);

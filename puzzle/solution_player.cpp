@@ -4,6 +4,8 @@
 
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/rescue_key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw_skin.h"
@@ -15,6 +17,10 @@ namespace {
 
 constexpr float kSettledDegreesPerSecond = 6.f;
 constexpr float kSettledMetresPerSecond = 0.05f;
+// Metres below the view a falling plate's centre must be to count as gone.
+constexpr float kFallenMargin = 2.f;
+// Metres a hanging plate's centre must lie below its screw to count as resting.
+constexpr float kBelowScrew = 0.1f;
 
 }  // namespace
 
@@ -26,7 +32,23 @@ bool PlatesSettled(const Level& level) {
     if (std::abs(iron->rb->angularVelocity()) > kSettledDegreesPerSecond ||
         iron->rb->velocity().Length() > kSettledMetresPerSecond)
       return false;
+    // Slow at the top of a topple is not at rest: a hanging plate rests below its screw.
+    const rt::Vec2 pivot = iron->transform().TransformPoint(iron->hinge->anchor());
+    if (iron->WorldCentreOfMass().y > pivot.y - kBelowScrew) return false;
   }
+  return true;
+}
+
+bool BoardAtRest(const Level& level, const rt::Camera& camera) {
+  if (!PlatesSettled(level)) return false;
+  const float below = camera.position.y - camera.orthographicSize - kFallenMargin;
+  for (const rt::Ref<Iron>& iron : level.irons)
+    if (iron && iron->gameObject().activeInHierarchy() && !iron->hinge && iron->transform().position().y > below)
+      return false;
+  for (const rt::Ref<Key>& key : level.keys)
+    if (key && key->isUnlock) return false;
+  for (const RescueKey* key : level.gameObject().GetComponentsInChildren<RescueKey>())
+    if (key->isMoving()) return false;
   return true;
 }
 
@@ -38,7 +60,7 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
   if (finished() || !LevelManager::Exists()) return std::nullopt;
   const Level* level = LevelManager::Ins().currentLevel.get();
   if (!level) return std::nullopt;
-  still_ = PlatesSettled(*level) ? still_ + 1 : 0;
+  still_ = BoardAtRest(*level, engine.camera()) ? still_ + 1 : 0;
   if (still_ < kStillFrames) return std::nullopt;
   const puzzle::MoveData& move = moves_[next_];
   const rt::Ref<Hole>& hole = SkinAt(level->holes, lifted_ ? move.to : move.from, "holes");

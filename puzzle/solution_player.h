@@ -13,6 +13,9 @@ class Level;
 
 // True when no plate hanging on a screw is still swinging (falling plates do not count).
 bool PlatesSettled(const Level& level);
+// True when the board waits for the player: plates settled, falling ones out of view, no key
+// in flight.
+bool BoardAtRest(const Level& level, const rt::Camera& camera);
 
 class SolutionPlayer {
  public:

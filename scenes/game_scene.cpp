@@ -15,6 +15,7 @@
 #include "runtime/art_image.h"
 #include "runtime/particle_effect.h"
 #include "runtime/physics_world.h"
+#include "runtime/sprite_renderer.h"
 #include "runtime/ui_canvas.h"
 #include "runtime/ui_image.h"
 #include "runtime/ui_rect_transform.h"
@@ -37,6 +38,8 @@ constexpr int kScreenOrder = 0;
 constexpr float kHeaderFromTop = 150, kHeaderSize = 84;
 constexpr float kCountSize = 220, kCountFromCentre = 0;
 constexpr float kCaptionFromBottom = 330, kCaptionWidth = 900, kCaptionHeight = 150;
+constexpr int kBackdropOrder = -100;
+constexpr rt::Vec2 kBackdropSize{40, 60};  // world metres
 const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
 const rt::Color kInk = rt::Color(0.04f, 0.07f, 0.15f, 1);
 const rt::Color kCountColor = rt::Color::Rgb(0xFF6B5B);
@@ -104,14 +107,13 @@ PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
   return popup;
 }
 
-void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager) {
-  rt::GameObject* back = AddUi(engine, engine.CreateObject("BackgroundCanvas"), "Background");
-  back->transform().parent()->gameObject().AddComponent<rt::Canvas>()->sortingOrder = -100;
-  back->GetComponent<rt::RectTransform>()->Stretch();
-  auto* sky = back->AddComponent<rt::Image>();
-  sky->sprite = Backdrop();
-  sky->raycastTarget = false;
+// The sky behind the board: a world sprite far larger than any view of it.
+void BuildBackdrop(rt::Engine& engine) {
+  auto* sky = engine.CreateObject("Backdrop")->AddComponent<rt::SpriteRenderer>(Backdrop(), kBackdropOrder);
+  sky->drawSize = kBackdropSize;
+}
 
+void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager) {
   rt::GameObject* canvas = engine.CreateObject("GameCanvas");
   canvas->AddComponent<rt::Canvas>()->sortingOrder = kScreenOrder;
   // The game screen's bars, buttons and popups; its level label is the normal level area's header.
@@ -156,6 +158,7 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   engine.camera().backgroundColor = kSkyBottom;
   engine.camera().position = {0, 0, -10};
 
+  BuildBackdrop(engine);
   UIManager* ui = AddUIManager(engine);
   engine.CreateObject("Pool")->AddComponent<PoolControler>();
 
