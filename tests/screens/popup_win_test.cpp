@@ -136,7 +136,9 @@ TEST_F(PopupWinTest, WinWithTheGiftFliesCoinsBeforeThePopup) {
   levels->Victory();
   Run(1.5f);
   EXPECT_FALSE(Shown(form->popupWin));
-  Run(1.4f);  // the flight: 0.6 s pop and 0.8 s move
+  Run(0.5f);
+  screentest::Shot(engine, "win_celebration_gift");
+  Run(0.9f);  // the flight: 0.6 s pop and 0.8 s move
   EXPECT_EQ(record().coin, 5);
   EXPECT_FALSE(Shown(form->popupWin));
   Run(0.6f);
