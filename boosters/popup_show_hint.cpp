@@ -1,11 +1,13 @@
 #include "boosters/popup_show_hint.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
 #include "runtime/ease.h"
 #include "runtime/engine.h"
 #include "runtime/tween_manager.h"
+#include "runtime/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -31,6 +33,13 @@ void PopupShowHint::Show() {
   if (hintImg) {
     hintImg->sprite = picture;
     hintImg->SetNativeSize();
+    // A board larger than the usual one is shrunk to fit the picture's frame.
+    if (rt::RectTransform* rect = hintImg->rectTransform()) {
+      const rt::Rect frame = rect->ParentRect();
+      const rt::Vec2 size = rect->sizeDelta;
+      if (size.x > 0 && size.y > 0 && frame.w > 0 && frame.h > 0)
+        rect->sizeDelta = size * std::min({1.f, frame.w / size.x, frame.h / size.y});
+    }
   }
   if (popupHint) popupHint->SetActive(true);
   else ScreenPopup::Show();

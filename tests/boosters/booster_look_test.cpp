@@ -3,6 +3,7 @@
 // named by BOLTFALL_SHOTS when it is set).
 #include <cstdlib>
 
+#include "boosters/hint_picture.h"
 #include "platform/headless/headless_driver.h"
 #include "runtime/draw_list_builder.h"
 #include "tests/boosters/booster_screen_fixture.h"
@@ -53,6 +54,19 @@ TEST_F(BoosterLookTest, TheHintPictureFitsItsWellAtItsNativeSize) {
   Seconds(0.7f);
   EXPECT_TRUE(Shown(form().popupScrew));
   Shot("remover_offer");
+}
+
+TEST_F(BoosterLookTest, APictureOfABoardLargerThanTheFrameIsShrunkToFitIt) {
+  OpenScreen();
+  std::string big = SolvedTwoScrewLevel();
+  big.replace(big.find("\"width\": 5.4, \"height\": 7.2"), 27, "\"width\": 6.4, \"height\": 9.6");
+  showHint().allHints = std::make_shared<HintPictures>(
+      "allHints", std::vector<puzzle::LevelData>{puzzle::ParseLevel(big, "normal/001.json")});
+  form().OpenPopupShowHint();
+  const rt::Rect picture = showHint().hintImg->rectTransform()->rect();
+  const rt::Rect frame = showHint().hintImg->rectTransform()->ParentRect();
+  EXPECT_LE(picture.h, frame.h + 0.01f);
+  EXPECT_NEAR(picture.w / picture.h, (6.4f + 2 * kHintMargin) / (9.6f + 2 * kHintMargin), 0.01f) << "same shape";
 }
 
 TEST_F(BoosterLookTest, TheDrillTutorialOverlay) {
