@@ -2,6 +2,7 @@
 // checked, the Loading scene built, one frame run and drawn in a window (dummy video driver),
 // beside a bare SDL program that opens the same window and draws one frame; prints the ratio.
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,6 +66,7 @@ BENCHMARK(BM_BareSdlWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 int main(int argc, char** argv) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  spdlog::set_level(spdlog::level::warn);  // time the game, not the terminal printing its info lines
   return bench::RunWithRatios(argc, argv, {{"BM_LaunchToFirstFrame/iterations:10", "BM_BareSdlWindowFrame/iterations:10",
                                             "launch to first drawn frame / bare SDL window frame"}});
 }

@@ -2,6 +2,7 @@
 // copied and wired, its first frame run) beside a bare parse of its level file, and one frame of
 // its board in play beside a bare Box2D step of the same bodies; prints both ratios.
 #include <box2d/box2d.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -154,6 +155,7 @@ BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  spdlog::set_level(spdlog::level::warn);  // time the game, not the terminal printing its info lines
   std::printf("largest normal level: %s (%zu plates, %zu holes)\n", LevelName(LargestLevel()).c_str(),
               Levels()[LargestLevel()].plates.size(), Levels()[LargestLevel()].holes.size());
   return bench::RunWithRatios(argc, argv,

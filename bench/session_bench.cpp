@@ -1,9 +1,12 @@
-// A 15-level headless session of the real game (launch through the Loading scene, each level's
-// recorded solution played by taps on the board, the next level loaded as a claim does): its peak
-// memory beside a bare SDL program that opens a window and draws one frame, each in a forked
-// child, and the 99th percentile of its frame times (frame times also written with
-// BOLTFALL_FRAME_TIMES=FILE). Prints the memory ratio.
+// Peak memory of a 15-level headless session of the real game: the end-to-end playthrough (every
+// launch through the Loading scene, each level's recorded solution tapped on the board, the win
+// popup's claims, a quit and relaunch between levels) run as a child process of the test program
+// built beside this one, beside a bare SDL program that opens a window and draws one frame, in a
+// child of its own. Also prints the 99th percentile of the session's frame times. Prints the ratio.
 #include <SDL.h>
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,72 +14,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "app/headless_game.h"
 #include "bench/ratio_main.h"
 #include "platform/headless/frame_time_log.h"
-#include "puzzle/level_data.h"
-#include "puzzle/level_manager.h"
-#include "save/data_manager.h"
-#include "scenes/game_scene_run.h"
-#include "screens/ui_manager.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr int kLevels = 15;
-constexpr int kLaunchFrames = 240;  // the loading bar and its fade, 1/60 s each
-constexpr int kChangeFrames = 120;  // at most, for the fade of a scene change
-constexpr float kFrame = 1.f / 60;
-constexpr int kScreenW = 540, kScreenH = 1170;
+constexpr int kScreenW = 540, kScreenH = 1170;  // window pixels, the game's default
+constexpr const char* kSessionFilter = "--gtest_filter=PlaythroughTest.FifteenLevels*";
 
-// Exit status of a session child: 0, or the number of the first level not won.
-int Session() {
-  char name[] = "/tmp/boltfall-session-bench-XXXXXX";
-  if (!::mkdtemp(name)) return 100;
-  const std::vector<puzzle::LevelData> levels =
-      puzzle::LoadLevelList((boltfall::ShippedGameData() / "levels").string(), puzzle::LevelList::Normal);
-  platform::FrameTimeLog times;
-  int failed = 0;
-  {
-    rt::Engine engine(kScreenW, kScreenH);
-    engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, name));
-    for (int i = 0; i < kLaunchFrames; ++i) {
-      times.BeginFrame();
-      engine.Frame(kFrame);
-      times.EndFrame();
-    }
-    for (int n = 0; n < kLevels && !failed; ++n) {
-      boltfall::LevelRunOptions run;
-      run.solution = &levels[boltfall::LevelManager::Ins().indexLevel].solution;
-      run.beforeFrame = [&] { times.BeginFrame(); };
-      run.afterFrame = [&] { times.EndFrame(); };
-      if (boltfall::RunLevel(engine, run).outcome != boltfall::LevelOutcome::Won) failed = n + 1;
-      // What a claim does to the record, then the next level's scene.
-      boltfall::PlayerRecord& record = boltfall::DataManager::Ins().dataSaved;
-      record.indexLevel = ++record.level;
-      const int loads = engine.scenes().loadCount();
-      boltfall::UIManager::Ins().ChangeScene(boltfall::Scene::Game);
-      // Through the fade to the new scene's first frame, where its LevelManager picks the level.
-      for (int i = 0; i < kChangeFrames && engine.scenes().loadCount() == loads; ++i) {
-        times.BeginFrame();
-        engine.Frame(kFrame);
-        times.EndFrame();
-      }
-      times.BeginFrame();
-      engine.Frame(kFrame);
-      times.EndFrame();
-    }
-    engine.NotifyQuit();
-  }
-  std::printf("session: %zu frames, median %.3f ms, p99 %.3f ms, max %.3f ms%s\n", times.millis().size(),
-              times.Percentile(0.5), times.Percentile(0.99), times.Percentile(1.0),
-              failed ? (" (level " + std::to_string(failed) + " was not won)").c_str() : "");
-  if (const char* path = std::getenv("BOLTFALL_FRAME_TIMES")) times.Write(path);
-  std::fflush(stdout);
-  std::filesystem::remove_all(name);
-  return failed;
-}
+const std::filesystem::path kFrameTimes = std::filesystem::temp_directory_path() / "boltfall-session-frames.txt";
 
 int BareSdlWindowFrame() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -92,32 +43,80 @@ int BareSdlWindowFrame() {
   return 0;
 }
 
-// Runs one case in a forked child; its peak resident memory in KiB, or -1 when it failed.
-long ChildPeakKib(int (*run)()) {
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(run());
+// Peak resident memory of a finished child in KiB, or -1 when it could not run; `passed` tells
+// whether it exited with status 0.
+long PeakKib(pid_t pid, bool* passed = nullptr) {
   int status = 0;
   rusage usage{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+  if (pid <= 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  const bool ok = WEXITSTATUS(status) == 0;
+  if (passed) *passed = ok;
+  return passed || ok ? usage.ru_maxrss : -1;
+}
+
+bool sessionPassed = false;
+
+long SessionPeakKib() {
+  const std::string tests = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "boltfall_tests").string();
+  ::setenv("BOLTFALL_FRAME_TIMES", kFrameTimes.c_str(), 1);
+  char* argv[] = {const_cast<char*>(tests.c_str()), const_cast<char*>(kSessionFilter), nullptr};
+  // The game's information lines go nowhere: the session is timed, not the terminal.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = ::posix_spawn(&pid, tests.c_str(), &quiet, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
+  ::unsetenv("BOLTFALL_FRAME_TIMES");
+  return started ? PeakKib(pid, &sessionPassed) : -1;
+}
+
+long BarePeakKib() {
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(BareSdlWindowFrame());
+  return PeakKib(pid);
+}
+
+// The session's frame times as its log wrote them ("frame milliseconds" lines after comments).
+platform::FrameTimeLog ReadFrameTimes() {
+  platform::FrameTimeLog log;
+  std::ifstream in(kFrameTimes);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    if (space != std::string::npos) log.Add(std::stod(line.substr(space + 1)));
+  }
+  return log;
 }
 
 double sessionMib = 0, bareMib = 0;
 
-void Measure(benchmark::State& state, int (*run)(), double& mib) {
+void BM_FifteenLevelSession(benchmark::State& state) {
   for (auto _ : state) {
-    const long kib = ChildPeakKib(run);
-    if (kib < 0) state.SkipWithError("the child failed");
-    mib = double(kib) / 1024;
+    const long kib = SessionPeakKib();
+    if (kib < 0) state.SkipWithError("the playthrough did not run");
+    sessionMib = double(kib) / 1024;
   }
-  state.counters["peak_MiB"] = mib;
+  const platform::FrameTimeLog frames = ReadFrameTimes();
+  state.counters["peak_MiB"] = sessionMib;
+  state.counters["frames"] = double(frames.millis().size());
+  state.counters["p99_ms"] = frames.Percentile(0.99);
+  state.counters["max_ms"] = frames.Percentile(1.0);
+  // A playthrough that stopped early measured fewer levels: say so beside the figures.
+  if (!sessionPassed) state.SetLabel("playthrough FAILED early: see boltfall_tests --gtest_filter=PlaythroughTest.*");
 }
-
-void BM_FifteenLevelSession(benchmark::State& state) { Measure(state, Session, sessionMib); }
 BENCHMARK(BM_FifteenLevelSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_BareSdlWindowFrame(benchmark::State& state) { Measure(state, BareSdlWindowFrame, bareMib); }
+void BM_BareSdlWindowFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const long kib = BarePeakKib();
+    if (kib < 0) state.SkipWithError("the bare SDL program failed");
+    bareMib = double(kib) / 1024;
+  }
+  state.counters["peak_MiB"] = bareMib;
+}
 BENCHMARK(BM_BareSdlWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
@@ -125,7 +124,9 @@ BENCHMARK(BM_BareSdlWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  spdlog::set_level(spdlog::level::warn);
   bench::RunWithRatios(argc, argv, {});
-  if (bareMib > 0) std::printf("15-level session peak memory / bare SDL window frame: %.2f\n", sessionMib / bareMib);
+  if (sessionMib > 0 && bareMib > 0)
+    std::printf("15-level session peak memory / bare SDL window frame: %.2f\n", sessionMib / bareMib);
   return 0;
 }

@@ -111,7 +111,7 @@ TEST_F(DefeatTest, TryAgainAfterAFailedReviveReplaysTheSameLevelWhichThenWins) {
   ASSERT_TRUE(s->RunUntil(
       [&] {
         s->Tappable({"PopupRestart", "RestartBtn"}) && s->Tap({"PopupRestart", "RestartBtn"}, 0);
-        s->Tappable({"AdFullScreenCanvas", "Close"}) && s->Tap({"AdFullScreenCanvas", "Close"}, 0);
+        s->CloseAd();
         return s->loadCount() > loads;
       },
       20))
@@ -129,9 +129,9 @@ TEST_F(DefeatTest, AReviveWatchedToTheEndArmsAFreeDrill) {
   ASSERT_TRUE(ReachReviveOffer(*s, deadEnd));
   const int drills = s->record().boosterDrill;
   ASSERT_TRUE(s->Tap({"PopupLose", "DrillBtn"}));
-  // The rewarded ad plays; the player closes it once the close button shows.
-  ASSERT_TRUE(s->Tap({"AdFullScreenCanvas", "Close"}, 40)) << "the rewarded ad never became closable";
-  ASSERT_TRUE(s->RunUntil(DrillArmed, 3)) << "the watched revive armed no drill";
+  // The rewarded ad plays; the player watches it through and closes it.
+  ASSERT_TRUE(s->RunUntil([&] { return s->CloseAd(); }, 40)) << "no rewarded ad to watch";
+  ASSERT_TRUE(s->RunUntil(DrillArmed, 3)) << "the watched revive armed no drill; tappable: " << s->TappableButtons();
   EXPECT_FALSE(s->Tappable({"PopupLose", "TryAgain"}));
   EXPECT_EQ(s->record().boosterDrill, drills) << "a revive's drill is free, not taken from the stock";
 }

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ads/ads_settings.h"
 #include "app/headless_game.h"
+#include "platform/headless/frame_time_log.h"
 #include "puzzle/solution_player.h"
 #include "runtime/ui_button.h"
 #include "runtime/ui_canvas_group.h"
@@ -41,18 +43,31 @@ const rt::Button* ButtonOver(rt::GameObject* hit) {
   return nullptr;
 }
 
+// Every frame of every session in this process.
+platform::FrameTimeLog& FrameTimes() {
+  static platform::FrameTimeLog log;
+  return log;
+}
+
 }  // namespace
 
-GameSession::GameSession(const std::filesystem::path& dataDir, uint32_t seed) : engine_(std::make_unique<rt::Engine>()) {
+GameSession::GameSession(const std::filesystem::path& dataDir, uint32_t seed)
+    : engine_(std::make_unique<rt::Engine>()),
+      rewardedSeconds_(LoadAdsSettings(ShippedGameData() / "config" / "ads.json").network.rewardedSeconds) {
   engine_->scenes().LoadScene(WireHeadlessGame(*engine_, dataDir, seed));
 }
 
-GameSession::~GameSession() { Quit(); }
+GameSession::~GameSession() {
+  Quit();
+  if (const char* path = std::getenv("BOLTFALL_FRAME_TIMES")) FrameTimes().Write(path);
+}
 
 void GameSession::Frame() {
   if (release_) engine_->input().QueuePointerUp(*release_);
   release_.reset();
+  FrameTimes().BeginFrame();
   engine_->Frame(kFrameSeconds);
+  FrameTimes().EndFrame();
 }
 
 void GameSession::Run(float seconds) {
@@ -93,6 +108,19 @@ std::optional<rt::Vec2> GameSession::ButtonPoint(const ButtonPath& path) const {
   return std::nullopt;
 }
 
+std::string GameSession::TappableButtons() const {
+  std::string list;
+  for (const rt::Button* button : engine_->FindObjectsOfType<rt::Button>()) {
+    const rt::Transform* parent = button->gameObject().transform().parent();
+    ButtonPath path{button->gameObject().name};
+    if (parent) path.insert(path.begin(), parent->gameObject().name);
+    if (!ButtonPoint(path)) continue;
+    if (!list.empty()) list += ", ";
+    list += (parent ? parent->gameObject().name + "/" : "") + button->gameObject().name;
+  }
+  return list.empty() ? "none" : list;
+}
+
 bool GameSession::Tap(const ButtonPath& path, float seconds) {
   std::optional<rt::Vec2> at;
   RunUntil([&] { return (at = ButtonPoint(path)).has_value(); }, seconds);
@@ -107,6 +135,19 @@ void GameSession::TapAt(rt::Vec2 screen) {
   if (release_) Frame();
   engine_->input().QueuePointerDown(screen);
   release_ = screen;
+}
+
+bool GameSession::CloseAd() {
+  constexpr float kPastTheReward = 0.5f;  // seconds watched after the reward is due
+  if (Tappable({"RewardedAd", "Close"})) {
+    if (++rewardedFrames_ * kFrameSeconds < rewardedSeconds_ + kPastTheReward) return false;
+    rewardedFrames_ = 0;
+    return Tap({"RewardedAd", "Close"}, 0);
+  }
+  rewardedFrames_ = 0;
+  for (const ButtonPath& path : {ButtonPath{"AdFullScreenCanvas", "Close"}, ButtonPath{"AppOpenFullScreenCanvas", "Close"}})
+    if (Tappable(path)) return Tap(path, 0);
+  return false;
 }
 
 LevelOutcome GameSession::Outcome() {

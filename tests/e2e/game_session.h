@@ -30,7 +30,8 @@ class GameSession {
   // Wires an engine as the program does (preference store and event logs in dataDir, shipped data
   // of this source tree) and opens the first scene. The ad network reads BOLTFALL_ADS now.
   explicit GameSession(const std::filesystem::path& dataDir, uint32_t seed = 0);
-  // Quits as the program does when that has not happened yet.
+  // Quits as the program does when that has not happened yet. With BOLTFALL_FRAME_TIMES=FILE,
+  // writes the wall time of every frame of every session of the process so far to FILE.
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -48,10 +49,17 @@ class GameSession {
   // The centre of the active, interactable button at path, when a tap there reaches it.
   std::optional<rt::Vec2> ButtonPoint(const ButtonPath& path) const;
   bool Tappable(const ButtonPath& path) const { return ButtonPoint(path).has_value(); }
+  // "Parent/Button" of every button a tap would reach now, for failure messages.
+  std::string TappableButtons() const;
   // Waits until the button can be tapped, then taps it; false when it never could.
   bool Tap(const ButtonPath& path, float seconds = 5);
   // Presses at a screen point on the next frame (released on the one after).
   void TapAt(rt::Vec2 screen);
+
+  // Closes a full-screen ad when a player who watches ads through would: a rewarded one once
+  // its reward is earned (the network's rewardedSeconds after it showed), any other as soon as
+  // it can be closed. True when it tapped a close button.
+  bool CloseAd();
 
   // Plays recorded moves on the board as a player would, until the level has an outcome or the
   // seconds pass. Other taps (popups) are the caller's.
@@ -67,6 +75,8 @@ class GameSession {
  private:
   std::unique_ptr<rt::Engine> engine_;
   std::optional<rt::Vec2> release_;
+  int rewardedFrames_ = 0;  // frames the current rewarded ad has been on screen
+  float rewardedSeconds_;   // the network's rewarded ad length
   bool quit_ = false;
 };
 

@@ -7,6 +7,16 @@
 #include <string>
 
 #include "meta/game_config.h"
+#include "puzzle/game_play.h"
+#include "puzzle/hole.h"
+#include "puzzle/level.h"
+#include "screens/form_game.h"
+#include "screens/ui_manager.h"
+#include "runtime/ui_button.h"
+#include "runtime/ui_event_system.h"
+#include "runtime/ui_rect_transform.h"
+#include "tools/lib/rules_model.h"
+#include "tools/lib/solver.h"
 #include "save/player_record.h"
 #include "tests/e2e/game_session.h"
 
@@ -18,21 +28,24 @@ constexpr int kLevels = 5;  // the sanitizers make frames many times slower: a s
 #else
 constexpr int kLevels = 15;
 #endif
-constexpr int kShopLevel = 3;  // the fourth launch visits the shop (coins of three wins)
+constexpr int kShopLevel = 4;  // the fifth launch visits the shop (coins of four wins)
 constexpr float kLaunchSeconds = 10;  // loading bar, fade and the first board
 constexpr float kClaimSeconds = 20;   // celebration, a possible interstitial, the win popup
 constexpr float kNextBoardSeconds = 30;
 
+const ButtonPath kTutorial{"TutButton"};  // the spotlight over a booster button
+constexpr float kDrillStep = 37;         // screen pixels between tried drill spots
+constexpr float kDrillClearance = 60;    // screen pixels kept from every hole
 const ButtonPath kClaimPlain{"PopupWin", "ClaimNormal"};
 const ButtonPath kClaimSpinFree{"PopupWin", "SpinNoAds", "Button"};
 const ButtonPath kClaimSpinAd{"PopupWin", "SpinAds", "Button"};
 const ButtonPath kClaimFinishFree{"PopupWin", "FinishNoAds"};
 const ButtonPath kClaimFinishAd{"PopupWin", "FinishAds"};
 
-// What stands between a claim and the next board, and the tap a player gives each: ad close
-// buttons, the consent dialog, the progress and prize popups, the gift, rating and challenge offer.
+// What stands between a claim and the next board, and the tap a player gives each (ads are
+// closed by GameSession::CloseAd): the consent dialog, the progress and prize popups, the gift, rating and challenge offer.
 const std::vector<ButtonPath> kInTheWay{
-    {"AdDialogCanvas", "Accept"},        {"AdFullScreenCanvas", "Close"}, {"AppOpenFullScreenCanvas", "Close"},
+    {"AdDialogCanvas", "Accept"},
     {"PopupGiftInter", "ClaimBtn"},      {"PopupClaimPrize", "ContinueBtn"}, {"PopupProgress", "ContinueBtn"},
     {"PopupRating", "CloseBtn"},         {"PopupChallenge", "NoThanksBtn"}, {"PopupNoInternet", "CloseBtn"},
 };
@@ -76,41 +89,128 @@ class PlaythroughTest : public ::testing::Test {
 
   // Taps whatever is in the way once; true when something was.
   static bool ClearOne(GameSession& s) {
+    if (s.CloseAd()) return true;
     for (const ButtonPath& path : kInTheWay)
       if (s.Tappable(path)) return s.Tap(path, 0);
     return false;
   }
 
-  // Waits for a board a tap reaches, clearing popups and ads on the way.
+  // Waits for a board a tap reaches (or a booster tutorial over it), clearing popups and ads.
   static bool ReachBoard(GameSession& s, float seconds) {
     return s.RunUntil(
         [&] {
           ClearOne(s);
-          return s.WaitForBoard(0);
+          return s.WaitForBoard(0) || s.Tappable(kTutorial);
         },
         seconds);
   }
 
-  // Claims the win: through the needle with a rewarded ad when asked, else plainly. Returns the
-  // claim that was tapped.
-  static std::string Claim(GameSession& s, bool withAd) {
+  static GamePlay* Play() {
+    FormGame* form = UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr;
+    return form ? form->gamePlay.get() : nullptr;
+  }
+
+  static rt::Vec2 HoleOnScreen(GameSession& s, int hole) {
+    const Level& level = *LevelManager::Ins().currentLevel;
+    return s.engine().camera().WorldToScreenPoint(level.holes.at(size_t(hole))->transform().position());
+  }
+
+  // Drills where the board takes a new hole, as a player tries spots off the plates and away from
+  // the holes until the phase panel offers its confirmation.
+  static bool DrillAFreeSpot(GameSession& s) {
+    const float w = float(s.engine().screenWidth()), h = float(s.engine().screenHeight());
+    for (float y = kDrillStep; y < h; y += kDrillStep)
+      for (float x = kDrillStep; x < w; x += kDrillStep) {
+        if (s.engine().ui().Raycast({x, y})) continue;  // a button or panel, not the board
+        s.TapAt({x, y});
+        s.Run(0.1f);
+        if (s.Tappable({"ConfirmBtn"})) s.Tap({"ConfirmBtn"});
+        if (!Play()->isDrillHole) return true;  // drilled and confirmed: the mode is over
+      }
+    ADD_FAILURE() << "no spot took the drill; tappable: " << s.TappableButtons();
+    return false;
+  }
+
+  // Removes the screw whose removal still leaves the level solvable; returns the moves that
+  // solve it from there, or nothing.
+  static std::optional<std::vector<puzzle::MoveData>> RemoveAScrew(GameSession& s, const puzzle::LevelData& data) {
+    const tools::RulesModel model(data);
+    for (size_t h = 0; h < data.holes.size(); ++h) {
+      if (!data.holes[h].hasScrew) continue;
+      const tools::SolveResult solved = tools::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
+      if (solved.status != tools::SolveStatus::Solved) continue;
+      s.TapAt(HoleOnScreen(s, int(h)));
+      s.Run(0.1f);
+      if (s.Tappable({"ConfirmBtn"})) s.Tap({"ConfirmBtn"});
+      if (Play()->isDeleteScrew) {
+        ADD_FAILURE() << "no confirmation after tapping the screw of hole " << h << "; tappable: " << s.TappableButtons();
+        return std::nullopt;
+      }
+      s.Run(1);
+      return solved.moves;
+    }
+    ADD_FAILURE() << "no screw's removal leaves the level solvable";
+    return std::nullopt;
+  }
+
+  // Follows the booster tutorial of the level, if it has one, and returns the moves that win it.
+  static std::vector<puzzle::MoveData> StartLevel(GameSession& s, const puzzle::LevelData& data) {
+    if (!s.Tappable(kTutorial)) return data.solution;
+    EXPECT_TRUE(s.Tap(kTutorial));
+    s.Run(0.3f);
+    GamePlay* play = Play();
+    if (play && play->isDrillHole) {
+      EXPECT_TRUE(DrillAFreeSpot(s)) << "no spot of the board took the tutorial's drill";
+    } else if (play && play->isDeleteScrew) {
+      std::optional<std::vector<puzzle::MoveData>> moves = RemoveAScrew(s, data);
+      EXPECT_TRUE(moves.has_value()) << "the tutorial's screw removal failed";
+      if (moves) return *moves;
+    } else {
+      ADD_FAILURE() << "the booster tutorial armed no booster";
+    }
+    return data.solution;
+  }
+
+  // Claims the win, through the needle with a rewarded ad first when asked, and goes on until
+  // the next level loads: when an ad does not pay, the player takes a free claim instead.
+  // Returns the claims tapped, in order ("SpinAds SpinNoAds").
+  static std::string ClaimAndContinue(GameSession& s, bool withAd) {
+    const int loads = s.loadCount();
     std::string tapped;
+    bool adTried = !withAd;
     s.RunUntil(
         [&] {
-          ClearOne(s);
-          const std::vector<ButtonPath> order =
-              withAd ? std::vector<ButtonPath>{kClaimFinishAd, kClaimSpinAd, kClaimSpinFree, kClaimPlain}
-                     : std::vector<ButtonPath>{kClaimFinishFree, kClaimPlain, kClaimSpinFree};
+          if (s.loadCount() > loads) return true;
+          if (ClearOne(s)) return false;
+          std::vector<ButtonPath> order{kClaimFinishFree, kClaimPlain, kClaimSpinFree};
+          if (!adTried) order = {kClaimFinishAd, kClaimSpinAd, kClaimSpinFree, kClaimPlain};
           for (const ButtonPath& path : order)
             if (s.Tappable(path)) {
               s.Tap(path, 0);
-              tapped = path[path.size() - (path.back() == "Button" ? 2 : 1)];
-              return true;
+              adTried = true;
+              tapped += (tapped.empty() ? "" : " ") + path[path.size() - (path.back() == "Button" ? 2 : 1)];
+              break;
             }
           return false;
         },
-        kClaimSeconds);
+        kClaimSeconds + kNextBoardSeconds);
     return tapped;
+  }
+
+  // Which claim buttons are shown but covered, and by what.
+  static std::string CoveredClaims(GameSession& s) {
+    std::string out;
+    for (const rt::Button* b : s.engine().FindObjectsOfType<rt::Button>()) {
+      const rt::Transform* parent = b->gameObject().transform().parent();
+      const std::string name = b->gameObject().name == "Button" && parent ? parent->gameObject().name : b->gameObject().name;
+      if (name.find("Claim") == std::string::npos && name.find("Spin") == std::string::npos) continue;
+      const auto* rect = b->gameObject().GetComponent<rt::RectTransform>();
+      const rt::Vec2 c = rect->LocalToScreen().Apply(rect->rect().Center());
+      const rt::GameObject* hit = s.engine().ui().Raycast(c);
+      out += "; " + name + (b->interactable ? "" : " (not interactable)") + " at " + std::to_string(int(c.x)) + "," +
+             std::to_string(int(c.y)) + " under " + (hit ? hit->name : "nothing");
+    }
+    return out;
   }
 
   // Buys the first screw skin for coins the player can afford in the shop, as a player taps it;
@@ -166,26 +266,22 @@ TEST_F(PlaythroughTest, FifteenLevelsThroughTheScreensKeepEveryWinAcrossRelaunch
     }
     const int index = LevelManager::Ins().indexLevel;
     ASSERT_LT(index, int(NormalLevels().size()));
-    ASSERT_EQ(s->PlayMoves(NormalLevels()[index].solution), LevelOutcome::Won)
+    const std::vector<puzzle::MoveData> moves = StartLevel(*s, NormalLevels()[index]);
+    ASSERT_EQ(s->PlayMoves(moves), LevelOutcome::Won)
         << "the recorded solution of normal level " << index + 1 << " did not win";
     ++wins;
     const int coinsAtWin = s->record().coin;
     const int loads = s->loadCount();
-    const std::string claim = Claim(*s, round.claimWithAd);
-    ASSERT_FALSE(claim.empty()) << "no claim button could be tapped on the win popup";
-    ASSERT_TRUE(s->RunUntil(
-        [&] {
-          ClearOne(*s);
-          return s->loadCount() > loads;
-        },
-        kNextBoardSeconds))
-        << "the claim (" << claim << ") never led to the next level";
+    const std::string claims = ClaimAndContinue(*s, round.claimWithAd);
+    ASSERT_GT(s->loadCount(), loads) << "no claim on the win popup led to the next level (tapped: " << claims
+                                     << "); tappable: " << s->TappableButtons() << CoveredClaims(*s);
     EXPECT_EQ(s->record().level, wins);
     // A plain claim pays the base; a paid needle pays a multiple of it; a failed ad pays nothing
     // until the plain claim is taken.
-    EXPECT_GT(s->record().coin, coinsAtWin) << claim;
+    EXPECT_GT(s->record().coin, coinsAtWin) << claims;
 
-    ASSERT_TRUE(ReachBoard(*s, kNextBoardSeconds)) << "the next level's board never came";
+    ASSERT_TRUE(ReachBoard(*s, kNextBoardSeconds))
+        << "the next level's board never came; tappable: " << s->TappableButtons();
     before = Kept::Of(s->record());
     s->Quit();
   }
@@ -214,7 +310,7 @@ TEST_F(PlaythroughTest, SettingsChosenOnScreenSurviveARelaunch) {
     std::unique_ptr<GameSession> s = Launch("always-fill");
     ASSERT_TRUE(ReachBoard(*s, kLaunchSeconds));
     ASSERT_TRUE(s->Tap({"TopBar", "SettingBtn"}));
-    ASSERT_TRUE(s->Tap({"PopupSetting", "MUSIC", "On"})) << "music switch not tappable";
+    ASSERT_TRUE(s->Tap({"PopupSetting", "MUSIC", "On"})) << "music switch not tappable; tappable: " << s->TappableButtons();
     ASSERT_TRUE(s->Tap({"PopupSetting", "VIBRATE", "On"})) << "vibrate switch not tappable";
     EXPECT_TRUE(s->Tappable({"PopupSetting", "MUSIC", "Off"})) << "the switch did not turn";
     ASSERT_TRUE(s->Tap({"PopupSetting", "CloseBtn"}));
