@@ -94,6 +94,7 @@ void Level::StopFlashingSquare() {
 void Level::RescueAnim() {
   if (targetRescue <= 0) return;
   --targetRescue;
+  rescueSadTurn_.Kill();
   if (!rescueAnim) return;
   if (targetRescue == 0) {
     rescueAnim->SetAnimation(0, "happy_loop", true);
@@ -101,7 +102,7 @@ void Level::RescueAnim() {
   }
   rescueAnim->SetAnimation(0, "happy", true);
   rt::Ref<rt::AnimationPlayer> anim = rescueAnim;
-  engine()
+  rescueSadTurn_ = engine()
       .tweens()
       .DelayedCall(kRescueHappySeconds,
                    [anim] {

@@ -12,6 +12,7 @@
 #include "runtime/routine.h"
 #include "runtime/sprite_renderer.h"
 #include "runtime/transform.h"
+#include "runtime/tween.h"
 
 namespace boltfall {
 
@@ -71,6 +72,10 @@ class Level : public rt::Component {
 
   // One freed rescue key: "happy" then "sad_loop", or "happy_loop" for good after the last.
   void RescueAnim();
+
+ private:
+  // The pending turn back to "sad_loop"; a later key cancels it, so the last one's joy stays.
+  rt::Tween rescueSadTurn_;
 };
 
 }  // namespace boltfall
