@@ -59,24 +59,18 @@ std::pair<int, std::vector<puzzle::MoveData>> EarlyDeadEnd() {
 class DefeatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/boltfall-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dataDir = name;
     std::tie(level, deadEnd) = EarlyDeadEnd();
     ASSERT_GE(level, 0) << "no early level has a dead end the model is sure of";
     // A returning player at that level: the record as an earlier session left it.
     PlayerRecord record = PlayerRecord::New(0);
     record.isNew = false;
     record.level = record.indexLevel = level;
-    auto prefs = rt::OpenPreferenceStore(dataDir.string());
+    auto prefs = rt::OpenPreferenceStore(dataDir.path().string());
     prefs->SetString(DataManager::DATA_SAVED, ToStoredText(record));
     ASSERT_TRUE(prefs->Flush());
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
   std::unique_ptr<GameSession> Launch(const std::string& adsPreset) {
-    ScopedEnv ads("BOLTFALL_ADS", "preset=" + adsPreset);
-    auto s = std::make_unique<GameSession>(dataDir);
+    auto s = LaunchWithAds(dataDir.path(), adsPreset);
     EXPECT_TRUE(s->WaitForBoard(kLaunchSeconds));
     return s;
   }
@@ -92,7 +86,7 @@ class DefeatTest : public ::testing::Test {
     return form && form->gamePlay && form->gamePlay->isDrillHole;
   }
 
-  std::filesystem::path dataDir;
+  TempDataDir dataDir;
   int level = -1;
   std::vector<puzzle::MoveData> deadEnd;
 };

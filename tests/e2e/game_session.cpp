@@ -1,5 +1,7 @@
 #include "tests/e2e/game_session.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -174,6 +176,19 @@ void GameSession::Quit() {
 }
 
 const PlayerRecord& GameSession::record() const { return DataManager::Ins().dataSaved; }
+
+std::unique_ptr<GameSession> LaunchWithAds(const std::filesystem::path& dataDir, const std::string& preset) {
+  ScopedEnv ads("BOLTFALL_ADS", "preset=" + preset);
+  return std::make_unique<GameSession>(dataDir);
+}
+
+TempDataDir::TempDataDir() {
+  char name[] = "/tmp/boltfall-e2e-XXXXXX";
+  if (!::mkdtemp(name)) throw std::runtime_error("no temporary data folder");
+  path_ = name;
+}
+
+TempDataDir::~TempDataDir() { std::filesystem::remove_all(path_); }
 
 const std::vector<puzzle::LevelData>& NormalLevels() {
   static const std::vector<puzzle::LevelData> levels =

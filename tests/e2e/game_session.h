@@ -80,6 +80,23 @@ class GameSession {
   bool quit_ = false;
 };
 
+// A launch on dataDir with the simulated ad network of a preset (always-fill, never-fill,
+// fail-display, offline).
+std::unique_ptr<GameSession> LaunchWithAds(const std::filesystem::path& dataDir, const std::string& preset);
+
+// A fresh player data folder under /tmp, removed with the object.
+class TempDataDir {
+ public:
+  TempDataDir();
+  ~TempDataDir();
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // The shipped normal levels, loaded once per process (for their recorded solutions).
 const std::vector<puzzle::LevelData>& NormalLevels();
 

@@ -73,19 +73,7 @@ std::string Describe(const Kept& k) {
 
 class PlaythroughTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/boltfall-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dataDir = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
-  // A new launch on the same data folder with the ad network of the preset.
-  std::unique_ptr<GameSession> Launch(const std::string& adsPreset) {
-    ScopedEnv ads("BOLTFALL_ADS", "preset=" + adsPreset);
-    auto session = std::make_unique<GameSession>(dataDir);
-    return session;
-  }
+  std::unique_ptr<GameSession> Launch(const std::string& adsPreset) { return LaunchWithAds(dataDir.path(), adsPreset); }
 
   // Taps whatever is in the way once; true when something was.
   static bool ClearOne(GameSession& s) {
@@ -233,7 +221,7 @@ class PlaythroughTest : public ::testing::Test {
     return bought;
   }
 
-  std::filesystem::path dataDir;
+  TempDataDir dataDir;
 };
 
 struct AdRound {
