@@ -69,8 +69,6 @@ void LevelManager::LoadForcedLevel() {
   switch (choice.list) {
     case puzzle::LevelList::Normal:
       Load(levels, "levels", choice.index, false);
-      isRescue = currentLevel->isRescue;
-      if (isRescue && GameScreen()) GameScreen()->SetupRescue();
       break;
     case puzzle::LevelList::Hard:
       Load(levelsHard, "levelsHard", choice.index, false);
@@ -82,6 +80,9 @@ void LevelManager::LoadForcedLevel() {
       Load(superHardLevels, "superHardLevels", choice.index, false);
       break;
   }
+  // A level opened by name shows its trapped character whatever its list.
+  isRescue = currentLevel->isRescue;
+  if (isRescue && GameScreen()) GameScreen()->SetupRescue();
 }
 
 void LevelManager::Victory() {
