@@ -1,7 +1,8 @@
 #include "boosters/popup_phase_drill.h"
 
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -20,8 +21,8 @@ void PopupPhaseDrill::OpenConfirm() {
 void PopupPhaseDrill::ConfirmDrill() { ConfirmAction(); }
 
 void PopupPhaseDrill::ConfirmInScene() {
-  rt::Engine* engine = rt::Engine::Active();
-  if (PopupPhaseDrill* panel = engine ? engine->FindObjectOfType<PopupPhaseDrill>(true) : nullptr) panel->ConfirmDrill();
+  FormGame* form = screen::Form();
+  if (auto* panel = form ? dynamic_cast<PopupPhaseDrill*>(form->popupPhaseDrill.get()) : nullptr) panel->ConfirmDrill();
   else ConfirmWithoutPanel();
 }
 

@@ -12,7 +12,7 @@ class PopupPhaseDrill : public BoosterPhase {
   void OpenConfirm();
   void ConfirmDrill();
 
-  // ConfirmDrill on the scene's panel, or the bare confirmation when there is none.
+  // ConfirmDrill on the game screen's panel, or the bare confirmation when it has none.
   static void ConfirmInScene();
 };
 

@@ -2,7 +2,8 @@
 
 #include "puzzle/game_links.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
+#include "screens/form_game.h"
+#include "screens/screen_calls.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -29,9 +30,8 @@ void PopupPhaseScrew::OpenConfirm() {
 void PopupPhaseScrew::ConfirmRemoveScrew() { ConfirmAction(); }
 
 void PopupPhaseScrew::ConfirmInScene() {
-  rt::Engine* engine = rt::Engine::Active();
-  if (PopupPhaseScrew* panel = engine ? engine->FindObjectOfType<PopupPhaseScrew>(true) : nullptr)
-    panel->ConfirmRemoveScrew();
+  FormGame* form = screen::Form();
+  if (auto* panel = form ? dynamic_cast<PopupPhaseScrew*>(form->popupPhaseScrew.get()) : nullptr) panel->ConfirmRemoveScrew();
   else ConfirmWithoutPanel();
 }
 

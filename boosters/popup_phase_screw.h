@@ -15,7 +15,7 @@ class PopupPhaseScrew : public BoosterPhase {
   void OpenConfirm();
   void ConfirmRemoveScrew();
 
-  // ConfirmRemoveScrew on the scene's panel, or the bare confirmation when there is none.
+  // ConfirmRemoveScrew on the game screen's panel, or the bare confirmation when it has none.
   static void ConfirmInScene();
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "boosters/booster_art.h"
 #include "boosters/booster_drill.h"
 #include "boosters/booster_hint.h"
@@ -10,6 +12,7 @@
 #include "boosters/popup_phase_drill.h"
 #include "boosters/popup_phase_screw.h"
 #include "boosters/popup_show_hint.h"
+#include "runtime/json_read.h"
 #include "runtime/material.h"
 #include "runtime/ui_canvas.h"
 #include "runtime/ui_rect_transform.h"
@@ -170,6 +173,18 @@ PopupShowHint* BuildShowHint(rt::Engine& engine, rt::GameObject& canvas) {
 }
 
 }  // namespace
+
+HintPicturesPtr MakeHintPictures(const std::string& name, const std::vector<puzzle::LevelData>& levels,
+                                 bool forgiving) {
+  if (levels.empty()) return nullptr;
+  try {
+    return std::make_shared<HintPictures>(name, levels);
+  } catch (const rt::DataError& e) {
+    if (!forgiving) throw;
+    spdlog::warn("No hint pictures: {}", e.what());
+    return nullptr;
+  }
+}
 
 BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const BoosterButtonParts& drill,
                                  const BoosterButtonParts& screw, const BoosterButtonParts& hint,

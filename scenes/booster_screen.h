@@ -3,6 +3,9 @@
 // own above the input blocker), the two phase panels, the three offer popups and the hint picture
 // popup, wired into FormGame.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "boosters/hint_pictures.h"
 #include "runtime/engine.h"
 #include "runtime/ui_text.h"
@@ -32,6 +35,12 @@ struct BoosterScreenParts {
   BoosterHint* hint = nullptr;
   PopupShowHint* showHint = nullptr;
 };
+
+// The hint pictures of a level list (nothing for an empty list). A level without a recorded
+// solution is an error (rt::DataError); `forgiving` (level runs and tests that play boards written
+// for them) logs it and gives no pictures instead.
+HintPicturesPtr MakeHintPictures(const std::string& name, const std::vector<puzzle::LevelData>& levels,
+                                 bool forgiving);
 
 // Builds the boosters into the screen: the components take the buttons over (replacing the
 // screen's plain slots), popups go under popupCanvas. allHints and allSuperHardHints are the

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "boosters/drill_templates.h"
 #include "meta/game_config.h"
 #include "puzzle/board_art.h"
 #include "puzzle/board_layers.h"
@@ -22,6 +23,7 @@
 #include "runtime/ui_text.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
+#include "scenes/booster_screen.h"
 #include "scenes/game_screen.h"
 #include "scenes/loading_scene.h"
 #include "screens/form_game.h"
@@ -46,6 +48,7 @@ const rt::Color kCountColor = rt::Color::Rgb(0xFF6B5B);
 
 struct LevelLibrary {
   std::vector<rt::Ref<Level>> lists[4];
+  HintPicturesPtr allHints, allSuperHardHints;
 };
 
 rt::GameObject* AddUi(rt::Engine& engine, rt::GameObject* parent, const std::string& name) {
@@ -113,11 +116,17 @@ void BuildBackdrop(rt::Engine& engine) {
   sky->drawSize = kBackdropSize;
 }
 
-void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager) {
+BoosterButtonParts BoosterButton(const GameScreenParts::Booster& b) {
+  return {b.button, b.quantityGO, b.quantityText, b.quantityAdd};
+}
+
+void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, const LevelLibrary& library) {
   rt::GameObject* canvas = engine.CreateObject("GameCanvas");
   canvas->AddComponent<rt::Canvas>()->sortingOrder = kScreenOrder;
   // The game screen's bars, buttons and popups; its level label is the normal level area's header.
-  BuildGameScreen(engine, form, nullptr);
+  GameScreenParts parts = BuildGameScreen(engine, form, nullptr);
+  BuildBoosters(engine, form, BoosterButton(parts.drill), BoosterButton(parts.screw), BoosterButton(parts.hint),
+                *parts.popupCanvas, library.allHints, library.allSuperHardHints);
   form.levelHolder = &form.levelText->gameObject();
   rt::Text* rescue = AddLabel(engine, canvas, "RescueText", "SAVE THE FRIEND!", kHeaderSize, {0.5f, 1},
                               {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
@@ -177,7 +186,7 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   auto* form = managers->AddComponent<FormGame>();
   form->camControl = camControl;
   ui->formGame = form;
-  BuildScreen(engine, *form, *manager);
+  BuildScreen(engine, *form, *manager, library);
 
   auto* play = managers->AddComponent<GamePlay>();
   play->ironLayerMask = LayerBit(kIronLayer);
@@ -192,6 +201,9 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
     play->screwSpecicalTypes = MakeScrewSpecicalTypes(*config);
   }
   play->vfx = BuildTapEffect(engine);
+  const DrillTemplates& drill = MakeDrillTemplates(engine);
+  play->holePrefab = drill.hole;
+  play->holeInSquarePrefab = drill.cutOut;
   form->gamePlay = play;
 }
 
@@ -225,6 +237,10 @@ void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
                                  puzzle::LevelList::SuperHard}) {
     std::vector<puzzle::LevelData> data = LoadListIfPresent(settings.levelsRoot, list);
     library->lists[int(list)] = CreateLevelTemplates(engine, list, data);
+    const bool forgiving = settings.forcedLevel.has_value();
+    if (list == puzzle::LevelList::Normal) library->allHints = MakeHintPictures("allHints", data, forgiving);
+    if (list == puzzle::LevelList::SuperHard)
+      library->allSuperHardHints = MakeHintPictures("allSuperHardHints", data, forgiving);
   }
   if (settings.forcedLevel) {
     const auto& list = library->lists[int(settings.forcedLevel->list)];

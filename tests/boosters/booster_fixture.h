@@ -1,8 +1,7 @@
-// The Game scene on levels written for the test (see tests/puzzle/board_fixture.h), with the
-// drill's templates in GamePlay and an ad manager whose rewarded ads pay at once.
+// The Game scene on levels written for the test (see tests/puzzle/board_fixture.h), with an ad
+// manager whose rewarded ads pay at once.
 #pragma once
 #include "ads/ads_manager.h"
-#include "boosters/drill_templates.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {
@@ -11,9 +10,6 @@ class BoosterFixture : public BoardFixture {
  protected:
   void OpenBoard(const std::vector<std::string>& levels, int index = 0) {
     Open(levels, index);
-    const DrillTemplates& drill = MakeDrillTemplates(engine);
-    play().holePrefab = drill.hole;
-    play().holeInSquarePrefab = drill.cutOut;
     if (!AdsManager::Ins) {
       rt::GameObject* go = engine.CreateObject("TestAds");
       go->AddComponent<AdsManager>();

@@ -1,6 +1,13 @@
 // The other ways into the booster modes: the lose popup's drill and remover revives and the
 // super-hard remover bought with an ad. Each gives one use without touching the player's stock,
 // and the next tap on the board drills or removes.
+#include "boosters/booster_drill.h"
+#include "boosters/booster_hint.h"
+#include "boosters/booster_offer.h"
+#include "boosters/booster_screw.h"
+#include "boosters/popup_phase_drill.h"
+#include "boosters/popup_phase_screw.h"
+#include "boosters/popup_show_hint.h"
 #include "screens/popup_lose.h"
 #include "tests/boosters/booster_fixture.h"
 
@@ -15,6 +22,19 @@ class ReviveModesTest : public BoosterFixture {
     record().boosterScrew = 2;
   }
 };
+
+TEST_F(ReviveModesTest, TheGameSceneGivesTheScreensSlotsToTheBoosters) {
+  EXPECT_TRUE(dynamic_cast<BoosterDrill*>(form().boosterDrill.get()));
+  EXPECT_TRUE(dynamic_cast<BoosterScrew*>(form().boosterScrew.get()));
+  EXPECT_TRUE(dynamic_cast<BoosterHint*>(form().boosterHint.get()));
+  EXPECT_TRUE(dynamic_cast<PopupDrill*>(form().popupDrill.get()));
+  EXPECT_TRUE(dynamic_cast<PopupScrew*>(form().popupScrew.get()));
+  EXPECT_TRUE(dynamic_cast<PopupHint*>(form().popupHint.get()));
+  EXPECT_TRUE(dynamic_cast<PopupPhaseDrill*>(form().popupPhaseDrill.get()));
+  EXPECT_TRUE(dynamic_cast<PopupPhaseScrew*>(form().popupPhaseScrew.get()));
+  EXPECT_TRUE(dynamic_cast<PopupShowHint*>(form().popupShowHint.get()));
+  EXPECT_TRUE(play().holePrefab && play().holeInSquarePrefab);
+}
 
 TEST_F(ReviveModesTest, TheLoseRevivesArmTheDrillAndTheRemoverForOneFreeUse) {
   ASSERT_TRUE(form().popupLose) << "the game screen builds its lose popup";
