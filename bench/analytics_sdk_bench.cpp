@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 
+#include "bench/ratio_main.h"
 #include "runtime/analytics_sdk.h"
 
 namespace {
@@ -63,23 +63,9 @@ void BM_BareJsonLines(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJsonLines)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto sdk = reporter.nanoseconds.find("BM_AnalyticsSdkBatch"), bare = reporter.nanoseconds.find("BM_BareJsonLines");
-  if (sdk != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("analytics SDK batch / bare JSON lines: %.2f\n", sdk->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_AnalyticsSdkBatch", "BM_BareJsonLines", "analytics SDK batch / bare JSON lines"}});
 }

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <vector>
 
+#include "bench/ratio_main.h"
 #include "runtime/art_image.h"
 
 namespace {
@@ -47,23 +46,8 @@ void BM_BareDiscPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDiscPasses);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto art = reporter.nanoseconds.find("BM_ArtSprite"), bare = reporter.nanoseconds.find("BM_BareDiscPasses");
-  if (art != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("art sprite / bare disc passes: %.2f\n", art->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv, {{"BM_ArtSprite", "BM_BareDiscPasses", "art sprite / bare disc passes"}});
 }

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench/ratio_main.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
 #include "puzzle/level_data.h"
@@ -113,26 +113,10 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   std::printf("largest level: %s (%zu plates, %zu holes)\n", gLevel.source.c_str(), gLevel.plates.size(),
               gLevel.holes.size());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto frame = reporter.nanoseconds.find("BM_LevelFrame"), bare = reporter.nanoseconds.find("BM_BareBox2DStep");
-  if (frame != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("level frame / bare Box2D step: %.2f\n", frame->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv, {{"BM_LevelFrame", "BM_BareBox2DStep", "level frame / bare Box2D step"}});
 }

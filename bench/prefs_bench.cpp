@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench/ratio_main.h"
 #include "runtime/sqlite_prefs.h"
 
 namespace {
@@ -71,24 +71,9 @@ void BM_BareSqliteUpsert(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteUpsert)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto store = reporter.nanoseconds.find("BM_PreferenceStoreFlush");
-  auto bare = reporter.nanoseconds.find("BM_BareSqliteUpsert");
-  if (store != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("preference store flush / bare SQLite upsert: %.2f\n", store->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(
+      argc, argv, {{"BM_PreferenceStoreFlush", "BM_BareSqliteUpsert", "preference store flush / bare SQLite upsert"}});
 }

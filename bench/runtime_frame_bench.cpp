@@ -3,10 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 
+#include "bench/ratio_main.h"
 #include "runtime/engine.h"
 #include "runtime/physics_colliders.h"
 #include "runtime/physics_hinge_joint.h"
@@ -69,24 +67,8 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto frame = reporter.nanoseconds.find("BM_EngineFrame"), bare = reporter.nanoseconds.find("BM_BareBox2DStep");
-  if (frame != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("engine frame / bare Box2D step: %.2f\n", frame->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv, {{"BM_EngineFrame", "BM_BareBox2DStep", "engine frame / bare Box2D step"}});
 }

@@ -4,11 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 
+#include "bench/ratio_main.h"
 #include "meta/game_config.h"
 #include "meta/game_config_file.h"
 #include "runtime/engine.h"
@@ -103,24 +102,8 @@ void BM_BareSqliteWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteWrite)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto save = reporter.nanoseconds.find("BM_SaveData"), bare = reporter.nanoseconds.find("BM_BareSqliteWrite");
-  if (save != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("SaveData / bare SQLite write: %.2f\n", save->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv, {{"BM_SaveData", "BM_BareSqliteWrite", "SaveData / bare SQLite write"}});
 }

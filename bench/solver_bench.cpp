@@ -1,5 +1,6 @@
 // Solver time on the largest shipped level (the one whose search visits the most states), beside a bare baseline that stores and looks up the
 // same number of states with no rules applied. Ratio = solver time / baseline time.
+#include "bench/ratio_main.h"
 #include "puzzle/level_data.h"
 #include "tools/lib/rules_model.h"
 #include "tools/lib/solver.h"
@@ -68,4 +69,7 @@ BENCHMARK(BM_BaselineStoreStates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_SolveLargestLevel", "BM_BaselineStoreStates", "solver / bare state store"}});
+}

@@ -3,11 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/ratio_main.h"
 #include "runtime/engine.h"
 #include "runtime/tween_manager.h"
 
@@ -48,24 +46,8 @@ void BM_BareYoyoLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareYoyoLoop);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto tick = reporter.nanoseconds.find("BM_TweenTick"), bare = reporter.nanoseconds.find("BM_BareYoyoLoop");
-  if (tick != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end() && bare->second > 0)
-    std::printf("tween tick / bare yoyo loop: %.2f\n", tick->second / bare->second);
-  return 0;
+  return bench::RunWithRatios(argc, argv, {{"BM_TweenTick", "BM_BareYoyoLoop", "tween tick / bare yoyo loop"}});
 }
