@@ -240,13 +240,16 @@ GameObject* CreateBannerAdView(Engine& engine, Transform* parent, const std::str
 GameObject* CreateMrecAdView(Engine& engine, Transform* parent, const std::string& caption,
                              std::function<void()> onClicked) {
   GameObject* box = AddRect(engine, parent, "MrecAd");
-  box->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, kEdgeMargin}, kAdMrecSize, {0.5f, 0});
+  box->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, (kAdMrecSlotHeight - kAdMrecSize.y) / 2}, kAdMrecSize,
+                                            {0.5f, 0});
   AddImage(box, PanelSprite(), kCard, true, true);
+  constexpr float artSize = kAdMrecSize.y * 0.5f, inset = 20, badgeScale = 0.7f;
   GameObject* art = AddRect(engine, &box->transform(), "Art");
-  art->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 90}, {kArtSize * 0.8f, kArtSize * 0.8f});
+  art->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 45}, {artSize, artSize});
   AddImage(art, ArtSprite(), Color::White(), false, false);
-  AddTestBadge(engine, &box->transform(), {0, 1}, {30 + kBadgeWidth / 2, -30 - kBadgeHeight / 2});
-  AddLabel(engine, &box->transform(), caption, 44, kCardText, {0.5f, 0}, {0, 120}, {kAdMrecSize.x - 60, 70});
+  AddTestBadge(engine, &box->transform(), {0, 1},
+               {inset + kBadgeWidth * badgeScale / 2, -inset - kBadgeHeight * badgeScale / 2}, badgeScale);
+  AddLabel(engine, &box->transform(), caption, 32, kCardText, {0.5f, 0}, {0, 60}, {kAdMrecSize.x - 40, 56});
   box->AddComponent<Button>()->AddListener(std::move(onClicked));
   return box;
 }

@@ -21,9 +21,12 @@ constexpr int kAdBannerSortingOrder = 2000;
 constexpr int kAdFullScreenSortingOrder = 2100;
 constexpr int kAdDialogSortingOrder = 2200;
 
-// Banner and medium-rectangle sizes, reference pixels (1080 x 2340 canvas).
+// Banner and medium-rectangle sizes, reference pixels (1080 x 2340 canvas). The medium rectangle
+// sits centred in a fixed slot across the bottom of the screen, where the banner strip is; a
+// screen that shows it keeps its own buttons above the slot.
 constexpr float kAdBannerHeight = 150;
-constexpr Vec2 kAdMrecSize{900, 750};
+constexpr Vec2 kAdMrecSize{540, 450};  // the 6:5 shape of a medium rectangle
+constexpr float kAdMrecSlotHeight = 500;
 
 struct FullScreenAdSpec {
   std::string format;   // "Interstitial", "Rewarded", "App open"
@@ -69,7 +72,7 @@ FullScreenAdView* CreateFullScreenAdView(Engine& engine, Transform* canvasParent
 // A tap runs onClicked.
 GameObject* CreateBannerAdView(Engine& engine, Transform* parent, const std::string& caption, Color background,
                                std::function<void()> onClicked);
-// A medium rectangle centred at the bottom of the screen. A tap runs onClicked.
+// A medium rectangle centred in its slot at the bottom of the screen. A tap runs onClicked.
 GameObject* CreateMrecAdView(Engine& engine, Transform* parent, const std::string& caption,
                              std::function<void()> onClicked);
 

@@ -131,11 +131,12 @@ Panel* BuildPhase(rt::Engine& engine, rt::GameObject& canvas, const std::string&
   return panel;
 }
 
-// An offer: the booster's picture, one booster for a rewarded ad, and a close button.
+// An offer: the booster's picture, one booster for a rewarded ad, and a close button. It opens
+// with the medium-rectangle ad, so it sits above the ad's slot.
 template <class Offer, class Watch>
 Offer* BuildOffer(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, const std::string& title,
                   Icon icon, const std::string& text, Watch watch) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, name, kOfferSize, title);
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, name, kOfferSize, title, kit::kAboveAdSlot);
   popup.root->AddComponent<PopupEffect>()->popupTf = &popup.panel->transform();
   auto* offer = popup.root->AddComponent<Offer>();
   offer->popupGO = popup.root;

@@ -1,5 +1,6 @@
 // Scene data of the game screen's own popups: win (needle, finish panel, skin progress), lose
-// (draining heart and revives), restart and the interstitial gift.
+// (draining heart and revives), restart and the interstitial gift. All four open with the
+// medium-rectangle ad, so they sit above its slot.
 #include <cmath>
 
 #include "runtime/art_image.h"
@@ -135,7 +136,8 @@ kit::ButtonParts AddClaim(rt::Engine& engine, rt::GameObject& parent, const char
 }
 
 void BuildWinPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupWin", {kWinPanelW, kWinPanelH}, "LEVEL COMPLETE!");
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupWin", {kWinPanelW, kWinPanelH}, "LEVEL COMPLETE!",
+                                        kit::kAboveAdSlot);
   AddPopEffect(popup);
   auto* win = popup.root->AddComponent<PopupWin>();
   form.popupWin = win;
@@ -201,7 +203,7 @@ void BuildWinPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
 }
 
 void BuildLosePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupLose", {900, 1160}, "OUT OF MOVES");
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupLose", {900, 1160}, "OUT OF MOVES", kit::kAboveAdSlot);
   AddPopEffect(popup);
   auto* lose = popup.root->AddComponent<PopupLose>();
   lose->popupGO = popup.root;
@@ -247,7 +249,7 @@ void BuildLosePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
 }
 
 void BuildRestartPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupRestart", {860, 980}, "LEVEL FAILED");
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupRestart", {860, 980}, "LEVEL FAILED", kit::kAboveAdSlot);
   AddPopEffect(popup);
   auto* restart = popup.root->AddComponent<PopupRestart>();
   form.popupRestart = restart;
@@ -265,7 +267,7 @@ void BuildRestartPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canva
 }
 
 void BuildGiftPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupGiftInter", {820, 1000}, "FREE GIFT");
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, "PopupGiftInter", {820, 1000}, "FREE GIFT", kit::kAboveAdSlot);
   AddPopEffect(popup);
   auto* gift = popup.root->AddComponent<PopupGiftInter>();
   gift->popupGO = popup.root;

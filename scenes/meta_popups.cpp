@@ -22,8 +22,8 @@ namespace boltfall {
 namespace metascene {
 
 kit::PopupParts HiddenPopup(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, rt::Vec2 size,
-                            const std::string& title) {
-  kit::PopupParts popup = kit::AddPopup(engine, canvas, name, size, title);
+                            const std::string& title, rt::Vec2 offset) {
+  kit::PopupParts popup = kit::AddPopup(engine, canvas, name, size, title, offset);
   // Hidden before any behaviour is added, so no set-up runs half-wired.
   popup.root->SetActive(false);
   auto* effect = popup.root->AddComponent<PopupEffect>();
@@ -191,7 +191,7 @@ void AddToggle(rt::Engine& engine, rt::GameObject& panel, PopupSetting& setting,
 }
 
 void BuildSettingPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupSetting", {900, 1160}, "SETTINGS");
+  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupSetting", {900, 1160}, "SETTINGS", kit::kAboveAdSlot);
   auto* setting = popup.root->AddComponent<PopupSetting>();
   form.popupSetting = setting;
   rt::GameObject& panel = *popup.panel;

@@ -40,9 +40,10 @@ void OnClick(const kit::ButtonParts& parts, T& target, F f) {
     if (ref) f(*ref);
   });
 }
-// A popup whose root starts hidden, with the pop-in effect on its panel.
+// A popup whose root starts hidden, with the pop-in effect on its panel. A popup shown with the
+// medium-rectangle ad takes kit::kAboveAdSlot as its offset.
 kit::PopupParts HiddenPopup(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, rt::Vec2 size,
-                            const std::string& title);
+                            const std::string& title, rt::Vec2 offset = {0, 0});
 void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
 void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
 }  // namespace metascene

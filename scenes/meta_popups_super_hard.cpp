@@ -95,7 +95,8 @@ void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& ca
   superHard->superHardCardPrefab = engine.CreateTemplate("SuperHardCard", CardBlueprint);
   OnClick(kit::AddCloseButton(engine, panel), *superHard, [](PopupSuperHard& p) { p.Close(); });
 
-  kit::PopupParts win = HiddenPopup(engine, canvas, "PopupWinSuperHard", {900, 1100}, "YOU BEAT IT!");
+  kit::PopupParts win =
+      HiddenPopup(engine, canvas, "PopupWinSuperHard", {900, 1100}, "YOU BEAT IT!", kit::kAboveAdSlot);
   auto* winSuperHard = win.root->AddComponent<PopupWinSuperHard>();
   form.popupWinSuperHard = winSuperHard;
   rt::GameObject& wp = *win.panel;

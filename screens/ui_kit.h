@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "runtime/ad_views.h"
 #include "runtime/engine.h"
 #include "runtime/game_object.h"
 #include "runtime/ui_button.h"
@@ -51,6 +52,9 @@ rt::Text* AddDarkLabel(rt::Engine& engine, rt::GameObject& parent, const std::st
                        float fontSize, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size);
 
 // ---- Popups
+// Offset of a popup shown with the medium-rectangle ad: its panel is centred on the screen above
+// the ad's slot, so its buttons stay clear of the ad.
+inline constexpr rt::Vec2 kAboveAdSlot{0, rt::kAdMrecSlotHeight / 2};
 struct PopupParts {
   rt::GameObject* root;   // covers the screen; activate to show, deactivate to close
   rt::GameObject* dim;    // the dimmed background; catches every tap behind the popup
