@@ -26,6 +26,7 @@
 #include "scenes/booster_screen.h"
 #include "scenes/game_screen.h"
 #include "scenes/loading_scene.h"
+#include "scenes/meta_popups.h"
 #include "screens/form_game.h"
 #include "screens/game_state.h"
 #include "screens/ui_manager.h"
@@ -49,6 +50,8 @@ const rt::Color kCountColor = rt::Color::Rgb(0xFF6B5B);
 struct LevelLibrary {
   std::vector<rt::Ref<Level>> lists[4];
   HintPicturesPtr allHints, allSuperHardHints;
+  std::vector<puzzle::LevelData> challengeData;  // drawn into the challenge offer's previews
+  std::string storePageUrl;                      // where the rating popup sends a happy player
 };
 
 rt::GameObject* AddUi(rt::Engine& engine, rt::GameObject* parent, const std::string& name) {
@@ -120,13 +123,18 @@ BoosterButtonParts BoosterButton(const GameScreenParts::Booster& b) {
   return {b.button, b.quantityGO, b.quantityText, b.quantityAdd};
 }
 
-void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, const LevelLibrary& library) {
+void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, const LevelLibrary& library,
+                 GameConfig* config) {
   rt::GameObject* canvas = engine.CreateObject("GameCanvas");
   canvas->AddComponent<rt::Canvas>()->sortingOrder = kScreenOrder;
   // The game screen's bars, buttons and popups; its level label is the normal level area's header.
   GameScreenParts parts = BuildGameScreen(engine, form, nullptr);
   BuildBoosters(engine, form, BoosterButton(parts.drill), BoosterButton(parts.screw), BoosterButton(parts.hint),
                 *parts.popupCanvas, library.allHints, library.allSuperHardHints);
+  if (config) SetChallengePreviews(*config, library.challengeData);
+  BuildMetaPopups(engine, form, *parts.popupCanvas, parts.screenCanvas,
+                  {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
+                   config && config->isMkt});
   form.levelHolder = &form.levelText->gameObject();
   rt::Text* rescue = AddLabel(engine, canvas, "RescueText", "SAVE THE FRIEND!", kHeaderSize, {0.5f, 1},
                               {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
@@ -186,7 +194,9 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   auto* form = managers->AddComponent<FormGame>();
   form->camControl = camControl;
   ui->formGame = form;
-  BuildScreen(engine, *form, *manager, library);
+  // Managers made by this build are not registered as instances before it ends.
+  GameConfig* config = engine.FindObjectOfType<GameConfig>();
+  BuildScreen(engine, *form, *manager, library, config);
 
   auto* play = managers->AddComponent<GamePlay>();
   play->ironLayerMask = LayerBit(kIronLayer);
@@ -195,8 +205,7 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   play->holeLayerMask = LayerBit(kHoleLayer);
   play->lockLayerMask = LayerBit(kLockLayer);
   play->squareLayer = LayerBit(kSquareLayer);
-  // Managers made by this build are not registered as instances before it ends.
-  if (const GameConfig* config = engine.FindObjectOfType<GameConfig>()) {
+  if (config) {
     play->screwTypes = MakeScrewTypes(*config);
     play->screwSpecicalTypes = MakeScrewSpecicalTypes(*config);
   }
@@ -237,11 +246,13 @@ void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
                                  puzzle::LevelList::SuperHard}) {
     std::vector<puzzle::LevelData> data = LoadListIfPresent(settings.levelsRoot, list);
     library->lists[int(list)] = CreateLevelTemplates(engine, list, data);
+    if (list == puzzle::LevelList::Challenge) library->challengeData = data;
     const bool forgiving = settings.forcedLevel.has_value();
     if (list == puzzle::LevelList::Normal) library->allHints = MakeHintPictures("allHints", data, forgiving);
     if (list == puzzle::LevelList::SuperHard)
       library->allSuperHardHints = MakeHintPictures("allSuperHardHints", data, forgiving);
   }
+  if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
   if (settings.forcedLevel) {
     const auto& list = library->lists[int(settings.forcedLevel->list)];
     if (settings.forcedLevel->index >= int(list.size()))

@@ -14,13 +14,14 @@ struct GameSceneSettings {
   std::string catalogueFile;               // data/catalogue.json (managers of a direct start)
   std::optional<LevelChoice> forcedLevel;  // play this level instead of the record's
   bool developmentBuild = false;           // the V key wins at once
+  std::string storeFile{};                 // data/config/store.json; empty: the rating opens no store page
 };
 
 // "normal/003" -> the normal list's index 2. Throws std::invalid_argument for anything else.
 LevelChoice ParseLevelChoice(const std::string& text);
 
-// Loads and checks every level list (throws rt::DataError naming the file at fault), makes the
-// level templates once, and registers "Game".
+// Loads and checks every level list and the store settings (throws rt::DataError naming the file
+// at fault), makes the level templates once, and registers "Game".
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings);
 
 }  // namespace boltfall

@@ -12,6 +12,7 @@ std::string RegisterScenes(rt::Engine& engine, const GameOptions& options) {
   const std::string catalogue = (options.gameDataDir / "catalogue.json").string();
   RegisterLoadingScene(engine, {catalogue, LoadingSceneSettings{}.loadDuration, (options.gameDataDir / "config").string()});
   GameSceneSettings game{(options.gameDataDir / "levels").string(), catalogue, std::nullopt, options.developmentBuild};
+  game.storeFile = (options.gameDataDir / "config" / "store.json").string();
   if (!options.level.empty()) game.forcedLevel = ParseLevelChoice(options.level);
   RegisterGameScene(engine, game);
   // A level run opens its level at once.
