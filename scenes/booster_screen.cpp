@@ -17,7 +17,6 @@
 #include "runtime/ui_canvas.h"
 #include "runtime/ui_rect_transform.h"
 #include "screens/popup_effect.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit.h"
 #include "services/cut_out.h"
 

@@ -81,6 +81,24 @@ TEST_F(DrillTest, AScrewMovedIntoTheDrilledHoleNeverHoldsThePlate) {
   EXPECT_EQ(manager().outcome, LevelOutcome::Won);
 }
 
+TEST_F(DrillTest, APendingHoleMovesWithTheNextTapOrIsCancelledWithTheDrillStillSpent) {
+  EnterDrillMode();
+  play().DrillHole({0, -2.5f});  // drilled outside the frame's handling: pending until it runs
+  ASSERT_TRUE(play().holeDrill && play().holeSquareDrill);
+  rt::Ref<rt::GameObject> pending = play().holeDrill;
+  play().RemoveDrillHole({1, -2.8f});
+  EXPECT_NEAR(pending->transform().position().x, 1, 1e-4);
+  EXPECT_NEAR(play().holeSquareDrill->transform().position().y, -2.8f, 1e-4);
+  play().ResetHoleDrill();
+  EXPECT_FALSE(play().holeDrill || play().holeSquareDrill);
+  Frames(1);
+  EXPECT_FALSE(pending) << "destroyed";
+  EXPECT_EQ(level().holes.size(), 4u);
+  EXPECT_TRUE(play().isDrillHole) << "the mode waits for a new tap";
+  PressWorld({0, -2.5f});
+  EXPECT_EQ(level().holes.size(), 5u);
+}
+
 class DrillOnAStuckBoardTest : public DrillTest {
  protected:
   DrillOnAStuckBoardTest() { level_ = 1; }
