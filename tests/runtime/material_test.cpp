@@ -14,21 +14,6 @@ rt::SpritePtr Solid(int w, int h, rt::Color c, const char* name) {
   return img.ToSprite(name);
 }
 
-// Quads of the list whose screen box contains p.
-int QuadsCovering(const rt::DrawList& list, rt::Vec2 p) {
-  int n = 0;
-  for (const auto& cmd : list.commands)
-    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6) {
-      float x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-      for (uint32_t k = 0; k < 6; ++k) {
-        rt::Vec2 v = list.vertices[list.indices[i + k]].position;
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-      }
-      if (p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1) ++n;
-    }
-  return n;
-}
-
 TEST(MaterialProperties, StencilComparisonByPropertyName) {
   rt::Material m("cutout");
   m.SetInt("_StencilComp", 6);
@@ -88,12 +73,12 @@ class CutOut : public ::testing::Test {
 
 TEST_F(CutOut, NotEqualLeavesAHoleWhereTheMaskIs) {
   rt::DrawList list = Draw();
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({500, 500})), 0);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({300, 500})), 1);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({500, 1500})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 500})), 0);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({300, 500})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 1500})), 1);
   // Without the comparison the overlay covers everything.
   overlay->material->SetInt("_StencilComp", int(rt::StencilCompare::Always));
-  EXPECT_EQ(QuadsCovering(Draw(), uitest::Screen({500, 500})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(Draw(), uitest::Screen({500, 500})), 1);
 }
 
 TEST_F(CutOut, MaskSpriteShapesTheHoleThroughInvertedAlpha) {
@@ -101,7 +86,7 @@ TEST_F(CutOut, MaskSpriteShapesTheHoleThroughInvertedAlpha) {
   round.Fill(rt::Shape::Circle({32, 32}, 30), rt::Color::White());
   mask->sprite = round.ToSprite("round");
   rt::DrawList list = Draw();
-  ASSERT_EQ(QuadsCovering(list, uitest::Screen({500, 500})), 1);
+  ASSERT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 500})), 1);
   const rt::DrawCommand* hole = nullptr;
   for (const auto& cmd : list.commands)
     if (cmd.texture && cmd.texture != mask->sprite->texture) hole = &cmd;
@@ -113,10 +98,10 @@ TEST_F(CutOut, MaskSpriteShapesTheHoleThroughInvertedAlpha) {
 TEST_F(CutOut, EqualDrawsOnlyInsideTheMask) {
   overlay->material->SetInt("_StencilComp", int(rt::StencilCompare::Equal));
   rt::DrawList list = Draw();
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({500, 500})), 1);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({300, 500})), 0);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 500})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({300, 500})), 0);
   mask->gameObject().SetActive(false);  // no mark: nothing passes
-  EXPECT_EQ(QuadsCovering(Draw(), uitest::Screen({500, 500})), 0);
+  EXPECT_EQ(uitest::QuadsCovering(Draw(), uitest::Screen({500, 500})), 0);
 }
 
 TEST(MaterialScroll, OffsetWrapsTheTextureAcrossTheImage) {

@@ -1,5 +1,9 @@
 // Small helpers that build UI trees for the runtime UI tests.
 #pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "runtime/draw_list.h"
 #include "runtime/engine.h"
 #include "runtime/ui_canvas.h"
 #include "runtime/ui_image.h"
@@ -25,5 +29,20 @@ inline rt::Image* MakeImage(rt::Engine& engine, rt::Transform* parent, const cha
 
 // Canvas pixels (y up) to screen pixels on a 1080 x 2340 screen.
 inline rt::Vec2 Screen(rt::Vec2 canvas) { return {canvas.x, 2340 - canvas.y}; }
+
+// Quads of the list whose screen box contains p.
+inline int QuadsCovering(const rt::DrawList& list, rt::Vec2 p) {
+  int n = 0;
+  for (const auto& cmd : list.commands)
+    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6) {
+      float x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      for (uint32_t k = 0; k < 6; ++k) {
+        rt::Vec2 v = list.vertices[list.indices[i + k]].position;
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+      }
+      if (p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1) ++n;
+    }
+  return n;
+}
 
 }  // namespace uitest

@@ -101,20 +101,6 @@ TEST_F(ScreenEffectsTest, ScrollTexMovesItsOwnCopyOfTheMaterial) {
   EXPECT_EQ(other->material, shared);
 }
 
-int QuadsCovering(const rt::DrawList& list, rt::Vec2 p) {
-  int n = 0;
-  for (const auto& cmd : list.commands)
-    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6) {
-      float x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-      for (uint32_t k = 0; k < 6; ++k) {
-        rt::Vec2 v = list.vertices[list.indices[i + k]].position;
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-      }
-      if (p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1) ++n;
-    }
-  return n;
-}
-
 TEST_F(ScreenEffectsTest, CutOutDrawsEverywhereButTheMaskAndLeavesItsMaterialAlone) {
   rt::Canvas* canvas = uitest::MakeCanvas(engine);
   rt::Image* mask = uitest::MakeImage(engine, &canvas->transform(), "Spotlight", {500, 500}, {200, 200});
@@ -131,9 +117,9 @@ TEST_F(ScreenEffectsTest, CutOutDrawsEverywhereButTheMaskAndLeavesItsMaterialAlo
 
   rt::DrawList list;
   rt::BuildDrawList(engine, list);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({500, 500})), 0);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({300, 500})), 1);
-  EXPECT_EQ(QuadsCovering(list, uitest::Screen({500, 1800})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 500})), 0);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({300, 500})), 1);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 1800})), 1);
 
   // The image's own material is untouched; the rendered copy follows its changes.
   EXPECT_EQ(dim->material->stencilComp, rt::StencilCompare::Always);
