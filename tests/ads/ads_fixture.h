@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "ads/ads_manager.h"
 #include "ads/app_open_ads_manager.h"
@@ -141,6 +142,23 @@ class AdsWorld {
       engine.Frame(kFrame);
     }
     ADD_FAILURE() << "condition not met within " << maxSeconds << " s";
+  }
+  // Runs frames until loads() has counted `count` requests since the start; returns the unscaled time
+  // at which each was first seen.
+  std::vector<double> LoadRequestTimes(const std::function<int()>& loads, size_t count, float maxSeconds) {
+    std::vector<double> times;
+    int seen = 0;
+    RunUntil(
+        [&] {
+          const int now = loads();
+          if (now > seen) {
+            seen = now;
+            times.push_back(engine.time().unscaledTime);
+          }
+          return times.size() == count;
+        },
+        maxSeconds);
+    return times;
   }
 
   // A real tap in the middle of a button, through the pointer and the UI event system.

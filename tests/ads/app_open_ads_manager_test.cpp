@@ -188,17 +188,7 @@ TEST_F(AppOpenTest, FailureToOpenDropsTheAdLoadsAnotherAndRestartsTheAbsence) {
 TEST_F(AppOpenTest, FailedLoadsRetryWithGrowingDelays) {
   networkSettings.fillRate = 0;
   Install();
-  std::vector<double> requests;
-  int seen = 0;
-  RunUntil(
-      [&] {
-        if (appOpenSdk->loadRequests() > seen) {
-          seen = appOpenSdk->loadRequests();
-          requests.push_back(engine.time().unscaledTime);
-        }
-        return requests.size() == 6;
-      },
-      120);
+  const std::vector<double> requests = LoadRequestTimes([&] { return appOpenSdk->loadRequests(); }, 6, 120);
   ASSERT_EQ(requests.size(), 6u);
   const double delays[] = {2, 4, 8, 16, 16};
   for (int i = 0; i < 5; ++i)

@@ -101,19 +101,9 @@ TEST_F(MediationManagerTest, DisplayFailuresEndTheRequestOnceAndReportTheError) 
 TEST_F(MediationManagerTest, FailedLoadsRetryAfterTwoFourEightSixteenSixteenSeconds) {
   networkSettings.fillRate = 0;
   Install();
-  // Record when each interstitial load request is made.
-  std::vector<double> requests;
-  int seen = 0;
-  RunUntil(
-      [&] {
-        int now = mediationSdk->loadRequests(kInterUnit);
-        if (now > seen) {
-          seen = now;
-          requests.push_back(engine.time().unscaledTime);
-        }
-        return requests.size() == 6;
-      },
-      120);
+  // When each interstitial load request is made.
+  const std::vector<double> requests =
+      LoadRequestTimes([&] { return mediationSdk->loadRequests(kInterUnit); }, 6, 120);
   ASSERT_EQ(requests.size(), 6u);
   const double latency = networkSettings.minLoadLatency;
   const double delays[] = {2, 4, 8, 16, 16};
