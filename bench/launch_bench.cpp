@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/headless_game.h"
+#include "bench/bare_sdl_frame.h"
 #include "bench/ratio_main.h"
 #include "platform/sdl/window_runner.h"
 #include "runtime/draw_list_builder.h"
@@ -48,12 +49,7 @@ void BM_BareSdlWindowFrame(benchmark::State& state) {
                                           SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) state.SkipWithError(SDL_GetError());
-    SDL_SetRenderDrawColor(renderer, 43, 58, 85, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect box{100, 300, 340, 500};
-    SDL_SetRenderDrawColor(renderer, 243, 227, 195, 255);
-    SDL_RenderFillRect(renderer, &box);
-    SDL_RenderPresent(renderer);
+    bench::DrawBareFrame(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bare_sdl_frame.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/offscreen_target.h"
 #include "runtime/draw_list_builder.h"
@@ -29,12 +30,7 @@ int BareSdlFrame() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  SDL_SetRenderDrawColor(renderer, 43, 58, 85, 255);
-  SDL_RenderClear(renderer);
-  SDL_Rect box{100, 300, 340, 500};
-  SDL_SetRenderDrawColor(renderer, 243, 227, 195, 255);
-  SDL_RenderFillRect(renderer, &box);
-  SDL_RenderPresent(renderer);
+  bench::DrawBareFrame(renderer);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   SDL_Quit();
