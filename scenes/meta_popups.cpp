@@ -84,9 +84,10 @@ TrackParts AddTrack(rt::Engine& engine, rt::GameObject& panel, const char* name,
   return t;
 }
 
-void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  // The prize popup first: the progress popup opens it.
-  kit::PopupParts prizePopup = HiddenPopup(engine, canvas, "PopupClaimPrize", {900, 1200}, "CHEST OPENED!");
+// The prize of an opened chest. It opens over the progress popup, so it is built after it.
+PopupClaimPrize* BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  kit::PopupParts prizePopup =
+      HiddenPopup(engine, canvas, "PopupClaimPrize", {900, 1200}, "CHEST OPENED!", kit::kAboveAdSlot);
   auto* prize = prizePopup.root->AddComponent<PopupClaimPrize>();
   form.popupClaimPrize = prize;
   rt::GameObject& pp = *prizePopup.panel;
@@ -122,11 +123,15 @@ void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& can
   kit::ButtonParts prizeContinue = kit::AddButton(engine, pp, "ContinueBtn", ButtonStyle::Primary, "CONTINUE",
                                                   Icon::Check, kit::kBottom, {0, 130}, {560, 160});
   OnClick(prizeContinue, *prize, [](PopupClaimPrize& p) { p.Continue(); });
+  return prize;
+}
 
-  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupProgress", {960, 1300}, "");
+// The progress popup opens after the win popup, whose medium-rectangle ad stays on screen, and
+// opens the prize popup over itself.
+void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupProgress", {960, 1300}, "", kit::kAboveAdSlot);
   auto* progress = popup.root->AddComponent<PopupProgress>();
   form.popupProgress = progress;
-  progress->popupClaimPrize = prize;
   rt::GameObject& panel = *popup.panel;
   progress->title = kit::AddRibbon(engine, panel, "KEEP GOING!", 820)->transform().parent();
   TrackParts levelTrack =
@@ -147,6 +152,7 @@ void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& can
                                          kit::kBottom, {0, 140}, {560, 160});
   OnClick(next, *progress, [](PopupProgress& p) { p.Continue(); });
   progress->continueBtn = next.go;
+  progress->popupClaimPrize = BuildClaimPrizePopup(engine, form, canvas);
 }
 
 void BuildChallengePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
