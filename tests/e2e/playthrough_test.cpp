@@ -19,6 +19,7 @@
 #include "tools/lib/solver.h"
 #include "save/player_record.h"
 #include "tests/e2e/game_session.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::e2e {
 namespace {
@@ -261,6 +262,7 @@ TEST_F(PlaythroughTest, FifteenLevelsThroughTheScreensKeepEveryWinAcrossRelaunch
     const int coinsAtWin = s->record().coin;
     const int loads = s->loadCount();
     const std::string claims = ClaimAndContinue(*s, round.claimWithAd);
+    if (s->loadCount() == loads) screentest::Shot(s->engine(), "playthrough_stuck_level_" + std::to_string(n + 1));
     ASSERT_GT(s->loadCount(), loads) << "no claim on the win popup led to the next level (tapped: " << claims
                                      << "); tappable: " << s->TappableButtons() << CoveredClaims(*s);
     EXPECT_EQ(s->record().level, wins);

@@ -126,6 +126,13 @@ struct OpenedPopup {
   Ad ad;  // the ad the opener puts on screen with it
 };
 
+std::function<void(FormGame&)> AfterTheWinPopup(void (FormGame::*open)()) {
+  return [open](FormGame& form) {
+    screen::BannerToMrec();
+    (form.*open)();
+  };
+}
+
 TEST_F(PopupAdClearanceTest, EveryPopupKeepsItsButtonsAboveTheAdShownWithIt) {
   const OpenedPopup cases[] = {
       {"PopupSetting", &FormGame::OpenPopupSetting, Ad::Mrec},
@@ -139,7 +146,9 @@ TEST_F(PopupAdClearanceTest, EveryPopupKeepsItsButtonsAboveTheAdShownWithIt) {
       {"PopupRating", &FormGame::OpenPopupRating, Ad::Banner},
       {"PopupNoInternet", &FormGame::OpenPopupInternet, Ad::Banner},
       {"PopupSuperHard", &FormGame::OpenPopupSuperHard, Ad::Banner},
-      {"PopupProgress", &FormGame::OpenPopupProgress, Ad::Banner},
+      // Both follow the win popup, whose medium rectangle stays on screen.
+      {"PopupProgress", AfterTheWinPopup(&FormGame::OpenPopupProgress), Ad::Mrec},
+      {"PopupClaimPrize", AfterTheWinPopup(&FormGame::OpenPopupClaimPrize), Ad::Mrec},
       // Its opener waits for a level past the last offer; the popup itself opens at any time.
       {"PopupChallenge", [](FormGame& f) { f.popupChallenge->Show(); }, Ad::Banner},
   };
