@@ -9,6 +9,7 @@
 #include "app/headless_game.h"
 #include "platform/headless/frame_time_log.h"
 #include "puzzle/solution_player.h"
+#include "runtime/ad_views.h"
 #include "runtime/ui_button.h"
 #include "runtime/ui_canvas_group.h"
 #include "runtime/ui_event_system.h"
@@ -161,6 +162,11 @@ LevelOutcome GameSession::PlayMoves(const std::vector<puzzle::MoveData>& moves, 
   RunUntil(
       [&] {
         if (Outcome() != LevelOutcome::None) return true;
+        // An ad over the board (the launch's app-open ad comes when it has loaded) is closed first.
+        if (engine_->FindObjectOfType<rt::FullScreenAdView>()) {
+          CloseAd();
+          return false;
+        }
         if (!release_)
           if (std::optional<rt::Vec2> tap = player.NextTap(*engine_)) TapAt(*tap);
         return false;

@@ -61,8 +61,8 @@ class GameSession {
   // it can be closed. True when it tapped a close button.
   bool CloseAd();
 
-  // Plays recorded moves on the board as a player would, until the level has an outcome or the
-  // seconds pass. Other taps (popups) are the caller's.
+  // Plays recorded moves on the board as a player would, closing a full-screen ad that comes over
+  // it, until the level has an outcome or the seconds pass. Other taps (popups) are the caller's.
   LevelOutcome PlayMoves(const std::vector<puzzle::MoveData>& moves, float seconds = 90);
   // The outcome of the level on screen (None while playing or between scenes).
   static LevelOutcome Outcome();

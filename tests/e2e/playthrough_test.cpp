@@ -33,6 +33,7 @@ constexpr int kShopLevel = 4;  // the fifth launch visits the shop (coins of fou
 constexpr float kLaunchSeconds = 10;  // loading bar, fade and the first board
 constexpr float kClaimSeconds = 20;   // celebration, a possible interstitial, the win popup
 constexpr float kNextBoardSeconds = 30;
+constexpr float kStartOfferSeconds = 1;  // a level's start offers come within this
 
 const ButtonPath kTutorial{"TutButton"};  // the spotlight over a booster button
 constexpr float kDrillStep = 37;         // screen pixels between tried drill spots
@@ -84,14 +85,22 @@ class PlaythroughTest : public ::testing::Test {
     return false;
   }
 
-  // Waits for a board a tap reaches (or a booster tutorial over it), clearing popups and ads.
+  // Waits for a board a tap reaches (or a booster tutorial over it), clearing popups and ads,
+  // then for the offers a level opens with shortly after its start (the challenge offer), as a
+  // player who declines them before touching the board.
   static bool ReachBoard(GameSession& s, float seconds) {
-    return s.RunUntil(
+    auto reached = [&] {
+      ClearOne(s);
+      return s.WaitForBoard(0) || s.Tappable(kTutorial);
+    };
+    if (!s.RunUntil(reached, seconds)) return false;
+    s.RunUntil(
         [&] {
           ClearOne(s);
-          return s.WaitForBoard(0) || s.Tappable(kTutorial);
+          return false;
         },
-        seconds);
+        kStartOfferSeconds);
+    return s.RunUntil(reached, seconds);
   }
 
   static GamePlay* Play() {
@@ -256,8 +265,10 @@ TEST_F(PlaythroughTest, FifteenLevelsThroughTheScreensKeepEveryWinAcrossRelaunch
     const int index = LevelManager::Ins().indexLevel;
     ASSERT_LT(index, int(NormalLevels().size()));
     const std::vector<puzzle::MoveData> moves = StartLevel(*s, NormalLevels()[index]);
-    ASSERT_EQ(s->PlayMoves(moves), LevelOutcome::Won)
-        << "the recorded solution of normal level " << index + 1 << " did not win";
+    const LevelOutcome outcome = s->PlayMoves(moves);
+    if (outcome != LevelOutcome::Won) screentest::Shot(s->engine(), "playthrough_unwon_level_" + std::to_string(n + 1));
+    ASSERT_EQ(outcome, LevelOutcome::Won) << "the recorded solution of normal level " << index + 1
+                                          << " did not win; tappable: " << s->TappableButtons();
     ++wins;
     const int coinsAtWin = s->record().coin;
     const int loads = s->loadCount();
