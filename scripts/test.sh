@@ -85,9 +85,10 @@ run_ctest "$release_dir"
 run_extra_checks "$release_dir" 20000
 run_save_kill_soak "$release_dir"
 
-# Benchmarks are left out of the sanitizer build: they would only be slow, not checked.
+# Benchmarks are left out of the sanitizer build: they would only be slow, not checked. Optimised
+# code keeps the sanitizers' checks and runs the physics replays several times faster than -O0.
 say "sanitizer build in $sanitize_dir"
-configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
+configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
 build_targets "$sanitize_dir"
 run_ctest "$sanitize_dir"
 run_extra_checks "$sanitize_dir" 5000

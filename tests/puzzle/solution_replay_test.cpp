@@ -12,13 +12,21 @@ struct ShippedLevel {
   int index;
 };
 
+#ifdef __SANITIZE_ADDRESS__
+// Under the sanitizers a replay is many times slower: every level of each list is replayed by the
+// normal build, and this build replays the first ten of each list and every fifth one after.
+constexpr bool Replayed(int index) { return index < 10 || index % 5 == 0; }
+#else
+constexpr bool Replayed(int) { return true; }
+#endif
+
 std::vector<ShippedLevel> ShippedLevels() {
   std::vector<ShippedLevel> out;
   const std::filesystem::path root = SourceDir() + "/data/levels";
   for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
                                  puzzle::LevelList::SuperHard})
     for (int i = 0; std::filesystem::exists(root / puzzle::LevelListFolder(list) / puzzle::LevelFileName(i)); ++i)
-      out.push_back({list, i});
+      if (Replayed(i)) out.push_back({list, i});
   return out;
 }
 
