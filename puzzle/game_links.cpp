@@ -1,11 +1,10 @@
 #include "puzzle/game_links.h"
 
-#include <spdlog/spdlog.h>
-
 #include "analytics/analytics_manager.h"
 #include "save/data_manager.h"
 #include "screens/form_game.h"
 #include "screens/game_manager.h"
+#include "screens/screen_calls.h"
 #include "screens/ui_manager.h"
 #include "services/vibration_manager.h"
 
@@ -53,10 +52,7 @@ void Vibrate() {
 AnalyticsManager* Analytics() { return AnalyticsManager::Ins.get(); }
 
 void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail) {
-  // The ad rules are not in the game yet: no rewarded ad can be shown, so the request fails at
-  // once, which leaves the offer's piece closed and the game resumed.
-  spdlog::info("Rewarded ad \"{}\" not available", placement);
-  if (onFail) onFail();
+  screen::ShowRewarded(placement, std::move(onFinish), std::move(onFail));
 }
 
 }  // namespace boltfall

@@ -32,7 +32,8 @@ void Vibrate();
 // The analytics manager, or null.
 AnalyticsManager* Analytics();
 
-// Asks for a rewarded ad; exactly one of the two actions runs, once, on the main thread.
+// Asks the ad manager for a rewarded ad; exactly one of the two actions runs, once, on the main
+// thread (onFail at once when no ad manager runs).
 void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail);
 
 }  // namespace boltfall
