@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager.h"
 #include "analytics/analytics_manager.h"
 #include "meta/game_config.h"
 #include "puzzle/ads_hole.h"
@@ -104,6 +105,8 @@ void LevelManager::Victory() {
   }
   record.timeRetry = 0;
   if (GameConfig::Exists() && !GameConfig::Ins().specialTargets.empty()) GameConfig::Ins().UpdateSpecialTargetData();
+  // A win counts toward the next interstitial.
+  if (AdsManager* ads = AdsManager::Ins.get()) ++ads->winBeforeInter;
   outcome = LevelOutcome::Won;
   if (FormGame* form = GameScreen()) {
     if (record.isSuperHard) form->OpenPopupWinSuperHard();

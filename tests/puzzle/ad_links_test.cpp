@@ -1,6 +1,7 @@
 // The board's ways into advertising, through the real ad managers and the simulated ad network:
 // the ads-hole offer (a watched rewarded ad opens the hole for moves; an ad that never comes leaves
-// it closed and the game playable again).
+// it closed and the game playable again) and the win that counts toward the next interstitial.
+#include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "ads/ads_setup.h"
 #include "ads/mediation_manager.h"
@@ -120,6 +121,22 @@ TEST_P(AdsHoleOfferTest, WatchedAdOpensTheHoleAndAMissingOneResumesPlay) {
     EXPECT_TRUE(hole(kFreeHole).hasScrew);
     EXPECT_FALSE(hole(0).hasScrew);
   }
+}
+
+TEST_F(AdBoardTest, AWinMakesTheNextInterstitialDue) {
+  InstallAds("always-fill");
+  Open({TwoScrewLevel()});
+  Seconds(1);
+  AdsManager& ads = *AdsManager::Ins;
+  ASSERT_EQ(ads.winBeforeInterTarget, 1) << "the shipped capping";
+  ads._timeWatchAdsInter = 0;  // only an outcome can make it due now
+  ASSERT_FALSE(ads.IsInterstitialDue());
+  Move(0, 2);
+  Move(1, 0, 3);
+  ASSERT_EQ(manager().outcome, LevelOutcome::Won);
+  EXPECT_EQ(ads.winBeforeInter, 1);
+  EXPECT_EQ(ads.loseBeforeInter, 0);
+  EXPECT_TRUE(ads.IsInterstitialDue());
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, AdsHoleOfferTest,
