@@ -15,7 +15,8 @@ constexpr int kMaxHoles = 32;
 constexpr int kMaxPlates = 16;
 constexpr int kMaxPlateHoles = 12;
 constexpr int kMaxPolygonPoints = 16;
-constexpr int kMaxLayer = 99;
+// Plates draw at layer * 2 + 3 and their holes at + 4, which must stay under the screws (24 and up).
+constexpr int kMaxLayer = 9;
 
 struct BoardData {
   float width = 5.4f;   // metres

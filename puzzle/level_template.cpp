@@ -29,6 +29,9 @@ constexpr float kHoleTapRadius = 0.25f;
 constexpr int kBoardOrder = 0;
 constexpr int kBoardGlowOrder = 1;
 constexpr int kHoleOrder = 2;
+// The plate hole of the top layer must not tie with the screw shaft: ties draw the later object
+// on top, and plate holes are made after the screws.
+static_assert(puzzle::kMaxLayer * 2 + 4 < kShaftOrder, "plates must draw under the screws");
 
 // Template copies are drawn; the template itself never is, so it skips the rasterising.
 rt::SpriteRenderer* AddSprite(rt::GameObject& go, bool draw, rt::SpritePtr (*make)(), int order) {
