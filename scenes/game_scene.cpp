@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kScreenOrder = 0;
 // Layout of the screen, reference pixels (1080 x 2340 canvas).
-constexpr float kHeaderFromTop = 150, kHeaderSize = 84;
+constexpr float kRescueFont = 56;  // reference pixels: the header fits the level label's room
 constexpr float kCountSize = 220, kCountFromCentre = 0;
 constexpr float kCaptionFromBottom = 330, kCaptionWidth = 900, kCaptionHeight = 150;
 constexpr int kBackdropOrder = -100;
@@ -136,8 +136,11 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
                   {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
                    config && config->isMkt});
   form.levelHolder = &form.levelText->gameObject();
-  rt::Text* rescue = AddLabel(engine, canvas, "RescueText", "SAVE THE FRIEND!", kHeaderSize, {0.5f, 1},
-                              {0, -kHeaderFromTop}, {900, kHeaderSize * 1.5f});
+  // The rescue header takes the level label's place in the top bar.
+  const rt::RectTransform& levelRect = *form.levelHolder->GetComponent<rt::RectTransform>();
+  rt::Text* rescue = AddLabel(engine, &form.levelHolder->transform().parent()->gameObject(), "RescueText",
+                              "SAVE THE FRIEND!", kRescueFont, levelRect.anchorMin, levelRect.anchoredPosition,
+                              levelRect.sizeDelta);
   rescue->color = rt::Color::Rgb(0xFFD166);
   form.levelRescueHolder = &rescue->gameObject();
   rescue->gameObject().SetActive(false);

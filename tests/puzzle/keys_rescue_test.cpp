@@ -4,6 +4,7 @@
 #include "puzzle/rescue_key.h"
 #include "puzzle/cam_control.h"
 #include "runtime/physics_collider.h"
+#include "runtime/ui_rect_transform.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {
@@ -75,6 +76,16 @@ TEST_F(RescueTest, ARescueLevelWidensTheCameraAndShowsTheTrappedCharacterSad) {
   const CamControl& cam = *form().camControl;
   EXPECT_NEAR(engine.camera().position.y, 0.5f, 1e-4);
   EXPECT_NEAR(engine.camera().orthographicSize, std::max(6.f, cam.camSize * 1.2f), 1e-4);
+  // The rescue header stands where the level label stood.
+  ASSERT_TRUE(form().levelRescueHolder->activeInHierarchy());
+  EXPECT_FALSE(form().levelHolder->activeSelf());
+  auto centre = [](rt::GameObject& go) {
+    auto* rect = go.GetComponent<rt::RectTransform>();
+    return rect->LocalToScreen().Apply(rect->rect().Center());
+  };
+  const rt::Vec2 header = centre(*form().levelRescueHolder), label = centre(*form().levelHolder);
+  EXPECT_NEAR(header.x, label.x, 0.5f);
+  EXPECT_NEAR(header.y, label.y, 0.5f);
 }
 
 TEST_F(RescueTest, AFreedKeyFliesToItsChainAndTheCharacterIsHappyForASecond) {
