@@ -1,22 +1,16 @@
 // How the boosters look: the hint picture sits inside its well at its native size, and the
 // overlays, panels and popups are drawn the way a player sees them (PNG shots into the folder
 // named by BOLTFALL_SHOTS when it is set).
-#include <cstdlib>
-
 #include "boosters/hint_picture.h"
-#include "platform/headless/headless_driver.h"
-#include "runtime/draw_list_builder.h"
 #include "tests/boosters/booster_screen_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
 
 class BoosterLookTest : public BoosterScreenFixture {
  protected:
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("BOLTFALL_SHOTS");
-    if (dir && *dir) platform::SaveScreenshot(engine, rt::BuildDrawList, std::string(dir) + "/boosters_" + name + ".png");
-  }
+  void Shot(const std::string& name) { screentest::Shot(engine, "boosters_" + name); }
 };
 
 TEST_F(BoosterLookTest, TheHintPictureFitsItsWellAtItsNativeSize) {

@@ -1,23 +1,14 @@
 // Every meta popup drawn as a player sees it; PNGs go to BOLTFALL_SHOTS when it is set.
-#include <cstdlib>
-
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
-#include "platform/headless/headless_driver.h"
 #include "puzzle/level_data.h"
-#include "runtime/draw_list_builder.h"
 #include "tests/meta/meta_popup_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
 
-class MetaScreenshotTest : public MetaPopupTest {
- protected:
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("BOLTFALL_SHOTS");
-    if (dir && *dir) platform::SaveScreenshot(engine, rt::BuildDrawList, std::string(dir) + "/" + name + ".png");
-  }
-};
+using MetaScreenshotTest = MetaPopupTest;
 
 TEST_F(MetaScreenshotTest, EveryPopupShows) {
   SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
@@ -46,13 +37,13 @@ TEST_F(MetaScreenshotTest, EveryPopupShows) {
     (*slot)->Show();
     Run(name == std::string("progress") ? 0.9f : 2.5f);
     EXPECT_TRUE((*slot)->IsShown());
-    Shot(std::string("meta_") + name);
+    screentest::Shot(engine, std::string("meta_") + name);
     (*slot)->Hide();
   }
   form->popupProgress->Show();
   Run(2.5f);
   ASSERT_TRUE(form->popupClaimPrize->IsShown());
-  Shot("meta_claim_prize");
+  screentest::Shot(engine, "meta_claim_prize");
 }
 
 }  // namespace
