@@ -177,8 +177,9 @@ FullScreenAdView* CreateFullScreenAdView(Engine& engine, Transform* canvasParent
   GameObject* art = AddRect(engine, &card->transform(), "Art");
   art->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60 - kArtSize / 2}, {kArtSize, kArtSize});
   AddImage(art, ArtSprite(), Color::White(), false, false);
-  AddLabel(engine, &card->transform(), "Simulated " + spec.format + " ad", 62, kCardText, {0.5f, 0.5f}, {0, -40},
-           {kCardWidth - 80, 90});
+  // Room for two lines: a long format name wraps.
+  AddLabel(engine, &card->transform(), "Simulated " + spec.format + " ad", 54, kCardText, {0.5f, 0.5f}, {0, -10},
+           {kCardWidth - 80, 150});
   AddLabel(engine, &card->transform(), "Served by " + spec.network, 40, kCardSubtle, {0.5f, 0.5f}, {0, -120},
            {kCardWidth - 80, 60});
   AddLabel(engine, &card->transform(), "Unit " + spec.adUnit, 30, kCardSubtle, {0.5f, 0.5f}, {0, -175},
