@@ -1,0 +1,73 @@
+// The top bar's buttons of the real game open their popups, whose close buttons lead back to the
+// board: settings, shop and the super-hard list, for a returning player on a level that opens
+// with no tutorial or offer of its own.
+#include <gtest/gtest.h>
+
+#include "runtime/sqlite_prefs.h"
+#include "save/data_manager.h"
+#include "tests/e2e/game_session.h"
+
+namespace boltfall::e2e {
+namespace {
+
+constexpr int kPlainLevel = 2;  // zero-based: no booster tutorial, challenge or rating offer
+constexpr float kLaunchSeconds = 10;
+constexpr float kTapSeconds = 5;
+
+class TopBarPopupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerRecord record = PlayerRecord::New(0);
+    record.isNew = false;
+    record.level = record.indexLevel = kPlainLevel;
+    auto prefs = rt::OpenPreferenceStore(dataDir.path().string());
+    prefs->SetString(DataManager::DATA_SAVED, ToStoredText(record));
+    ASSERT_TRUE(prefs->Flush());
+    session = LaunchWithAds(dataDir.path(), "always-fill");
+  }
+
+  // Taps the button once it can be, closing any full-screen ad (the launch's app-open ad) first.
+  bool TapPastAds(const ButtonPath& path) {
+    session->RunUntil(
+        [&] {
+          session->CloseAd();
+          return session->Tappable(path);
+        },
+        kTapSeconds);
+    return session->Tap(path, 0);
+  }
+
+  bool BoardReachable(float seconds) {
+    return session->RunUntil(
+        [&] {
+          session->CloseAd();
+          return session->WaitForBoard(0);
+        },
+        seconds);
+  }
+
+  TempDataDir dataDir;
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(TopBarPopupsTest, EachButtonOpensItsPopupAndItsCloseButtonLeadsBackToTheBoard) {
+  struct Case {
+    const char* button;
+    const char* popup;
+  };
+  const Case cases[] = {{"SettingBtn", "PopupSetting"}, {"ShopBtn", "PopupShop"}, {"SuperHardBtn", "PopupSuperHard"}};
+  ASSERT_TRUE(BoardReachable(kLaunchSeconds)) << "no board after the launch";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(TapPastAds({"TopBar", c.button})) << "tappable: " << session->TappableButtons();
+    ASSERT_TRUE(TapPastAds({c.popup, "CloseBtn"})) << c.popup << " did not open; tappable: "
+                                                   << session->TappableButtons();
+    EXPECT_TRUE(BoardReachable(3)) << "the board stays covered after " << c.popup
+                                   << " closed; tappable: " << session->TappableButtons();
+    EXPECT_FALSE(session->Tappable({c.popup, "CloseBtn"})) << c.popup << " is still open";
+  }
+  EXPECT_EQ(session->record().level, kPlainLevel);
+}
+
+}  // namespace
+}  // namespace boltfall::e2e
