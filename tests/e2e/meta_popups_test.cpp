@@ -1,6 +1,6 @@
-// The top bar's buttons of the real game open their popups, whose close buttons lead back to the
-// board: settings, shop and the super-hard list, for a returning player on a level that opens
-// with no tutorial or offer of its own.
+// The meta popups in the real game, for a returning player on a level that opens with no
+// tutorial or offer of its own: the top bar's settings, shop and super-hard list open from their
+// buttons and close back to the board; offline, the level opens with the no-internet popup.
 #include <gtest/gtest.h>
 
 #include "runtime/sqlite_prefs.h"
@@ -14,9 +14,11 @@ constexpr int kPlainLevel = 2;  // zero-based: no booster tutorial, challenge or
 constexpr float kLaunchSeconds = 10;
 constexpr float kTapSeconds = 5;
 
-class TopBarPopupsTest : public ::testing::Test {
+class MetaPopupsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Launch(); }
+
+  void Launch() {
     PlayerRecord record = PlayerRecord::New(0);
     record.isNew = false;
     record.level = record.indexLevel = kPlainLevel;
@@ -50,7 +52,7 @@ class TopBarPopupsTest : public ::testing::Test {
   std::unique_ptr<GameSession> session;
 };
 
-TEST_F(TopBarPopupsTest, EachButtonOpensItsPopupAndItsCloseButtonLeadsBackToTheBoard) {
+TEST_F(MetaPopupsTest, EachButtonOpensItsPopupAndItsCloseButtonLeadsBackToTheBoard) {
   struct Case {
     const char* button;
     const char* popup;
@@ -67,6 +69,22 @@ TEST_F(TopBarPopupsTest, EachButtonOpensItsPopupAndItsCloseButtonLeadsBackToTheB
     EXPECT_FALSE(session->Tappable({c.popup, "CloseBtn"})) << c.popup << " is still open";
   }
   EXPECT_EQ(session->record().level, kPlainLevel);
+}
+
+class OfflineMetaPopupsTest : public MetaPopupsTest {
+ protected:
+  void SetUp() override {}  // each test launches once the network is down
+  ScopedEnv offline{"BOLTFALL_OFFLINE", "1"};
+};
+
+TEST_F(OfflineMetaPopupsTest, TheLevelOpensWithTheNoInternetPopupWhoseRetryChecksAgain) {
+  Launch();
+  ASSERT_TRUE(TapPastAds({"PopupNoInternet", "TryBtn"})) << "no no-internet popup; tappable: "
+                                                         << session->TappableButtons();
+  EXPECT_FALSE(session->Tappable({"PopupNoInternet", "TryBtn"})) << "the retry button stays while connecting";
+  // Still offline: the check fails and the retry button comes back.
+  EXPECT_TRUE(session->RunUntil([&] { return session->Tappable({"PopupNoInternet", "TryBtn"}); }, kTapSeconds))
+      << "tappable: " << session->TappableButtons();
 }
 
 }  // namespace
