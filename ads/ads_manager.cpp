@@ -4,7 +4,7 @@
 
 #include "ads/app_open_ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "save/data_manager.h"
 #include "services/timer.h"
 

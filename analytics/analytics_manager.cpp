@@ -9,11 +9,12 @@
 
 #include "ads/ads_manager.h"
 #include "analytics/main_thread_port.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/remote_config.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "runtime/core/engine.h"
+#include "sdk/remote_config.h"
 #include "save/data_manager.h"
+#include "sdk/sdk_services.h"
 
 namespace boltfall {
 
@@ -53,8 +54,8 @@ void AnalyticsManager::OnDestroy() {
   if (port_) port_->Close();
 }
 
-rt::AnalyticsSdk* AnalyticsManager::sdk() const { return engine().services().analytics.get(); }
-rt::RemoteConfig* AnalyticsManager::remoteConfig() const { return engine().services().remoteConfig.get(); }
+rt::AnalyticsSdk* AnalyticsManager::sdk() const { return engine().system<rt::SdkServices>().analytics.get(); }
+rt::RemoteConfig* AnalyticsManager::remoteConfig() const { return engine().system<rt::SdkServices>().remoteConfig.get(); }
 
 rt::Routine AnalyticsManager::StartUp() {
   try {
@@ -185,7 +186,7 @@ void AnalyticsManager::FlushReports() {
   if (isDuplicate_) return;
   try {
     if (rt::AnalyticsSdk* analytics = sdk()) analytics->Flush();
-    if (rt::AttributionSdk* attribution = engine().services().attribution.get()) attribution->Flush();
+    if (rt::AttributionSdk* attribution = engine().system<rt::SdkServices>().attribution.get()) attribution->Flush();
   } catch (const std::exception& e) {
     spdlog::error("Flushing reports failed: {}", e.what());
   }

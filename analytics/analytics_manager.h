@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analytics/impression_data.h"
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace rt {
 enum class DependencyStatus;

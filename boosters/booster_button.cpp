@@ -3,10 +3,10 @@
 #include <string>
 
 #include "puzzle/game_play.h"
-#include "runtime/engine.h"
-#include "runtime/ease.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/ease.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
@@ -36,7 +36,7 @@ void TutorialBoosterButton::StartTut() {
 
   rt::Ref<TutorialBoosterButton> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kTutDelay,
                    [self] {
                      if (!self) return;
@@ -46,7 +46,7 @@ void TutorialBoosterButton::StartTut() {
                      if (!self->cutOutFrame) return;
                      self->cutOutFrame->localScale = {0, 0, 1};
                      self->engine()
-                         .tweens()
+                         .system<rt::TweenManager>()
                          .Scale(*self->cutOutFrame, 1, kFrameScaleIn)
                          .OnComplete([self] {
                            if (!self) return;
@@ -60,7 +60,7 @@ void TutorialBoosterButton::StartTut() {
                            rt::Ref<rt::RectTransform> r = rect;
                            const float y = rect->anchoredPosition.y;
                            self->arrowTween_ = self->engine()
-                                                   .tweens()
+                                                   .system<rt::TweenManager>()
                                                    .Value(y, y - kArrowBob, kArrowBobSeconds,
                                                           [r](float v) {
                                                             if (r) r->anchoredPosition.y = v;

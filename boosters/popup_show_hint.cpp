@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
-#include "runtime/ease.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/anim/ease.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -50,7 +50,7 @@ void PopupShowHint::Show() {
   rt::Ref<rt::Text> text = timeCountText;
   rt::Ref<PopupShowHint> self = this;
   countTween = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(kShowSeconds, 0, float(kShowSeconds),
                              [text](int v) {
                                if (text) text->text = TimeText(v);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meta/card_skin.h"
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 namespace boltfall {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 namespace boltfall {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "runtime/prefs.h"
+#include "runtime/io/prefs.h"
 #include "save/data_manager.h"
 
 namespace boltfall {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "meta/card_data.h"
-#include "runtime/sprite.h"
+#include "runtime/render/sprite.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "meta/game_config.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

@@ -1,6 +1,6 @@
 // Fixed values shared by the record and the catalogue.
 #pragma once
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
 
 namespace boltfall {
 

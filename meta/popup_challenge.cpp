@@ -4,8 +4,8 @@
 
 #include "meta/game_config.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
@@ -41,7 +41,7 @@ void PopupChallenge::OnEnable() {
     nothanksGO->SetActive(false);
     rt::Ref<rt::GameObject> later = nothanksGO;
     engine()
-        .tweens()
+        .system<rt::TweenManager>()
         .DelayedCall(kNoThanksDelay,
                      [later] {
                        if (later) later->SetActive(true);

@@ -5,7 +5,7 @@
 #include "analytics/analytics_manager.h"
 #include "meta/game_config.h"
 #include "meta/shop_record.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
 

@@ -1,8 +1,8 @@
 #include "meta/popup_no_internet.h"
 
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
@@ -18,7 +18,7 @@ void PopupNoInternet::Reconnect() {
   if (connectBtn) connectBtn->SetActive(true);
   rt::Ref<PopupNoInternet> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kRetrySeconds,
                    [self] {
                      if (!self) return;

@@ -7,9 +7,9 @@
 #include "analytics/analytics_manager.h"
 #include "meta/game_config.h"
 #include "meta/popup_claim_prize.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
@@ -43,7 +43,7 @@ void PopupProgress::OnEnable() {
   screen::Sound(SOUND_TYPE::POPUP_CLICK);
   if (title) {
     title->localScale = {0, 0, 0};
-    engine().tweens().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
+    engine().system<rt::TweenManager>().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
   }
   if (continueBtn) continueBtn->SetActive(false);
 
@@ -65,7 +65,7 @@ void PopupProgress::OnEnable() {
 
   rt::Ref<PopupProgress> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kAdvanceDelay,
                    [self] {
                      if (!self) return;
@@ -74,7 +74,7 @@ void PopupProgress::OnEnable() {
                    })
       .SetTarget(gameObject());
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kFinishDelay,
                    [self] {
                      if (self) self->Finish();
@@ -92,7 +92,7 @@ void PopupProgress::Advance(bool level) {
     if (fill) fill->fillAmount = v;
   };
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Value(float(progress) / float(target), float(progress + 1) / float(target), kFillSeconds, step)
       .SetEase(rt::Ease::Linear)
       .SetTarget(gameObject())
@@ -122,7 +122,7 @@ void PopupProgress::Finish() {
   if (isCompleteLevelProgress || isCompleteJourneyProgress) {
     rt::Ref<PopupProgress> self = this;
     engine()
-        .tweens()
+        .system<rt::TweenManager>()
         .DelayedCall(kClaimDelay,
                      [self] {
                        if (!self || !self->popupClaimPrize) return;
@@ -138,7 +138,7 @@ void PopupProgress::Finish() {
   if (!continueBtn) return;
   continueBtn->SetActive(true);
   continueBtn->transform().localScale = {0, 0, 0};
-  engine().tweens().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
+  engine().system<rt::TweenManager>().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
 }
 
 void PopupProgress::Continue() {

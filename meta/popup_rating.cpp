@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 

@@ -14,8 +14,8 @@
 #include "meta/swipe_controller.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -96,7 +96,7 @@ void PopupShop::FillStrips(CardType type) {
     swipController->ResetSwipe();
   }
   if (pagesHolder) {
-    engine().tweens().KillTarget(pagesHolder->transform());
+    engine().system<rt::TweenManager>().KillTarget(pagesHolder->transform());
     pagesHolder->transform().localPosition = kStripStart;
   }
 
@@ -109,7 +109,7 @@ void PopupShop::FillStrips(CardType type) {
     specialSwipController->ResetSwipe();
   }
   if (specialPagesHolder) {
-    engine().tweens().KillTarget(specialPagesHolder->transform());
+    engine().system<rt::TweenManager>().KillTarget(specialPagesHolder->transform());
     specialPagesHolder->transform().localPosition = kStripStart;
   }
 
@@ -159,7 +159,7 @@ void PopupShop::UpdateCoin() {
   coinTween_.Kill();
   rt::Ref<rt::Text> text = coinText;
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(currentCoin, target, kCoinCountSeconds,
                              [text](int v) {
                                if (text) text->text = std::to_string(v);

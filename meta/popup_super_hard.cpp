@@ -5,9 +5,9 @@
 
 #include "meta/game_config.h"
 #include "meta/super_hard_card.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -44,7 +44,7 @@ void PopupSuperHard::BuyCard() {
   rt::Ref<PopupSuperHard> self = this;
   const int target = screen::Record().coin;
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(existingCoin, target, kCoinCountSeconds,
                              [self](int v) {
                                if (self && self->coinText) self->coinText->text = std::to_string(v);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/anim/tween.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

@@ -3,8 +3,8 @@
 #pragma once
 #include "meta/card_data.h"
 #include "meta/shop_card_look.h"
-#include "runtime/component.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/component.h"
+#include "runtime/ui/ui_text.h"
 
 namespace boltfall {
 

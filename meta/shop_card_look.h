@@ -2,9 +2,9 @@
 // real skin pictures (screw head with its tinted thread in a frame, plate tile, board tile).
 #pragma once
 #include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_image.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "meta/card_data.h"
 #include "meta/shop_card_look.h"
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

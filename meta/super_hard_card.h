@@ -4,9 +4,9 @@
 #include <string>
 
 #include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 
 namespace boltfall {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/screen_calls.h"
 
 namespace boltfall {
@@ -40,8 +40,8 @@ void SwipeController::Prev() {
 
 void SwipeController::MovePage() {
   if (levelPagesRect) {
-    engine().tweens().KillTarget(*levelPagesRect);
-    engine().tweens().LocalMove(*levelPagesRect, targetPos, tweenTime).SetEase(tweenType);
+    engine().system<rt::TweenManager>().KillTarget(*levelPagesRect);
+    engine().system<rt::TweenManager>().LocalMove(*levelPagesRect, targetPos, tweenTime).SetEase(tweenType);
   }
   UpdateDot();
   UpdateArrowButton();

@@ -9,7 +9,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 namespace boltfall {
 

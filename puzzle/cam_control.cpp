@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "puzzle/game_links.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "save/player_record.h"
 
 namespace boltfall {

@@ -10,10 +10,10 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/prefs.h"
-#include "runtime/ui_event_system.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/io/prefs.h"
+#include "runtime/ui/ui_event_system.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
 #include "screens/form_game.h"
@@ -48,7 +48,7 @@ void GamePlay::Start() {
 
 bool GamePlay::TapThisFrame(rt::Vec2& world) const {
   const rt::Input& input = engine().input();
-  if (!input.GetMouseButtonDown(0) || engine().ui().IsPointerOverUI()) return false;
+  if (!input.GetMouseButtonDown(0) || engine().system<rt::UiEventSystem>().IsPointerOverUI()) return false;
   world = engine().camera().ScreenToWorldPoint(input.mousePosition()).xy();
   return true;
 }
@@ -77,7 +77,7 @@ void GamePlay::PlayTapEffect(rt::Vec2 tap) {
 
 void GamePlay::HandleIdle(rt::Vec2 tap) {
   PlayTapEffect(tap);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   rt::Collider2D* s = physics.OverlapPoint(tap, screwLayerMask);
   rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
   rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
@@ -98,7 +98,7 @@ void GamePlay::HandleIdle(rt::Vec2 tap) {
 void GamePlay::HandleLifted(rt::Vec2 tap) {
   isClick = false;
   PlayTapEffect(tap);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
   rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
   Hole* hole = h && !l ? Cache::GetHole(*h) : nullptr;

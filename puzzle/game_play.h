@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "puzzle/screw_skin.h"
-#include "runtime/game_object.h"
-#include "runtime/math.h"
-#include "runtime/particle_effect.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
+#include "runtime/render/particle_effect.h"
+#include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

@@ -13,8 +13,8 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
 
 namespace boltfall {
 
@@ -28,7 +28,7 @@ Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().curr
 }  // namespace
 
 bool GamePlay::CanDrillAt(rt::Vec2 at) const {
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   // No hole under or beside a plate, none overlapping another hole.
   if (physics.OverlapCircle(at, radiusHole, ironLayerMask) || physics.OverlapCircle(at, radiusHole, holeLayerMask))
     return false;
@@ -100,7 +100,7 @@ void GamePlay::ResetHoleDrill() {
 void GamePlay::DeleteScrewHandling() {
   rt::Vec2 tap;
   if (!blockPlay && TapThisFrame(tap)) {
-    rt::PhysicsWorld& physics = engine().physics();
+    rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
     rt::Collider2D* s = physics.OverlapPoint(tap, screwLayerMask);
     rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
     if (Screw* screw = s && !l ? Cache::GetScrew(*s) : nullptr) {

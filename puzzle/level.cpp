@@ -9,9 +9,9 @@
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/anim/tween_manager.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -33,7 +33,7 @@ void Level::OnInit() {
     hole->OnInit(*this);
     if (!hole->hasScrew) continue;
     const rt::Vec3 at = hole->transform().position();
-    for (rt::Collider2D* c : eng.physics().OverlapPointAll(at.xy(), IronMask())) {
+    for (rt::Collider2D* c : eng.system<rt::PhysicsWorld>().OverlapPointAll(at.xy(), IronMask())) {
       Iron* iron = c->gameObject().GetComponent<Iron>();
       if (!iron || !holeInIron) continue;
       HoleInIron* plateHole = eng.Instantiate(*holeInIron);
@@ -103,7 +103,7 @@ void Level::RescueAnim() {
   rescueAnim->SetAnimation(0, "happy", true);
   rt::Ref<rt::AnimationPlayer> anim = rescueAnim;
   rescueSadTurn_ = engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kRescueHappySeconds,
                    [anim] {
                      if (anim) anim->SetAnimation(0, "sad_loop", true);

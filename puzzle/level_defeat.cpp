@@ -7,9 +7,9 @@
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/anim/tween_manager.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -19,7 +19,7 @@ bool Level::CheckDefeatCondition() {
   const bool play = GamePlay::Exists();
   const uint32_t ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   for (const rt::Ref<Hole>& ref : holes) {
     const Hole* hole = ref.get();
     if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
@@ -61,7 +61,7 @@ rt::Routine Level::CheckDefeatContinuously() {
       text->text = std::to_string(kDefeatCountdownSeconds);
     }
     manager.countTween = engine()
-                             .tweens()
+                             .system<rt::TweenManager>()
                              .ValueInt(kDefeatCountdownSeconds, 0, float(kDefeatCountdownSeconds),
                                        [text](int value) {
                                          if (text) text->text = std::to_string(value);

@@ -3,7 +3,7 @@
 #include "puzzle/game_links.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/physics_collider.h"
+#include "runtime/physics/physics_collider.h"
 
 namespace boltfall {
 

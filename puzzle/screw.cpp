@@ -5,8 +5,8 @@
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -60,7 +60,7 @@ void Screw::PullDown() {
 
 void Screw::PullUpSlowly() {
   if (spriteScrew) spriteScrew->sortingOrder = kLiftingOrder;
-  rt::TweenManager& tweens = engine().tweens();
+  rt::TweenManager& tweens = engine().system<rt::TweenManager>();
   tweens.LocalMove(*button, positionButton + kLift, kMoveSeconds);
   tweens.LocalMove(*imageScrewPins, kPinsLifted, kMoveSeconds);
   if (LevelManager::Exists()) ++LevelManager::Ins().timeHit;
@@ -72,7 +72,7 @@ void Screw::PullUpSlowly() {
 
 void Screw::PullDownSlowly() {
   if (spriteScrew) spriteScrew->sortingOrder = kLoweringOrder;
-  rt::TweenManager& tweens = engine().tweens();
+  rt::TweenManager& tweens = engine().system<rt::TweenManager>();
   tweens.LocalMove(*button, positionButton, kMoveSeconds).SetDelay(kLowerDelay);
   tweens.LocalMove(*imageScrewPins, {0, 0, 0}, kMoveSeconds).SetDelay(kLowerDelay);
 }

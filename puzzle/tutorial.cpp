@@ -7,7 +7,7 @@
 #include "puzzle/level.h"
 #include "puzzle/popup_tutorial.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "screens/form_game.h"
 
 namespace boltfall {

@@ -3,8 +3,8 @@
 // medium-rectangle ad, so they sit above its slot.
 #include <cmath>
 
-#include "runtime/art_image.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/render/art_image.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "scenes/game_screen.h"
 #include "screens/popup_effect.h"
 #include "screens/screen_calls.h"

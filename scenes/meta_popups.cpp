@@ -12,7 +12,7 @@
 #include "meta/popup_rating.h"
 #include "meta/popup_setting.h"
 #include "meta/popup_warning.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/popup_effect.h"
 #include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"

@@ -9,9 +9,9 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/screen_calls.h"
 #include "services/sound_manager.h"
 
@@ -76,7 +76,7 @@ void FormGame::ResumeGame() {
   resumeGates_.Kill();
   rt::Ref<FormGame> self = this;
   resumeGates_ = engine()
-                     .tweens()
+                     .system<rt::TweenManager>()
                      .DelayedCall(kResumeGateDelay,
                                   [self] {
                                     if (!self) return;
@@ -114,7 +114,7 @@ void FormGame::CountCoin(float seconds) {
   // A new count starts from the last target, not from the number on screen.
   coinTween_.Kill();
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(currentCoin, to, seconds,
                              [text](int v) {
                                if (text) text->text = std::to_string(v);
@@ -398,7 +398,7 @@ void FormGame::OpenBackground() {
 }
 
 void FormGame::Later(float seconds, std::function<void()> fn) {
-  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+  engine().system<rt::TweenManager>().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/anim/tween.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/booster_slot.h"
 #include "screens/inter_reward.h"
 #include "screens/popup_gift_inter.h"

@@ -7,10 +7,10 @@
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -169,7 +169,7 @@ void FormGame::StartSuperHardTimer(int seconds) {
   if (superHardCountText) superHardCountText->text = ConvertTimeToString(seconds);
   superHardCountTween.Kill();
   superHardCountTween = engine()
-                            .tweens()
+                            .system<rt::TweenManager>()
                             .ValueInt(seconds, 0, float(seconds),
                                       [self](int v) {
                                         if (!self) return;

@@ -7,8 +7,8 @@
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/form_game.h"
 #include "screens/game_manager.h"
 #include "screens/screen_calls.h"
@@ -52,7 +52,7 @@ void PopupLose::OnEnable() {
   runHeart.Kill();
   HeartStep(1);
   runHeart = engine()
-                 .tweens()
+                 .system<rt::TweenManager>()
                  .Value(1, 0, kHeartSeconds,
                         [self](float v) {
                           if (self) self->HeartStep(v);
@@ -172,7 +172,7 @@ void PopupLose::TryAgain() {
     form->FlyGift([form = rt::Ref<FormGame>(form)] {
       if (!form) return;
       form->UpdateCoin();
-      form->engine().tweens().DelayedCall(kTryAgainReloadDelay, screen::ReloadGame).SetTarget(form->gameObject());
+      form->engine().system<rt::TweenManager>().DelayedCall(kTryAgainReloadDelay, screen::ReloadGame).SetTarget(form->gameObject());
     });
   });
 }

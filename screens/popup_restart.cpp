@@ -1,8 +1,8 @@
 #include "screens/popup_restart.h"
 
 #include "analytics/analytics_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 
@@ -21,7 +21,7 @@ void PopupRestart::Restart() {
     form->FlyGift([form = rt::Ref<FormGame>(form)] {
       if (!form) return;
       form->UpdateCoinQuick();
-      form->engine().tweens().DelayedCall(kReloadDelay, screen::ReloadGame).SetTarget(form->gameObject());
+      form->engine().system<rt::TweenManager>().DelayedCall(kReloadDelay, screen::ReloadGame).SetTarget(form->gameObject());
     });
   });
 }

@@ -10,8 +10,8 @@
 #include "meta/game_config.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
@@ -178,7 +178,7 @@ void PopupWin::SetupSpin() {
   rt::Ref<PopupWin> self = this;
   spinTween.Kill();
   spinTween = engine()
-                  .tweens()
+                  .system<rt::TweenManager>()
                   .Value(kNeedleAngle, -kNeedleAngle, kNeedleSwingSeconds,
                          [self](float angle) {
                            if (self) self->SpinStep(angle);
@@ -355,7 +355,7 @@ void PopupWin::CountBalance(std::function<void()> next) {
   rt::Ref<rt::Text> text = coinText;
   countTween_.Kill();
   countTween_ = engine()
-                    .tweens()
+                    .system<rt::TweenManager>()
                     .ValueInt(existingCoin, to, kCountSeconds,
                               [text](int v) {
                                 if (text) text->text = std::to_string(v);
@@ -409,7 +409,7 @@ void PopupWin::Continue(bool challenge) {
 }
 
 void PopupWin::Later(float seconds, std::function<void()> fn) {
-  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+  engine().system<rt::TweenManager>().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 namespace boltfall::kit {
 

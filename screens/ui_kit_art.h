@@ -3,8 +3,8 @@
 // shared afterwards (sprites are immutable).
 #pragma once
 #include "meta/card_data.h"
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "runtime/core/math.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall::kit {
 

@@ -3,10 +3,10 @@
 #pragma once
 #include <spdlog/spdlog.h>
 
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_canvas_group.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/anim/tween.h"
+#include "runtime/ui/ui_canvas_group.h"
 #include "screens/game_state.h"
 #include "services/scene_singleton.h"
 

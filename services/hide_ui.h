@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
-#include "runtime/ui_canvas_group.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_canvas_group.h"
 
 namespace boltfall {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/audio.h"
+#include "runtime/host/audio.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

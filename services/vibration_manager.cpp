@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
 #include "save/data_manager.h"
 
 namespace boltfall {

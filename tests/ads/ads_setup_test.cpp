@@ -5,8 +5,8 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_setup.h"
 #include "ads/mediation_manager.h"
-#include "runtime/engine.h"
-#include "runtime/mediation_sdk.h"
+#include "runtime/core/engine.h"
+#include "sdk/mediation_sdk.h"
 #include "save/data_manager.h"
 
 namespace boltfall::test {

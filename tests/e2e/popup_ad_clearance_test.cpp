@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/ui_button.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
 #include "screens/screen_calls.h"
 #include "screens/ui_manager.h"

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "meta/game_config_file.h"
-#include "runtime/engine.h"
-#include "runtime/json_read.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/memory_prefs.h"
 #include "save/data_manager.h"
 
 namespace boltfall {

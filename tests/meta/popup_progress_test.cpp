@@ -5,7 +5,7 @@
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
 #include "meta/shop_record.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {

@@ -3,8 +3,8 @@
 #include "puzzle/lock.h"
 #include "puzzle/rescue_key.h"
 #include "puzzle/cam_control.h"
-#include "runtime/physics_collider.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/physics/physics_collider.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "meta/game_const.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 namespace {

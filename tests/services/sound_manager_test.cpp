@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "runtime/engine.h"
-#include "runtime/log.h"
-#include "runtime/platform_services.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/host/platform_services.h"
 #include "save/data_manager.h"
 #include "services/sound_synth.h"
 #include "services/vibration_manager.h"
