@@ -10,10 +10,10 @@
 #include "analytics/ad_impression_report.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/attribution_event_register.h"
-#include "sdk/attribution_sdk.h"
 #include "runtime/core/engine.h"
-#include "sdk/mediation_sdk.h"
 #include "runtime/host/platform_services.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/mediation_sdk.h"
 #include "sdk/sdk_services.h"
 
 namespace boltfall {

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/analytics_sdk.h"
-#include "sdk/attribution_sdk.h"
-#include "runtime/io/json_read.h"
-#include "sdk/remote_config.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/services.h"
+#include "runtime/io/json_read.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/remote_config.h"
 #include "sdk/sdk_services.h"
 
 namespace boltfall {

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "sdk/attribution_sdk.h"
 #include "runtime/core/engine.h"
+#include "sdk/attribution_sdk.h"
 #include "sdk/sdk_services.h"
 
 namespace boltfall {

@@ -6,19 +6,19 @@
 #include <exception>
 #include <stdexcept>
 
+#include "analytics/analytics_settings.h"
+#include "app/level_run.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window_runner.h"
-#include "runtime/io/data_dir.h"
-#include "runtime/ui/draw_list_builder.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
-#include "runtime/io/sqlite_prefs.h"
-#include "app/level_run.h"
+#include "runtime/io/data_dir.h"
 #include "runtime/io/memory_prefs.h"
-#include "analytics/analytics_settings.h"
+#include "runtime/io/sqlite_prefs.h"
+#include "runtime/ui/draw_list_builder.h"
 #include "scenes/register_scenes.h"
 
 namespace {

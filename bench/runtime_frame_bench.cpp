@@ -5,13 +5,13 @@
 
 
 #include "bench/ratio_main.h"
+#include "runtime/anim/tween.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/physics/physics_colliders.h"
 #include "runtime/physics/physics_hinge_joint.h"
 #include "runtime/physics/physics_rigidbody.h"
 #include "runtime/physics/physics_world.h"
-#include "runtime/anim/tween.h"
-#include "runtime/anim/tween_manager.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "bench/ratio_main.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "runtime/core/engine.h"
 #include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"

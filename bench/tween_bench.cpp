@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/game_context.h"
 #include "puzzle/game_play.h"
-#include "runtime/core/engine.h"
 #include "runtime/anim/ease.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "runtime/ui/ui_rect_transform.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -90,7 +90,7 @@ void TutorialBoosterButton::EndTut() {
   arrowTween_.Kill();
   if (cutOutTut) cutOutTut->SetActive(false);
   if (rt::Button* b = MainButton()) b->SetEnabled(true);
-  screen::UnblockInput();
+  game::UnblockInput();
   if (GamePlay::Exists()) GamePlay::Ins().blockPlay = false;
 }
 

@@ -5,10 +5,10 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/anim/tween.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/transform.h"
-#include "runtime/anim/tween.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "runtime/ui/ui_text.h"

@@ -6,9 +6,9 @@
 #include "puzzle/board_layers.h"
 #include "puzzle/hole.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/render/art_image.h"
 #include "runtime/physics/physics_colliders.h"
 #include "runtime/physics/physics_rigidbody.h"
+#include "runtime/render/art_image.h"
 #include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {

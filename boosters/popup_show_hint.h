@@ -5,9 +5,9 @@
 #include <string>
 
 #include "boosters/hint_pictures.h"
+#include "runtime/anim/tween.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
-#include "runtime/anim/tween.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"

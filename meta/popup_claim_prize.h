@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "meta/card_data.h"
-#include "runtime/host/platform_services.h"
+#include "catalogue/card_data.h"
 #include "runtime/core/ref.h"
+#include "runtime/host/platform_services.h"
 #include "runtime/render/sprite.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_text.h"

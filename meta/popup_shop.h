@@ -4,10 +4,10 @@
 #pragma once
 #include <vector>
 
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
+#include "runtime/anim/tween.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
-#include "runtime/anim/tween.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"

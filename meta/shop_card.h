@@ -1,7 +1,7 @@
 // One slot of a normal strip: the card's picture, its lock (coin price or rewarded ad) and the
 // highlight of the equipped card.
 #pragma once
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "meta/shop_card_look.h"
 #include "runtime/core/component.h"
 #include "runtime/ui/ui_text.h"

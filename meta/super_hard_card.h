@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/ui_text.h"

@@ -1,8 +1,8 @@
 #include "puzzle/ads_hole.h"
 
 #include "puzzle/hole.h"
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

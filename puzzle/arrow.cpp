@@ -1,7 +1,7 @@
 #include "puzzle/arrow.h"
 
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

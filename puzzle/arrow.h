@@ -1,7 +1,7 @@
 // Makes a marker bob up and down without end; the tutorial arrow carries it.
 #pragma once
-#include "runtime/core/component.h"
 #include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "runtime/core/game_object.h"
-#include "runtime/physics/physics_collider.h"
 #include "runtime/core/ref.h"
+#include "runtime/physics/physics_collider.h"
 
 namespace boltfall {
 

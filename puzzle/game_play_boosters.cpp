@@ -3,11 +3,9 @@
 // flag is set (the dispatch is in game_play.cpp) and ends with its action.
 #include <cmath>
 
-#include "boosters/popup_phase_drill.h"
-#include "boosters/popup_phase_screw.h"
+#include "game/game_context.h"
 #include "puzzle/cache.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
@@ -50,8 +48,8 @@ void GamePlay::DrillHoleHandling() {
 }
 
 void GamePlay::DrillHole(rt::Vec2 at) {
-  PlayGameSound(SOUND_TYPE::UI_CLICK);
-  Vibrate();
+  game::Sound(SOUND_TYPE::UI_CLICK);
+  game::Vibrate();
   Level* level = CurrentLevel();
   const rt::Vec3 where{at.x, at.y, 0};
   if (holePrefab) {
@@ -67,8 +65,9 @@ void GamePlay::DrillHole(rt::Vec2 at) {
     holeSquareDrill = go;
   }
   if (level) level->StopFlashingSquare();
-  PopupPhaseDrill::ConfirmInScene();
-  Vibrate();
+  if (boosterModes.drillPicked) boosterModes.drillPicked();
+  else isComfirm = true;
+  game::Vibrate();
 }
 
 void GamePlay::RemoveDrillHole(rt::Vec2 at) {
@@ -106,8 +105,9 @@ void GamePlay::DeleteScrewHandling() {
     if (Screw* screw = s && !l ? Cache::GetScrew(*s) : nullptr) {
       screwDelete = screw;
       if (Level* level = CurrentLevel()) level->FlashingScrew(*screw);
-      PopupPhaseScrew::ConfirmInScene();
-      Vibrate();
+      if (boosterModes.screwPicked) boosterModes.screwPicked();
+      else isComfirm = true;
+      game::Vibrate();
     }
   }
   if (isComfirm && screwDelete) {

@@ -4,10 +4,10 @@
 #pragma once
 #include <vector>
 
-#include "runtime/render/material.h"
+#include "runtime/core/ref.h"
 #include "runtime/physics/physics_hinge_joint.h"
 #include "runtime/physics/physics_rigidbody.h"
-#include "runtime/core/ref.h"
+#include "runtime/render/material.h"
 #include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {

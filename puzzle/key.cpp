@@ -3,9 +3,9 @@
 #include "puzzle/hole.h"
 #include "puzzle/lock.h"
 #include "puzzle/screw.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/physics/physics_collider.h"
-#include "runtime/anim/tween_manager.h"
 #include "services/simple_pool.h"
 
 namespace boltfall {

@@ -1,17 +1,17 @@
 #include "puzzle/level.h"
 
+#include "game/game_context.h"
 #include "puzzle/board_layers.h"
 #include "puzzle/cache.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
 #include "puzzle/screw.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/physics/physics_world.h"
-#include "runtime/anim/tween_manager.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -52,8 +52,8 @@ void Level::OnInit() {
   for (const rt::Ref<Key>& key : keys)
     if (key) key->OnInit(*this);
   isDefeatChecked = false;
-  ChangeGameState(GameState::GAMEPLAY);
-  const PlayerRecord& record = Record();
+  game::ChangeGameState(GameState::GAMEPLAY);
+  const PlayerRecord& record = game::Record();
   if (!record.isChallenge && !record.isSuperHard) {
     ChangeBoardType();
     ChangeBracketType();

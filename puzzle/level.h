@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "runtime/anim/animation_player.h"
+#include "runtime/anim/tween.h"
 #include "runtime/core/component.h"
-#include "runtime/render/material.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/routine.h"
-#include "runtime/render/sprite_renderer.h"
 #include "runtime/core/transform.h"
-#include "runtime/anim/tween.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/core/ref.h"
 #include "runtime/anim/tween.h"
+#include "runtime/core/ref.h"
 #include "runtime/ui/ui_text.h"
 #include "services/scene_singleton.h"
 

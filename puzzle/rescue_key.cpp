@@ -1,9 +1,9 @@
 #include "puzzle/rescue_key.h"
 
 #include "puzzle/level_manager.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/physics/physics_collider.h"
-#include "runtime/anim/tween_manager.h"
 
 namespace boltfall {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include "runtime/core/math.h"
 #include "runtime/core/ref.h"
-#include "runtime/render/sprite_renderer.h"
 #include "runtime/core/transform.h"
+#include "runtime/render/sprite_renderer.h"
 #include "services/pool_game_unit.h"
 
 namespace boltfall {

@@ -5,9 +5,9 @@
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
-#include "puzzle/rescue_key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/rescue_key.h"
 #include "puzzle/screw_skin.h"
 #include "runtime/ui/ui_event_system.h"
 

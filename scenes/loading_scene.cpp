@@ -1,7 +1,11 @@
 #include "scenes/loading_scene.h"
 
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
+#include "game/game_manager.h"
+#include "game/game_state.h"
+#include "game/sound_manager.h"
+#include "game/vibration_manager.h"
 #include "runtime/render/art_image.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_canvas_group.h"
@@ -11,12 +15,8 @@
 #include "save/data_manager.h"
 #include "scenes/sdk_managers.h"
 #include "screens/form_loading.h"
-#include "screens/game_manager.h"
-#include "screens/game_state.h"
 #include "screens/ui_manager.h"
-#include "services/sound_manager.h"
 #include "services/sound_synth.h"
-#include "services/vibration_manager.h"
 
 namespace boltfall {
 

@@ -2,6 +2,7 @@
 // cards (masked viewports that page by arrows, dots and drags), and the card slots.
 #include <string>
 
+#include "game/game_context.h"
 #include "meta/popup_shop.h"
 #include "meta/shop_card.h"
 #include "meta/shop_page.h"
@@ -13,7 +14,6 @@
 #include "runtime/ui/ui_rect_mask.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "scenes/meta_popups.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall::metascene {

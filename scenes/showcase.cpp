@@ -1,10 +1,10 @@
 #include "scenes/showcase.h"
 
-#include "runtime/render/art_image.h"
 #include "runtime/physics/physics_colliders.h"
 #include "runtime/physics/physics_hinge_joint.h"
 #include "runtime/physics/physics_rigidbody.h"
 #include "runtime/physics/physics_world.h"
+#include "runtime/render/art_image.h"
 #include "runtime/render/sprite_renderer.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_rect_transform.h"

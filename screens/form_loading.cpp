@@ -1,7 +1,7 @@
 #include "screens/form_loading.h"
 
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "screens/ui_manager.h"
 
 namespace boltfall {

@@ -1,8 +1,8 @@
 #include "screens/inter_reward.h"
 
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
-#include "runtime/anim/tween_manager.h"
 
 namespace boltfall {
 

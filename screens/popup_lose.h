@@ -4,10 +4,10 @@
 #pragma once
 #include <functional>
 
+#include "runtime/anim/tween.h"
 #include "runtime/core/component.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
-#include "runtime/anim/tween.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_text.h"

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "runtime/anim/tween.h"
 #include "runtime/core/component.h"
 #include "runtime/core/game_object.h"
-#include "runtime/host/platform_services.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/transform.h"
-#include "runtime/anim/tween.h"
+#include "runtime/host/platform_services.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_text.h"
 #include "save/player_record.h"

@@ -1,8 +1,11 @@
 #include "screens/ui_manager.h"
 
+#include "game/game_context.h"
+#include "screens/form_game.h"
+
 #include "ads/ads_manager.h"
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -11,6 +14,13 @@ void UIManager::ShowFade(float alpha) {
   fadePanel->alpha = alpha;
   fadePanel->gameObject().SetActive(true);
 }
+
+void UIManager::Awake() {
+  SceneSingleton<UIManager>::Awake();
+  game::SetScreenDesk([]() -> ScreenDesk* { return UIManager::Exists() ? &UIManager::Ins() : nullptr; });
+}
+
+PlayScreen* UIManager::PlayScreenOfScene() { return formGame.get(); }
 
 void UIManager::Start() {
   if (!fadePanel) return;

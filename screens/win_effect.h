@@ -6,8 +6,8 @@
 
 #include "runtime/core/component.h"
 #include "runtime/core/math.h"
-#include "runtime/host/platform_services.h"
 #include "runtime/core/ref.h"
+#include "runtime/host/platform_services.h"
 #include "runtime/ui/ui_image.h"
 
 namespace boltfall {

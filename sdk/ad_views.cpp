@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/render/art_image.h"
 #include "runtime/core/engine.h"
+#include "runtime/render/art_image.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_image.h"

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/host/platform_services.h"
+#include "runtime/io/json_read.h"
 #include "sdk/analytics_sdk_file.h"
 #include "sdk/analytics_sdk_worker.h"
-#include "runtime/io/json_read.h"
-#include "runtime/host/platform_services.h"
 
 namespace rt {
 

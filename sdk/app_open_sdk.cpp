@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "sdk/ad_views.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
+#include "sdk/ad_views.h"
 
 namespace rt {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/ad_network.h"
 #include "runtime/core/component.h"
 #include "runtime/core/ref.h"
+#include "sdk/ad_network.h"
 
 namespace rt {
 

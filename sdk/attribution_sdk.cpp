@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "runtime/host/platform_services.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/prefs.h"
 #include "sdk/analytics_sdk_file.h"
 #include "sdk/analytics_sdk_worker.h"
-#include "runtime/io/json_read.h"
-#include "runtime/host/platform_services.h"
-#include "runtime/io/prefs.h"
 
 namespace rt {
 

@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "sdk/ad_views.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "sdk/ad_views.h"
 
 namespace rt {
 

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "sdk/ad_network.h"
 #include "runtime/core/component.h"
 #include "runtime/core/math.h"
 #include "runtime/core/ref.h"
+#include "sdk/ad_network.h"
 
 namespace rt {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "sdk/analytics_sdk_worker.h"
 #include "runtime/io/json_read.h"
+#include "sdk/analytics_sdk_worker.h"
 
 namespace rt {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "runtime/core/math.h"
-#include "runtime/render/particle_effect.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/transform.h"
+#include "runtime/render/particle_effect.h"
 #include "services/pool_types.h"
 
 namespace boltfall {

@@ -1,7 +1,7 @@
 #include "services/zoom_effect.h"
 
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -1,8 +1,8 @@
 #include "runtime/anim/render_tweens.h"
 
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/render/sprite_renderer.h"
-#include "runtime/anim/tween_manager.h"
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_graphic.h"
 

@@ -1,8 +1,8 @@
 // Colour and alpha tweens of renderers, UI graphics and canvas groups, over the tween library's
 // generic To. Each tween is tied to its component: destroying it stops the tween quietly.
 #pragma once
-#include "runtime/core/math.h"
 #include "runtime/anim/tween.h"
+#include "runtime/core/math.h"
 
 namespace rt {
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "runtime/anim/tween_state.h"
 #include "runtime/core/object.h"
 #include "runtime/core/transform.h"
-#include "runtime/anim/tween_state.h"
 
 namespace rt {
 namespace detail {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/anim/tween_state.h"
 #include "runtime/core/object.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/transform.h"
-#include "runtime/anim/tween_state.h"
 
 namespace rt {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/math.h"
 #include "runtime/anim/tween.h"
+#include "runtime/core/math.h"
 
 namespace rt {
 

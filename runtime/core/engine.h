@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "runtime/core/camera.h"
-#include "runtime/core/engine_system.h"
 #include "runtime/core/component.h"
+#include "runtime/core/engine_system.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/input.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/routine.h"
 #include "runtime/core/scene_manager.h"
-#include "runtime/host/services.h"
 #include "runtime/core/time.h"
+#include "runtime/host/services.h"
 
 namespace rt {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "runtime/host/audio.h"
-#include "runtime/io/memory_prefs.h"
 #include "runtime/host/platform_services.h"
+#include "runtime/io/memory_prefs.h"
 
 namespace rt {
 

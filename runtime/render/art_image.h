@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/math.h"
 #include "runtime/render/art_shape.h"
 #include "runtime/render/draw_list.h"
-#include "runtime/core/math.h"
 #include "runtime/render/sprite.h"
 
 namespace rt {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/render/draw_list.h"
 #include "runtime/core/math.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/render/sprite.h"
 
 namespace rt {

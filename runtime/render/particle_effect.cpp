@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "runtime/render/art_image.h"
 #include "runtime/core/engine.h"
+#include "runtime/render/art_image.h"
 
 namespace rt {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <span>
 
-#include "runtime/render/draw_list.h"
 #include "runtime/core/math.h"
+#include "runtime/render/draw_list.h"
 
 namespace rt {
 

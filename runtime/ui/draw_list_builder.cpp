@@ -2,8 +2,8 @@
 
 #include "runtime/core/engine.h"
 #include "runtime/render/render_registry.h"
-#include "runtime/ui/canvas_registry.h"
 #include "runtime/render/renderer.h"
+#include "runtime/ui/canvas_registry.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_graphic.h"
 #include "runtime/ui/ui_image.h"

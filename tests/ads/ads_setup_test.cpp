@@ -6,8 +6,8 @@
 #include "ads/ads_setup.h"
 #include "ads/mediation_manager.h"
 #include "runtime/core/engine.h"
-#include "sdk/mediation_sdk.h"
 #include "save/data_manager.h"
+#include "sdk/mediation_sdk.h"
 
 namespace boltfall::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "analytics/ad_impression_report.h"
 #include "runtime/core/log.h"
-#include "tests/analytics/analytics_fixture.h"
 #include "sdk/sdk_services.h"
+#include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_settings.h"
+#include "runtime/core/engine.h"
 #include "sdk/analytics_sdk.h"
 #include "sdk/attribution_sdk.h"
-#include "runtime/core/engine.h"
 #include "sdk/remote_config.h"
-#include "tests/runtime/event_log_lines.h"
 #include "sdk/sdk_services.h"
+#include "tests/runtime/event_log_lines.h"
 
 namespace boltfall::test {
 

@@ -4,8 +4,8 @@
 
 #include "ads/ads_manager.h"
 #include "save/data_manager.h"
-#include "tests/analytics/analytics_fixture.h"
 #include "sdk/sdk_services.h"
+#include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
 namespace {

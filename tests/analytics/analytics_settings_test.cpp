@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "ads/ads_manager.h"
-#include "runtime/io/json_read.h"
 #include "runtime/core/log.h"
-#include "tests/analytics/analytics_fixture.h"
+#include "runtime/io/json_read.h"
 #include "sdk/sdk_services.h"
+#include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ads/ads_manager.h"
 #include "runtime/core/log.h"
-#include "tests/analytics/analytics_fixture.h"
 #include "sdk/sdk_services.h"
+#include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
 namespace {

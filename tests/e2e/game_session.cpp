@@ -9,13 +9,13 @@
 #include "app/headless_game.h"
 #include "platform/headless/frame_time_log.h"
 #include "puzzle/solution_player.h"
-#include "sdk/ad_views.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_event_system.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
 #include "screens/ui_manager.h"
+#include "sdk/ad_views.h"
 
 namespace boltfall::e2e {
 

@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
-#include "screens/form_game.h"
-#include "screens/ui_manager.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_event_system.h"
 #include "runtime/ui/ui_rect_transform.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
 #include "save/player_record.h"
+#include "screens/form_game.h"
+#include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
+#include "tools/lib/rules_model.h"
+#include "tools/lib/solver.h"
 
 namespace boltfall::e2e {
 namespace {

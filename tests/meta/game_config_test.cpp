@@ -1,4 +1,4 @@
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "meta/game_config_file.h"
+#include "catalogue/game_config_file.h"
 #include "runtime/core/engine.h"
 #include "runtime/io/json_read.h"
 #include "runtime/io/memory_prefs.h"

@@ -10,9 +10,9 @@
 
 #include "ads/ads_settings.h"
 #include "analytics/analytics_settings.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "fuzz/mutations.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
 #include "puzzle/level_data.h"
 #include "runtime/core/engine.h"
 #include "runtime/io/json_read.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ad_views.h"
-#include "sdk/app_open_sdk.h"
 #include "runtime/core/engine.h"
 #include "runtime/ui/ui_button.h"
+#include "sdk/ad_views.h"
+#include "sdk/app_open_sdk.h"
 
 namespace rt {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ad_network.h"
-#include "sdk/ad_views.h"
 #include "runtime/core/engine.h"
-#include "sdk/mediation_sdk.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_event_system.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "sdk/ad_network.h"
+#include "sdk/ad_views.h"
+#include "sdk/mediation_sdk.h"
 
 namespace rt {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/ui/draw_list_builder.h"
 #include "runtime/core/engine.h"
+#include "runtime/ui/draw_list_builder.h"
 
 namespace {
 

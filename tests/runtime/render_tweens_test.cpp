@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/render/sprite_renderer.h"
-#include "runtime/anim/tween_manager.h"
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_image.h"
 

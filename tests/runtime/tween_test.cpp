@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "runtime/anim/animation_curve.h"
-#include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace {
 

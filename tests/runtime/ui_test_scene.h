@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/render/draw_list.h"
 #include "runtime/core/engine.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_rect_transform.h"

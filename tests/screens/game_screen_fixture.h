@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "runtime/core/engine.h"

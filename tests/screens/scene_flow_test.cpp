@@ -3,19 +3,19 @@
 
 #include "ads/ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "meta/game_config.h"
-#include "runtime/core/engine.h"
-#include "runtime/io/json_read.h"
-#include "runtime/core/log.h"
-#include "runtime/io/memory_prefs.h"
+#include "catalogue/game_config.h"
+#include "game/game_manager.h"
+#include "game/sound_manager.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/memory_prefs.h"
 #include "runtime/ui/ui_event_system.h"
 #include "save/data_manager.h"
 #include "scenes/loading_scene.h"
 #include "screens/form_loading.h"
-#include "screens/game_manager.h"
 #include "screens/ui_manager.h"
-#include "services/sound_manager.h"
 
 namespace boltfall {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "meta/game_config.h"
-#include "runtime/ui/draw_list_builder.h"
+#include "catalogue/game_config.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/render/material.h"
-#include "runtime/anim/tween_manager.h"
+#include "runtime/ui/draw_list_builder.h"
+#include "screens/hide_ui.h"
 #include "services/cut_out.h"
-#include "services/hide_ui.h"
 #include "services/scroll_tex.h"
 #include "services/zoom_effect.h"
 #include "tests/runtime/ui_test_scene.h"

@@ -1,6 +1,6 @@
-#include "services/hide_ui.h"
+#include "screens/hide_ui.h"
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 
 namespace boltfall {
 

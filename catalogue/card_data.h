@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "meta/card_skin.h"
+#include "catalogue/card_skin.h"
 #include "runtime/core/math.h"
 
 namespace boltfall {

@@ -1,4 +1,4 @@
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 
 #include <stdexcept>
 

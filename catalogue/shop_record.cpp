@@ -1,4 +1,4 @@
-#include "meta/shop_record.h"
+#include "catalogue/shop_record.h"
 
 #include <algorithm>
 #include <stdexcept>

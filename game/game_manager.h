@@ -1,6 +1,6 @@
 // The launch sequence and the game state. Lives for the whole run.
 #pragma once
-#include "screens/game_state.h"
+#include "game/game_state.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

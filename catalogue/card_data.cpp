@@ -1,4 +1,4 @@
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 
 namespace boltfall {
 

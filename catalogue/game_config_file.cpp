@@ -1,11 +1,11 @@
-#include "meta/game_config_file.h"
+#include "catalogue/game_config_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <numeric>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 #include "runtime/io/json_read.h"
 
 namespace boltfall {

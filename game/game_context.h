@@ -1,26 +1,43 @@
-// Short, null-safe ways for the game screen and its popups to reach the long-lived managers:
-// sounds with their vibration, analytics, advertisements, the input blocker, the player record and
-// the scene reload. A manager that is not in the scene (tests, tools) is skipped; an advertisement
-// request without an ad manager completes its interstitial at once and fails its rewarded ad.
+// The game's context: what every part of the game asks for (the game screen and its play gates,
+// the player record, the game state, sounds and vibration, analytics and advertisements, the
+// input blocker, the scene reload), one meaning for each call. Each works when its manager is
+// missing (a board built alone in a tool or test): gates open, no sound, nothing sent, an
+// interstitial completes at once and a rewarded ad fails.
 #pragma once
 #include <functional>
 #include <string>
 
+#include "game/game_state.h"
+#include "game/play_screen.h"
+#include "game/sound_manager.h"
 #include "save/player_record.h"
-#include "services/sound_manager.h"
 
 namespace boltfall {
 
 class AdsManager;
 class AnalyticsManager;
-class FormGame;
 
-namespace screen {
+namespace game {
 
 using Action = std::function<void()>;
 
 // Coins of the gift that follows a shown interstitial.
 inline constexpr int kGiftCoins = 5;
+
+// The screen desk registers how it is found when it wakes (null while there is none).
+void SetScreenDesk(ScreenDesk* (*current)());
+
+// The game screen of the loaded game scene, or null.
+PlayScreen* Screen();
+bool IsPauseGame();
+bool CanWin();
+bool CanLose();
+
+// The live player record (a default one when no DataManager runs).
+PlayerRecord& Record();
+
+GameState CurrentGameState();
+void ChangeGameState(GameState state);
 
 void Sound(SOUND_TYPE type);
 // UI_CLICK and a vibration: what every button does.
@@ -34,6 +51,7 @@ AdsManager* Ads();
 
 void ShowInterstitial(const std::string& placement, Action onFinish);
 void ShowInterstitialWin(const std::string& placement, Action onFinish);
+// Exactly one of the two actions runs, once, on the main thread.
 void ShowRewarded(const std::string& placement, Action onFinish, Action onFail);
 void BannerToMrec();  // a popup with an ad offer opens
 void MrecToBanner();  // it closes
@@ -46,11 +64,5 @@ void UnblockInput();
 // Reloads the game scene (the level the record now names).
 void ReloadGame();
 
-// The game screen of the current scene, or null.
-FormGame* Form();
-
-// The player record (throws when no DataManager exists).
-PlayerRecord& Record();
-
-}  // namespace screen
+}  // namespace game
 }  // namespace boltfall

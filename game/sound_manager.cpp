@@ -1,4 +1,4 @@
-#include "services/sound_manager.h"
+#include "game/sound_manager.h"
 
 #include "save/data_manager.h"
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "runtime/render/sprite.h"
 #include "services/scene_singleton.h"
 

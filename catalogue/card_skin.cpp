@@ -1,4 +1,4 @@
-#include "meta/card_skin.h"
+#include "catalogue/card_skin.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "screens/game_manager.h"
+#include "game/game_manager.h"
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/sound_manager.h"
 #include "save/data_manager.h"
-#include "services/sound_manager.h"
 
 namespace boltfall {
 

@@ -1,4 +1,4 @@
-#include "meta/game_const.h"
+#include "save/game_const.h"
 
 #include <cstdint>
 

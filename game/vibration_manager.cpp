@@ -1,4 +1,4 @@
-#include "services/vibration_manager.h"
+#include "game/vibration_manager.h"
 
 #include <spdlog/spdlog.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "save/player_record.h"
 
 namespace boltfall {
