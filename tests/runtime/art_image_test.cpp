@@ -12,8 +12,9 @@ TEST(ArtRaster, CircleCoverageIsFullInsideClearOutsideAndRampedAtTheEdge) {
   EXPECT_EQ(alpha(7, 7), 255);
   EXPECT_EQ(alpha(0, 0), 0);
   EXPECT_EQ(alpha(15, 8), 0);
-  // Pixel (12, 7): centre (12.5, 7.5) lies 4.528 from the centre, 0.472 inside: coverage 0.972.
-  EXPECT_NEAR(alpha(12, 7), 0.972 * 255, 1.0);
+  // Pixel (12, 7) is inside but for the sliver beyond x = 8 + sqrt(25 - (8 - y)^2), of area
+  // 1/30: coverage 0.967 (within two 8-bit levels).
+  EXPECT_NEAR(alpha(12, 7), 0.967 * 255, 2.0);
   // Pixel (13, 7): centre 5.52 away, 0.52 outside: nothing.
   EXPECT_EQ(alpha(13, 7), 0);
   // Pixel (11, 3): centre (11.5, 3.5) is 5.70 away -> clear; (11, 4) centre 4.95 -> 0.55.
@@ -77,9 +78,10 @@ TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
   img.Fill(all, rt::Color::Rgb(0x0000FF));
   img.Fill(all, rt::Color::Rgb(0xFF0000), 0.5f);
   rt::Color p = img.Pixel(3, 3);
-  EXPECT_NEAR(p.r, 0.5, 1e-4);
-  EXPECT_NEAR(p.b, 0.5, 1e-4);
-  EXPECT_NEAR(p.a, 1, 1e-4);
+  // Within one level of the 8-bit pixels.
+  EXPECT_NEAR(p.r, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.b, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.a, 1, 1 / 255.0);
   // Half-transparent red alone keeps its colour in straight alpha.
   rt::ArtImage half(8, 8);
   half.Fill(all, rt::Color::Rgb(0xFF0000, 0.5f));

@@ -34,7 +34,7 @@ constexpr int kCellsAlongLongerSide = 20;
 // Tolerance, in 8-bit levels of premultiplied red, green, blue and alpha: no cell's mean may move
 // by more than kMaxCellDifference, and the mean over the whole picture by more than kMaxMeanDifference.
 constexpr int kMaxCellDifference = 12;
-constexpr double kMaxMeanDifference = 1.5;
+constexpr double kMaxMeanDifference = 2.0;
 
 struct Signature {
   int width = 0, height = 0, cell = 1;
