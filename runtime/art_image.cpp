@@ -258,7 +258,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   // The edge fades like a smooth step of the distance to it, from full at soft pixels inside to
   // clear at soft pixels outside: the sum of the shape grown to evenly spaced distances, each
   // weighted by the step's rise over its band, then smoothed over one band.
-  const int levels = std::clamp(int(std::ceil(soft / 2)), 1, 8);
+  const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
   const float band = 2 * soft / float(levels);
   auto step = [](float t) { return t * t * (3 - 2 * t); };
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
@@ -280,7 +280,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
       }
     }
   }
-  if (band > 1.5f) BoxBlur(mask, band);
+  if (band > 3) BoxBlur(mask, band);
   Context cr(surface_);
   cr.SetSource(color);
   cairo_mask_surface(cr, mask, 0, 0);
@@ -348,11 +348,15 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const {
       std::memcpy(&argb, row + size_t(x) * 4, 4);
       const uint32_t a = argb >> 24;
       if (a == 0) continue;  // fully clear stays (0, 0, 0, 0)
-      const uint32_t inverse = kInverse[a];
-      auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
-      out[0] = straight(16);
-      out[1] = straight(8);
-      out[2] = straight(0);
+      if (a == 255) {
+        out[0] = uint8_t(argb >> 16), out[1] = uint8_t(argb >> 8), out[2] = uint8_t(argb);
+      } else {
+        const uint32_t inverse = kInverse[a];
+        auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
+        out[0] = straight(16);
+        out[1] = straight(8);
+        out[2] = straight(0);
+      }
       out[3] = uint8_t(a);
     }
   }

@@ -183,6 +183,19 @@ cairo_operator_t OperatorOf(Shape::Compose how) {
 bool IsOutlineNode(const Node& n) { return !n.combination() && !(n.kind == Node::Kind::Polygon && n.grow != 0); }
 
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how);
+void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds);
+
+// The first part of a combination lands on a clear mask, so it is drawn straight into it.
+void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
+  if (IsOutlineNode(n)) {
+    ComposeNode(cr, n, bounds, Shape::Compose::Add);
+  } else {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_new_path(cr);
+    DrawCoverage(cr, n, bounds);
+  }
+}
 
 // Draws a combination, or a polygon with a moved edge, as coverage into the alpha of cr's target.
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
@@ -198,15 +211,15 @@ void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
       cairo_stroke(cr);
       break;
     case Node::Kind::Union:
-      ComposeNode(cr, *n.left, bounds, Shape::Compose::Add);
+      DrawFirst(cr, *n.left, bounds);
       ComposeNode(cr, *n.right, bounds, Shape::Compose::Add);
       break;
     case Node::Kind::Subtract:
-      ComposeNode(cr, *n.left, bounds, Shape::Compose::Add);
+      DrawFirst(cr, *n.left, bounds);
       ComposeNode(cr, *n.right, bounds, Shape::Compose::Cut);
       break;
     case Node::Kind::Intersect:
-      ComposeNode(cr, *n.left, bounds, Shape::Compose::Add);
+      DrawFirst(cr, *n.left, bounds);
       ComposeNode(cr, *n.right, bounds, Shape::Compose::Keep);
       break;
     default:

@@ -38,7 +38,7 @@ class Shape {
   // ---- For ArtImage
   // Largest distance, in pixels, between a curve and the lines drawn for it: fine enough that a
   // circle's coverage adds up to its area.
-  static constexpr double kCurveTolerance = 0.01;
+  static constexpr double kCurveTolerance = 0.03;
   // True when the shape is one outline that can be filled, stroked or clipped as a path.
   bool IsOutline() const;
   // Adds the outline's sub-paths to the context's path and sets its fill rule (IsOutline only).
