@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ArtRaster, CircleCoverageIsFullInsideClearOutsideAndRampedAtTheEdge) {
@@ -48,6 +50,30 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) sum += img.Pixel(x, y).a;
     EXPECT_NEAR(sum, c.area, c.area * 0.01 + 0.5) << c.name;
+  }
+}
+
+TEST(ArtRaster, CapsulesKeepTheirShapeAtEveryAngle) {
+  const rt::Vec2 c{32, 32};
+  const float half = 16, radius = 5;
+  for (float degrees : {0.f, 30.f, 45.f, 90.f, -90.f, 135.f, 180.f}) {
+    SCOPED_TRACE(degrees);
+    const rt::Vec2 dir = rt::Vec2(1, 0).Rotated(degrees), side{-dir.y, dir.x};
+    rt::ArtImage img(64, 64);
+    img.Fill(rt::Shape::Capsule(c - dir * half, c + dir * half, radius), rt::Color::White());
+    double sum = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) sum += img.Pixel(x, y).a;
+    EXPECT_NEAR(sum, 2 * half * 2 * radius + 3.14159265 * radius * radius, 3);
+    auto alphaAt = [&](rt::Vec2 p) { return img.Pixel(int(std::floor(p.x)), int(std::floor(p.y))).a; };
+    for (float end : {-1.f, 1.f}) {
+      EXPECT_GT(alphaAt(c + dir * (end * (half + radius - 1.5f))), 0.9) << "round end";
+      EXPECT_EQ(alphaAt(c + dir * (end * (half + radius + 1.5f))), 0) << "beyond the end";
+    }
+    EXPECT_GT(alphaAt(c + side * (radius - 1.5f)), 0.9) << "side";
+    EXPECT_EQ(alphaAt(c + side * (radius + 1.5f)), 0) << "beyond the side";
+    // Where a square end would have its corner, a round end leaves (nearly) nothing.
+    EXPECT_LT(alphaAt(c + (dir + side) * (0.85f * radius) + dir * half), 0.1) << "no corner at the end";
   }
 }
 
