@@ -104,6 +104,46 @@ void TraceRing(cairo_t* cr, const std::vector<Vec2>& ring) {
   cairo_close_path(cr);
 }
 
+// A convex ring moved in by d: each edge moved in along its normal, corners where the moved edges
+// meet. Exact for a convex outline, whose corners all point out; false when the outline is not
+// convex or an edge would vanish.
+bool InsetConvex(const std::vector<Vec2>& ring, float d, std::vector<Vec2>& out) {
+  const size_t n = ring.size();
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) area += ring[i].x * ring[(i + 1) % n].y - ring[(i + 1) % n].x * ring[i].y;
+  if (area == 0) return false;
+  const float turn = area > 0 ? 1.f : -1.f;  // which side is inside
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
+    const Vec2 u = b - a, v = c - b;
+    if ((u.x * v.y - u.y * v.x) * turn < 0) return false;  // a corner pointing in
+  }
+  out.assign(n, {});
+  // The line of edge i (from ring[i] to ring[i + 1]) moved in: point p and direction e.
+  auto moved = [&](size_t i, Vec2& p, Vec2& e) {
+    const Vec2 a = ring[i], b = ring[(i + 1) % n];
+    e = b - a;
+    const float len = e.Length();
+    if (len <= 0) return false;
+    p = a + Vec2(-e.y, e.x) * (turn * d / len);
+    return true;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 p0, e0, p1, e1;
+    if (!moved((i + n - 1) % n, p0, e0) || !moved(i, p1, e1)) return false;
+    const float den = e0.x * e1.y - e0.y * e1.x;
+    if (std::abs(den) < 1e-6f * e0.Length() * e1.Length()) {
+      out[i] = p1;  // edges in line
+    } else {
+      const Vec2 w = p1 - p0;
+      out[i] = p0 + e0 * ((w.x * e1.y - w.y * e1.x) / den);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if ((out[(i + 1) % n] - out[i]).Dot(ring[(i + 1) % n] - ring[i]) <= 0) return false;  // an edge vanished
+  return true;
+}
+
 void TraceCircle(cairo_t* cr, Vec2 c, float r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, c.x, c.y, r, 0, 2 * M_PI);
@@ -200,7 +240,13 @@ void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
 // Draws a combination, or a polygon with a moved edge, as coverage into the alpha of cr's target.
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
   switch (n.kind) {
-    case Node::Kind::Polygon:
+    case Node::Kind::Polygon: {
+      std::vector<Vec2> inset;
+      if (n.grow < 0 && n.rings.size() == 1 && InsetConvex(n.rings[0], -n.grow, inset)) {
+        TraceRing(cr, inset);
+        cairo_fill(cr);
+        break;
+      }
       for (const auto& ring : n.rings) TraceRing(cr, ring);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       cairo_fill_preserve(cr);
@@ -210,6 +256,7 @@ void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
       cairo_set_operator(cr, n.grow > 0 ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_DEST_OUT);
       cairo_stroke(cr);
       break;
+    }
     case Node::Kind::Union:
       DrawFirst(cr, *n.left, bounds);
       ComposeNode(cr, *n.right, bounds, Shape::Compose::Add);

@@ -42,6 +42,12 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
        rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, {{{10, 10}, {22, 10}, {22, 22}, {10, 22}}}), 784 - 144},
       {"triangle", rt::Shape::Polygon({{2, 2}, {30, 2}, {2, 30}}), 392},
       {"subtract", rt::Shape::RoundedRect({0, 0, 32, 32}, 0).Subtract(rt::Shape::RoundedRect({0, 0, 16, 32}, 0)), 512},
+      {"square moved in", rt::Shape::Polygon({{6, 6}, {26, 6}, {26, 26}, {6, 26}}).Offset(-3), 14 * 14},
+      {"square moved out", rt::Shape::Polygon({{6, 6}, {26, 26}, {6, 26}}).Offset(2),
+       200 + (20 + 20 + 20 * 1.41421356) * 2 + 3.14159265 * 4},
+      {"L moved in", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(-2),
+       20 * 4 + 20 * 4 - 4 * 4},
+      {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
   };
   for (const auto& c : cases) {
     rt::ArtImage img(32, 32);
