@@ -34,6 +34,8 @@ rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook);
 // A plate's sprite: its outline (scale applied), translucent colour, rim, shadow and cut holes;
 // the pivot is the plate's origin.
 rt::SpritePtr PlateSprite(const puzzle::PlateData& plate);
+// The same drawn afresh, outside the shared cache.
+rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate);
 // The washer drawn over a plate hole at a screw of the set-up.
 rt::SpritePtr PlateHoleSprite();
 

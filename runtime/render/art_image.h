@@ -1,15 +1,16 @@
-// The procedural art rasteriser: an RGBA image in floating point that shapes are painted into
-// with anti-aliased edges (coverage from the signed distance), then converted to a straight-alpha
-// Texture or Sprite. Layers compose source-over, in call order.
+// The procedural art canvas: an 8-bit premultiplied ARGB image that shapes are painted into with
+// anti-aliased edges, then converted to a straight-alpha Texture or Sprite. Layers compose
+// source-over, in call order.
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "runtime/core/math.h"
 #include "runtime/render/art_shape.h"
 #include "runtime/render/draw_list.h"
 #include "runtime/render/sprite.h"
+
+struct _cairo_surface;  // the drawing library's image, kept inside the canvas
 
 namespace rt {
 
@@ -23,12 +24,15 @@ struct Paint {
   Paint(Color c = Color::White()) : from(c), to(c) {}  // NOLINT: a colour is a solid paint
   static Paint Linear(Vec2 start, Vec2 end, Color from, Color to);
   static Paint Radial(Vec2 center, float radius, Color inner, Color outer);
-  Color At(Vec2 p) const;
 };
 
 class ArtImage {
  public:
   ArtImage(int width, int height);
+  ArtImage(const ArtImage& other);
+  ArtImage(ArtImage&& other) noexcept;
+  ArtImage& operator=(ArtImage other) noexcept;
+  ~ArtImage();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -58,12 +62,8 @@ class ArtImage {
                      SpriteBorder border = SpriteBorder()) const;
 
  private:
-  // Blends paint over every pixel with coverage(distance) > 0 inside bounds.
-  template <class CoverageFn>
-  void Blend(Rect bounds, const Paint& paint, float opacity, CoverageFn coverage);
-
   int width_, height_;
-  std::vector<Color> pixels_;  // premultiplied alpha
+  _cairo_surface* surface_;
 };
 
 }  // namespace rt

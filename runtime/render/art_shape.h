@@ -1,22 +1,18 @@
-// Signed-distance shapes for the procedural art rasteriser. Coordinates are image pixels
-// (origin top-left, y down); Distance is negative inside, positive outside, in pixels.
+// Shapes for the procedural art: outlines (circles, ellipses, rings, rounded rectangles,
+// capsules, polygons) and their combinations, in image pixels (origin top-left, y down). A shape
+// only describes the area; ArtImage turns it into anti-aliased coverage.
 #pragma once
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "runtime/core/math.h"
+
+struct _cairo;  // the drawing library's context, used by ArtImage only
 
 namespace rt {
 
 class Shape {
  public:
-  using DistanceFn = std::function<float(Vec2)>;
-  // bounds must contain every point with a negative distance.
-  Shape(DistanceFn distance, Rect bounds) : distance_(std::move(distance)), bounds_(bounds) {}
-
-  float Distance(Vec2 p) const { return distance_(p); }
-  const Rect& bounds() const { return bounds_; }
-
   // ---- Primitives
   static Shape Circle(Vec2 center, float radius);
   static Shape Ellipse(Vec2 center, Vec2 radii);
@@ -36,8 +32,28 @@ class Shape {
   Shape Subtract(const Shape& other) const;
   Shape Intersect(const Shape& other) const;
 
+  // Contains every point inside the shape.
+  const Rect& bounds() const { return bounds_; }
+
+  // ---- For ArtImage
+  // Largest distance, in pixels, between a curve and the lines drawn for it: fine enough that a
+  // circle's coverage adds up to its area.
+  static constexpr double kCurveTolerance = 0.03;
+  // True when the shape is one outline that can be filled, stroked or clipped as a path.
+  bool IsOutline() const;
+  // Adds the outline's sub-paths to the context's path and sets its fill rule (IsOutline only).
+  void TraceOutline(_cairo* cr) const;
+  // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
+  // the shape is (intersection).
+  enum class Compose { Add, Cut, Keep };
+  // Composes the shape's coverage onto the alpha of cr's target.
+  void ComposeCoverage(_cairo* cr, Compose how) const;
+
+  struct Node;
+
  private:
-  DistanceFn distance_;
+  Shape(std::shared_ptr<const Node> node, Rect bounds) : node_(std::move(node)), bounds_(bounds) {}
+  std::shared_ptr<const Node> node_;
   Rect bounds_;
 };
 
