@@ -10,6 +10,18 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 install_missing_packages
 
+# Line tables are enough for readable stack traces and compile far faster than full debug info;
+# the sanitizer build is optimised less, as most of its cost is compiling, not running.
+release_flags="-O2 -g1 -DNDEBUG"
+sanitize_flags="-O1 -g1 -DNDEBUG"
+
+# Says what starts next, with the CPU time (user, system) the run has used so far.
+step() {
+  local used
+  used="$(times | tail -n 1)"
+  say "$* [CPU so far: $used]"
+}
+
 release_dir="${BOLTFALL_BUILD_DIR:-$BOLTFALL_ROOT/build-release}"
 sanitize_dir="${BOLTFALL_SANITIZE_BUILD_DIR:-$BOLTFALL_ROOT/build-sanitize}"
 
@@ -21,7 +33,7 @@ run_ctest() {
 # and must exit non-zero when it finds a fault.
 run_extra_checks() {
   local dir="$1" mutations="$2"
-  say "fuzz replays in $dir: corpus and $mutations damaged copies per reader"
+  step "fuzz replays in $dir: corpus and $mutations damaged copies per reader"
   run_fuzz_replays "$dir" --mutations "$mutations"
 }
 
@@ -48,7 +60,7 @@ run_fuzz_replays() {
 # A child process saving to the on-disk store, killed 1,000 times: the record read afterwards is
 # always one whole save (about half a minute).
 run_save_kill_soak() {
-  say "save kill soak: 1,000 kills"
+  step "save kill soak: 1,000 kills"
   BOLTFALL_SAVE_KILLS=1000 "$1/boltfall_tests" --gtest_filter='SaveKill.*'
 }
 
@@ -59,13 +71,14 @@ run_libfuzzer() {
     return 0
   fi
   local fuzz_dir="${BOLTFALL_FUZZ_BUILD_DIR:-$BOLTFALL_ROOT/build-fuzz}" seconds="${FUZZ_SECONDS:-20}"
-  say "libFuzzer build in $fuzz_dir"
-  configure_build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBOLTFALL_FUZZ=ON \
+  step "libFuzzer build in $fuzz_dir"
+  configure_build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$sanitize_flags" \
+    -DCMAKE_CXX_COMPILER=clang++ -DBOLTFALL_FUZZ=ON \
     -DBOLTFALL_TESTS=OFF -DBOLTFALL_BENCH=OFF
   build_targets "$fuzz_dir" "${fuzz_targets[@]}"
   local scratch target inputs
   scratch="$(mktemp -d)"
-  say "libFuzzer: ${seconds} s per reader"
+  step "libFuzzer: ${seconds} s per reader"
   for target in "${fuzz_targets[@]}"; do
     # The first folder takes what the run finds; the inputs are only read.
     mkdir -p "$scratch/$target"
@@ -78,8 +91,9 @@ run_libfuzzer() {
   rm -rf "$scratch"
 }
 
-say "release build in $release_dir"
-configure_build "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOLTFALL_SANITIZE=OFF
+step "release build in $release_dir"
+configure_build "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$release_flags" \
+  -DBOLTFALL_SANITIZE=OFF
 build_targets "$release_dir"
 run_ctest "$release_dir"
 run_extra_checks "$release_dir" 20000
@@ -87,11 +101,12 @@ run_save_kill_soak "$release_dir"
 
 # Benchmarks are left out of the sanitizer build: they would only be slow, not checked. Optimised
 # code keeps the sanitizers' checks and runs the physics replays several times faster than -O0.
-say "sanitizer build in $sanitize_dir"
-configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
+step "sanitizer build in $sanitize_dir"
+configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$sanitize_flags" \
+  -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
 build_targets "$sanitize_dir"
 run_ctest "$sanitize_dir"
 run_extra_checks "$sanitize_dir" 5000
 run_libfuzzer
 
-say "all tests passed"
+step "all tests passed"
