@@ -46,7 +46,7 @@ AnalyticsSettings LoadAnalyticsSettings(const fs::path& file) {
 void InstallAnalyticsServices(rt::Services& services, const AnalyticsSettings& settings, const fs::path& dataDir) {
   services.analytics = std::make_shared<rt::AnalyticsSdk>(
       rt::AnalyticsSdkSettings{settings.analyticsEnabled, dataDir / settings.analyticsEventLog}, services.clock);
-  services.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource});
+  services.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource, services.network});
   services.attribution = std::make_shared<rt::AttributionSdk>(
       rt::AttributionSdkSettings{dataDir / settings.attributionEventLog}, *services.prefs, services.clock);
 }

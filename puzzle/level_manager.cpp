@@ -20,13 +20,15 @@
 
 namespace boltfall {
 
-void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendCheckpoint) {
+void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendStart) {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
   PlayerRecord& record = Record();
   if (record.cpStartLevel < record.level) {
     record.cpStartLevel = record.level;
-    if (sendCheckpoint && Analytics()) Analytics()->checkpoint_start(record.cpStartLevel + 1);
+    if (sendStart && Analytics()) Analytics()->checkpoint_start(record.cpStartLevel + 1);
   }
+  // After the checkpoint: a new checkpoint opens before its first level starts.
+  if (sendStart && Analytics()) Analytics()->level_start(record.level + 1);
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
     for (const rt::Ref<Screw>& screw : old->screws)
@@ -42,15 +44,12 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
 }
 
 void LevelManager::LoadLevel() {
-  const PlayerRecord& record = Record();
-  if (Analytics()) Analytics()->level_start(record.level + 1);
-  Load(levels, "levels", record.indexLevel, true);
+  Load(levels, "levels", Record().indexLevel, true);
   isRescue = currentLevel->isRescue;
   if (isRescue && GameScreen()) GameScreen()->SetupRescue();
 }
 
 void LevelManager::LoadLevelHard() {
-  if (Analytics()) Analytics()->level_start(Record().level + 1);
   Load(levelsHard, "levelsHard", Record().indexLevel, true);
 }
 
@@ -61,8 +60,14 @@ void LevelManager::LoadLevelChallenge() {
 }
 
 void LevelManager::LoadLevelSuperHard() {
-  if (Analytics()) Analytics()->level_start(Record().level + 1);
   Load(superHardLevels, "superHardLevels", Record().superHardLevel, true);
+}
+
+void LevelManager::Start() {
+  if (!forcedLevel || forcedLevel->list != puzzle::LevelList::SuperHard) return;
+  PlayerRecord& record = Record();
+  record.isSuperHard = true;
+  record.superHardLevel = forcedLevel->index;
 }
 
 void LevelManager::LoadForcedLevel() {

@@ -67,6 +67,7 @@ GameScreenParts::Booster AddBooster(rt::Engine& engine, rt::GameObject& bar, con
 void BuildTopBar(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, GameScreenParts& parts) {
   rt::GameObject* top = kit::AddNode(engine, canvas, "TopBar", kit::kTop, {0, 0}, {1080, 10});
   top->GetComponent<rt::RectTransform>()->pivot = {0.5f, 1};
+  form.topBar = top;
 
   kit::ButtonParts settings = kit::AddRoundButton(engine, *top, "SettingBtn", ButtonStyle::Secondary, Icon::Settings,
                                                   kit::kCentre, {-kSideX, kTopRow}, kSideButton);

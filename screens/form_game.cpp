@@ -12,6 +12,7 @@
 #include "runtime/engine.h"
 #include "runtime/platform_services.h"
 #include "runtime/tween_manager.h"
+#include "screens/board_frame.h"
 #include "screens/screen_calls.h"
 #include "services/sound_manager.h"
 
@@ -58,6 +59,21 @@ void FormGame::Start() {
   if (record.isChallenge) SetupChallengeLevel();
   else if (record.isSuperHard) SetupSuperHardLevel();
   else SetupNormalLevel();
+  // The level is built by the move rules' start, after this one: fit it after every start.
+  rt::Ref<FormGame> self = this;
+  Later(0, [self] {
+    if (self) self->FitBoard();
+  });
+}
+
+void FormGame::FitBoard() {
+  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  if (!level || !camControl || !camControl->cam) return;
+  const std::optional<rt::Rect> bounds = DrawnBounds(level->gameObject());
+  if (!bounds) return;
+  const FreeBand band = FreeBandBetween({topBar.get()}, {normalBottom.get(), superHardBottom.get()},
+                                        float(engine().screenHeight()));
+  FitCamera(*camControl->cam, *bounds, band);
 }
 
 void FormGame::PauseGame() {
@@ -339,9 +355,9 @@ void FormGame::OpenPopupShop() {
 void FormGame::OpenPopupSetting() {
   PauseGame();
   screen::BannerToMrec();
-  // The settings popup's Show sets its three switches from the record.
-  ShowPopup(popupSetting);
+  // Logged first: the settings popup's Show sets its three switches, each logging its own press.
   Press("open_pop_setting");
+  ShowPopup(popupSetting);
   screen::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 

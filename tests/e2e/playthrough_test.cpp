@@ -256,6 +256,7 @@ TEST_F(PlaythroughTest, FifteenLevelsThroughTheScreensKeepEveryWinAcrossRelaunch
     }
     ASSERT_EQ(s->record().level, wins);
 
+    screentest::Shot(s->engine(), "playthrough_level_" + std::to_string(n + 1));
     if (n == kShopLevel) {
       const int card = BuyScrewSkin(*s);
       ASSERT_GE(card, 0) << "no screw skin could be bought with " << s->record().coin << " coins";
