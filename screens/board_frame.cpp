@@ -85,6 +85,12 @@ std::optional<rt::Rect> DrawnBounds(const rt::GameObject& root) {
 }
 
 void FitCamera(rt::Camera& camera, const rt::Rect& bounds, FreeBand band, float margin) {
+  // The camera the level chose stays when everything already shows in the band.
+  const rt::Vec2 low = camera.WorldToScreenPoint({bounds.x, bounds.y, 0});
+  const rt::Vec2 high = camera.WorldToScreenPoint({bounds.x + bounds.w, bounds.y + bounds.h, 0});
+  if (low.x >= margin && high.x <= float(camera.pixelWidth) - margin && high.y >= band.top + margin &&
+      low.y <= band.bottom - margin)
+    return;
   const float width = float(camera.pixelWidth) - 2 * margin;
   const float height = band.bottom - band.top - 2 * margin;
   if (width <= 0 || height <= 0 || bounds.w <= 0 || bounds.h <= 0) return;

@@ -26,8 +26,9 @@ FreeBand FreeBandBetween(const std::vector<const rt::GameObject*>& top, const st
 // World rectangle covering every shown sprite under root; nothing when none is shown.
 std::optional<rt::Rect> DrawnBounds(const rt::GameObject& root);
 
-// Moves and sizes the camera so bounds sit centred in the band, inside the screen's width, with
-// the margin all round. Zooms out as far as needed but never in past the camera's current size.
+// Leaves the camera as it is when bounds already show inside the band and the screen's width with
+// the margin all round; otherwise moves and sizes it so they sit centred there, zooming out as far
+// as needed but never in past the camera's current size.
 void FitCamera(rt::Camera& camera, const rt::Rect& bounds, FreeBand band, float margin = kBoardFrameMargin);
 
 }  // namespace boltfall

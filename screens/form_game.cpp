@@ -73,6 +73,7 @@ void FormGame::FitBoard() {
   if (!bounds) return;
   const FreeBand band = FreeBandBetween({topBar.get()}, {normalBottom.get(), superHardBottom.get()},
                                         float(engine().screenHeight()));
+
   FitCamera(*camControl->cam, *bounds, band);
 }
 
