@@ -396,8 +396,13 @@ void FormGame::OpenPopupClaimPrize() {
 
 void FormGame::OpenPopupProgress() {
   // The progress popup reloads the game when it is done; without one the game goes on at once.
-  if (popupProgress) popupProgress->Show();
-  else screen::ReloadGame();
+  // The win popup it follows goes away, so none of it shows around or through the progress.
+  if (popupProgress) {
+    if (popupWin) popupWin->gameObject().SetActive(false);
+    popupProgress->Show();
+  } else {
+    screen::ReloadGame();
+  }
 }
 
 void FormGame::OpenPopupChallenge() {

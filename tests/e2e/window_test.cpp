@@ -41,6 +41,7 @@ constexpr int kBlock = 30;                 // pixels per side of the blocks the 
 constexpr double kBlockDifference = 24;    // a block differs past this mean channel difference, 0..255
 constexpr double kMaxDifferingBlocks = 0.1;  // share of blocks that may differ (counters, confetti)
 constexpr int kPressReach = 75;  // pixels around a press that must look alike before it is given
+constexpr float kPressDelay = 0.4f;  // seconds from looking alike to the press (input gates open late)
 
 // A press of the headless run: when and where, and the picture it was given on.
 struct Press {
@@ -221,14 +222,16 @@ class WindowTest : public ::testing::Test {
   }
   void SleepUntil(Clock::time_point t) { std::this_thread::sleep_until(t); }
   // Waits until the window shows what the picture does (the same screen, whatever the drawing),
-  // around a point when reach is given.
+  // and around a point when reach is given.
   bool ShowsLike(const std::string& window, const std::string& picture, rt::Vec2 around = {}, int reach = 0) {
     SDL_Surface* expected = LoadRgba(picture);
     if (!expected) return false;
     bool alike = false;
     for (auto end = Clock::now() + std::chrono::duration<float>(kShowSeconds); !alike && Clock::now() < end;) {
       if (SDL_Surface* seen = WindowPicture(window)) {
-        alike = seen->w == expected->w && seen->h == expected->h && DifferingBlocks(seen, expected, around, reach) < kMaxDifferingBlocks;
+        alike = seen->w == expected->w && seen->h == expected->h &&
+                DifferingBlocks(seen, expected) < kMaxDifferingBlocks &&
+                (!reach || DifferingBlocks(seen, expected, around, reach) < kMaxDifferingBlocks);
         SDL_FreeSurface(seen);
       }
       if (!alike) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -289,6 +292,7 @@ TEST_F(WindowTest, TwoLevelsAndTheShopByClicksThenARelaunchKeepsTheRecord) {
     ASSERT_TRUE(ShowsLike(window, presses[i].picture, presses[i].at, kPressReach)) << "press " << i << " of " << presses.size() << " at "
                                                        << presses[i].seconds << " s: the window never showed "
                                                        << presses[i].picture;
+    std::this_thread::sleep_for(std::chrono::duration<float>(kPressDelay));
     Xdotool("mousemove --window " + window + " " + std::to_string(int(std::lround(presses[i].at.x))) + " " +
             std::to_string(int(std::lround(presses[i].at.y))) + " click 1");
   }
