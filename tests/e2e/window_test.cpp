@@ -180,6 +180,9 @@ SDL_Surface* LoadRgba(const std::string& path) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "sanitized frames are too slow for a window that runs in real time; the release build runs it";
+#endif
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool installed: no X server to run the window on";
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
