@@ -16,6 +16,7 @@
 #include "screens/popup_effect.h"
 #include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
+#include "services/zoom_effect.h"
 
 namespace boltfall {
 
@@ -170,6 +171,8 @@ void BuildChallengePopup(rt::Engine& engine, FormGame& form, rt::GameObject& can
   kit::ButtonParts play = kit::AddButton(engine, panel, "PlayBtn", ButtonStyle::Ads, "PLAY", Icon::Ad, kit::kBottom,
                                          {0, 270}, {600, 170});
   kit::AddAdMark(engine, *play.go);
+  // The offer's own button asks to be tapped: it pulses while the offer shows.
+  play.go->AddComponent<ZoomEffect>()->thisTf = &play.go->transform();
   OnClick(play, *challenge, [](PopupChallenge& c) { c.PlayChallenge(); });
   kit::ButtonParts no = kit::AddButton(engine, panel, "NoThanksBtn", ButtonStyle::Grey, "NO, THANKS", kit::kBottom,
                                        {0, 100}, {420, 110});
