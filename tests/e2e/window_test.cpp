@@ -1,8 +1,9 @@
 // The real game in a real window on an X server of its own (Xvfb), with the default video driver,
 // clicked through the X server (xdotool): levels 1 and 2 from a fresh data folder, the shop opened
 // and closed, Escape to quit, a relaunch; then the record and a picture of the window. The clicks
-// come from a headless run of the same game played first: each press at the game time it landed
-// there, a little later in the window, which runs in real time. Skipped when no X server starts.
+// come from a headless run of the same game played first: each press is given to the window once
+// the window (read from the X server's frame buffer) shows the screen the headless run pressed on.
+// Skipped, with the reason, when no X server starts.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,17 +16,18 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cmath>
-#include <cstdlib>
 #include <thread>
 
+#include "platform/headless/headless_driver.h"
+#include "runtime/draw_list_builder.h"
 #include "runtime/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/level_steps.h"
-#include "tests/screens/screen_shots.h"
 
 extern char** environ;
 
@@ -36,7 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kLaunchSeconds = 10;
 constexpr float kShowSeconds = 15;     // the window may take this long to show a press's screen
-constexpr float kRelaunchSeconds = 8;  // loading bar and the board after the relaunch
 constexpr int kBlock = 30;                 // pixels per side of the blocks the pictures are compared by
 constexpr double kBlockDifference = 24;    // a block differs past this mean channel difference, 0..255
 constexpr double kMaxDifferingBlocks = 0.1;  // share of blocks that may differ (counters, confetti)
@@ -308,10 +309,18 @@ TEST_F(WindowTest, TwoLevelsAndTheShopByClicksThenARelaunchKeepsTheRecord) {
   Xdotool("key --window " + window + " Escape");
   EXPECT_EQ(game_->Wait(10), std::optional<int>(0)) << "Escape did not quit the game";
 
-  // The relaunch reads what the window's session saved, and shows the third level.
+  // The relaunch reads what the window's session saved and shows the third level, as a headless
+  // relaunch of the headless run's folder does.
+  const std::string headlessShot = (headlessData.path() / "headless.png").string();
+  {
+    std::unique_ptr<GameSession> s = LaunchWithAds(headlessData.path(), "never-fill");
+    ASSERT_TRUE(ReachBoard(*s, kLaunchSeconds));
+    s->Run(1);
+    ASSERT_TRUE(platform::SaveScreenshot(s->engine(), rt::BuildDrawList, headlessShot));
+  }
   const std::string again = Launch(windowData.path());
   ASSERT_FALSE(again.empty()) << "no window after the relaunch";
-  std::this_thread::sleep_for(std::chrono::duration<float>(kRelaunchSeconds));
+  const bool alike = ShowsLike(again, headlessShot);
   SDL_Surface* seen = WindowPicture(again);
   Xdotool("key --window " + again + " Escape");
   ASSERT_EQ(game_->Wait(10), std::optional<int>(0)) << "Escape did not quit the relaunched game";
@@ -322,22 +331,12 @@ TEST_F(WindowTest, TwoLevelsAndTheShopByClicksThenARelaunchKeepsTheRecord) {
     EXPECT_EQ(saved.level, levelReached) << "the window's session did not win the two levels";
     EXPECT_GT(saved.coin, 0);
   }
-
-  // The window's picture against the headless picture of the same relaunch.
-  const std::string headlessShot = (headlessData.path() / "headless.png").string();
-  {
-    std::unique_ptr<GameSession> s = LaunchWithAds(headlessData.path(), "never-fill");
-    ASSERT_TRUE(ReachBoard(*s, kLaunchSeconds));
-    s->Run(1);
-    ASSERT_TRUE(platform::SaveScreenshot(s->engine(), rt::BuildDrawList, headlessShot));
-  }
-  SDL_Surface* expected = LoadRgba(headlessShot);
   ASSERT_TRUE(seen) << "no picture of the window in the X server's frame buffer";
+  SDL_Surface* expected = LoadRgba(headlessShot);
   ASSERT_TRUE(expected);
   EXPECT_EQ(seen->w, expected->w);
   EXPECT_EQ(seen->h, expected->h);
-  if (seen->w == expected->w && seen->h == expected->h)
-    EXPECT_LT(DifferingBlocks(seen, expected), kMaxDifferingBlocks) << "the window shows another screen";
+  EXPECT_TRUE(alike) << "the relaunched window shows another screen than the headless relaunch";
   if (const char* dir = std::getenv("BOLTFALL_SHOTS"); dir && *dir) {
     IMG_SavePNG(seen, (std::string(dir) + "/window_relaunch.png").c_str());
     std::filesystem::copy_file(headlessShot, std::string(dir) + "/window_relaunch_headless.png",
