@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "runtime/sprite_renderer.h"
-#include "runtime/transform.h"
-#include "runtime/ui_graphic.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_graphic.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/camera.h"
-#include "runtime/game_object.h"
-#include "runtime/math.h"
+#include "runtime/core/camera.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
 
 namespace boltfall {
 

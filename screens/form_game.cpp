@@ -3,18 +3,19 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
+#include "game/sound_manager.h"
 #include "puzzle/cam_control.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
 #include "screens/board_frame.h"
-#include "screens/screen_calls.h"
-#include "services/sound_manager.h"
+#include "screens/ui_manager.h"
 
 namespace boltfall {
 
@@ -34,11 +35,11 @@ void ShowPopup(const rt::Ref<ScreenPopup>& popup) {
 }
 
 void Offer(const char* placement) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer(placement);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer(placement);
 }
 
 void Press(const char* button) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press(button);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press(button);
 }
 
 template <class F>
@@ -55,7 +56,7 @@ bool NetworkReachable(rt::Engine& engine) {
 }  // namespace
 
 void FormGame::Start() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (record.isChallenge) SetupChallengeLevel();
   else if (record.isSuperHard) SetupSuperHardLevel();
   else SetupNormalLevel();
@@ -93,7 +94,7 @@ void FormGame::ResumeGame() {
   resumeGates_.Kill();
   rt::Ref<FormGame> self = this;
   resumeGates_ = engine()
-                     .tweens()
+                     .system<rt::TweenManager>()
                      .DelayedCall(kResumeGateDelay,
                                   [self] {
                                     if (!self) return;
@@ -126,12 +127,12 @@ void FormGame::UpdateBoosterHint() {
 
 void FormGame::CountCoin(float seconds) {
   if (popupShop) popupShop->UpdateCoin();
-  int to = screen::Record().coin;
+  int to = game::Record().coin;
   rt::Ref<rt::Text> text = coinText;
   // A new count starts from the last target, not from the number on screen.
   coinTween_.Kill();
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(currentCoin, to, seconds,
                              [text](int v) {
                                if (text) text->text = std::to_string(v);
@@ -144,7 +145,7 @@ void FormGame::UpdateCoin() { CountCoin(kCoinCountSeconds); }
 void FormGame::UpdateCoinQuick() { CountCoin(kCoinCountQuickSeconds); }
 
 void FormGame::CheckShopNoti() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   auto any = [](const std::vector<bool>& list) {
     for (bool b : list)
       if (b) return true;
@@ -159,7 +160,7 @@ void FormGame::CheckSuperHardNoti() {
     Show(superHardNoti, false);
     return;
   }
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   size_t reached = 0;
   for (const SuperHardCardData& card : GameConfig::Ins().superHardScript.allSuperHardCards)
     if (card.levelUnlock - 1 <= record.level) ++reached;
@@ -185,21 +186,21 @@ void FormGame::UpdateKey() {
 
 void FormGame::StartTutDrill() {
   spdlog::info("Tut Drill");
-  screen::BlockInput();
+  game::BlockInput();
   if (gamePlay) gamePlay->blockPlay = true;
   DisableButtons();
   if (boosterDrill) boosterDrill->StartTut();
 }
 
 void FormGame::StartTutScrew() {
-  screen::BlockInput();
+  game::BlockInput();
   if (gamePlay) gamePlay->blockPlay = true;
   DisableButtons();
   if (boosterScrew) boosterScrew->StartTut();
 }
 
 void FormGame::SetupNormalLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   // A level run (a level chosen on the command line) names the level it plays.
   const bool forced = LevelManager::Exists() && LevelManager::Ins().forcedLevel;
   const int shown = forced ? LevelManager::Ins().forcedLevel->index : record.level;
@@ -222,7 +223,7 @@ void FormGame::SetupNormalLevel() {
 }
 
 void FormGame::SetupChallengeLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (levelText) levelText->text = "CHALLENGE";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
@@ -236,7 +237,7 @@ void FormGame::SetupChallengeLevel() {
 }
 
 void FormGame::SetupSuperHardLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (levelText) levelText->text = "SUPER HARD";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
@@ -261,7 +262,7 @@ void FormGame::SetupSuperHardLevel() {
 }
 
 void FormGame::CheckBoosterShow() {
-  int level = screen::Record().level;
+  int level = game::Record().level;
   if (level <= 0) {
     ShowComponent(boosterScrew, false);
     ShowComponent(boosterDrill, false);
@@ -271,7 +272,7 @@ void FormGame::CheckBoosterShow() {
 }
 
 void FormGame::CheckPopupChallenge() {
-  int level = screen::Record().level;
+  int level = game::Record().level;
   if (level == 3) {
     StartTutScrew();
   } else if (level == 1) {
@@ -288,78 +289,78 @@ void FormGame::CheckPopupChallenge() {
 void FormGame::OpenPopupPhaseDrill() {
   PauseGame();
   ShowPopup(popupPhaseDrill);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupDrill() {
   Offer("booster_drill");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupDrill);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupPhaseScrew() {
   PauseGame();
   ShowPopup(popupPhaseScrew);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupScrew() {
   Offer("booster_screw");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupScrew);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupShowHint() {
   PauseGame();
   ShowPopup(popupShowHint);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupHint() {
   Offer("booster_hint");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupHint);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupLose() {
   Offer("revive_drill");
   Offer("revive_screw");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   if (popupLose) Show(popupLose->popupGO ? popupLose->popupGO : rt::Ref<rt::GameObject>(&popupLose->gameObject()), true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupRestart() {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
-  screen::BannerToMrec();
-  screen::BlockInput();
+  game::BannerToMrec();
+  game::BlockInput();
   ShowComponent(popupRestart, true);
-  screen::UnblockInput();
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::UnblockInput();
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupShop() {
   PauseGame();
   Show(backgroundCv, false);
   ShowPopup(popupShop);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
   Press("open_shop");
 }
 
 void FormGame::OpenPopupSetting() {
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   // Logged first: the settings popup's Show sets its three switches, each logging its own press.
   Press("open_pop_setting");
   ShowPopup(popupSetting);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupRating() {
@@ -369,29 +370,36 @@ void FormGame::OpenPopupRating() {
 
 void FormGame::OpenPopupInternet() {
   ShowPopup(popupNoInternet);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+FormGame* FormGame::Ins() { return UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr; }
+
+rt::GameObject* FormGame::OpenTutorialPopup() {
+  OpenPopupTutorial();
+  return popupTutorial ? &popupTutorial->gameObject() : nullptr;
 }
 
 void FormGame::OpenPopupTutorial() {
   if (popupTutorial && popupTutorial->popupGO) popupTutorial->popupGO->SetActive(true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupGiftInter() {
-  screen::BannerToMrec();
+  game::BannerToMrec();
   if (popupGiftInter) Show(popupGiftInter->popupGO, true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupSuperHard() {
   PauseGame();
   ShowPopup(popupSuperHard);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupClaimPrize() {
   ShowPopup(popupClaimPrize);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupProgress() {
@@ -401,26 +409,26 @@ void FormGame::OpenPopupProgress() {
     if (popupWin) popupWin->gameObject().SetActive(false);
     popupProgress->Show();
   } else {
-    screen::ReloadGame();
+    game::ReloadGame();
   }
 }
 
 void FormGame::OpenPopupChallenge() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   size_t challengeCount = LevelManager::Exists() ? LevelManager::Ins().challengeLevels.size() : 0;
   if (record.challengeLevelShown >= record.level || record.playedChallengeLevels.size() == challengeCount) return;
   record.challengeLevelShown = record.level;
   ShowPopup(popupChallenge);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenBackground() {
   Show(backgroundCv, true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::Later(float seconds, std::function<void()> fn) {
-  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+  engine().system<rt::TweenManager>().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -6,8 +6,9 @@
 
 #include "analytics/analytics_settings.h"
 #include "app/headless_game.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/sqlite_prefs.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/sdk_services.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/runtime/event_log_lines.h"
@@ -33,7 +34,7 @@ class EventOrderTest : public ::testing::Test {
   }
 
   std::vector<std::string> Events() {
-    session->engine().services().analytics->Flush();
+    session->engine().system<rt::SdkServices>().analytics->Flush();
     const auto log = LoadAnalyticsSettings(ShippedGameData() / "config" / "analytics.json").analyticsEventLog;
     return rt::test::EventTexts(dataDir.path() / log);
   }

@@ -10,7 +10,7 @@
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
-#include "runtime/ui_event_system.h"
+#include "runtime/ui/ui_event_system.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
@@ -81,7 +81,7 @@ inline bool DrillAFreeSpot(GameSession& s) {
   const float w = float(s.engine().screenWidth()), h = float(s.engine().screenHeight());
   for (float y = kDrillStep; y < h; y += kDrillStep)
     for (float x = kDrillStep; x < w; x += kDrillStep) {
-      if (s.engine().ui().Raycast({x, y})) continue;  // a button or panel, not the board
+      if (s.engine().system<rt::UiEventSystem>().Raycast({x, y})) continue;  // a button or panel, not the board
       if (!Play()->CanDrillAt(s.engine().camera().ScreenToWorldPoint({x, y}).xy())) continue;
       s.TapAt({x, y});
       s.Run(0.1f);

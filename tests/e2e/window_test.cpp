@@ -24,8 +24,8 @@
 #include <thread>
 
 #include "platform/headless/headless_driver.h"
-#include "runtime/draw_list_builder.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/ui/draw_list_builder.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/level_steps.h"
 

@@ -3,7 +3,7 @@
 #include "meta/level_preview.h"
 #include "meta/popup_challenge.h"
 #include "puzzle/level_data.h"
-#include "runtime/transform.h"
+#include "runtime/core/transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {

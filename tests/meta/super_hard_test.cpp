@@ -2,8 +2,8 @@
 #include "meta/popup_super_hard.h"
 #include "meta/popup_win_super_hard.h"
 #include "meta/super_hard_card.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {

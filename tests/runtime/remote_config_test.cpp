@@ -1,4 +1,4 @@
-#include "runtime/remote_config.h"
+#include "sdk/remote_config.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <future>
 #include <optional>
 
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace rt {

@@ -1,8 +1,8 @@
 // The testers' switch in the real Game scene: the H key hides the game screen and its popups at
 // once and shows them again, on catalogues with the tester features only.
-#include "meta/game_config.h"
-#include "runtime/ui_canvas_group.h"
-#include "services/hide_ui.h"
+#include "catalogue/game_config.h"
+#include "runtime/ui/ui_canvas_group.h"
+#include "screens/hide_ui.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

@@ -2,7 +2,7 @@
 // whose frames end before the level is won or lost says so.
 #include "scenes/game_scene_run.h"
 
-#include "runtime/ui_text.h"
+#include "runtime/ui/ui_text.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

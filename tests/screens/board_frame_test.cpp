@@ -3,8 +3,8 @@
 #include "screens/board_frame.h"
 
 #include "puzzle/key.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_event_system.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_event_system.h"
 #include "save/player_record.h"
 #include "tests/puzzle/board_fixture.h"
 
@@ -28,7 +28,7 @@ class BoardFrameTest : public BoardFixture {
 
   // The button a tap at the screen point would reach, if any.
   const rt::Button* ButtonAt(rt::Vec2 screen) {
-    for (rt::GameObject* hit = engine.ui().Raycast(screen); hit;
+    for (rt::GameObject* hit = engine.system<rt::UiEventSystem>().Raycast(screen); hit;
          hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
       if (const auto* b = hit->GetComponent<rt::Button>(); b && b->isActiveAndEnabled()) return b;
     return nullptr;

@@ -1,7 +1,7 @@
 #include "screens/form_game.h"
 
-#include "runtime/transform.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_text.h"
 #include "tests/screens/game_screen_fixture.h"
 #include "tests/screens/screen_shots.h"
 
