@@ -50,7 +50,7 @@ void InstallAnalyticsServices(rt::Engine& engine, const AnalyticsSettings& setti
   rt::SdkServices& sdks = engine.system<rt::SdkServices>();
   sdks.analytics = std::make_shared<rt::AnalyticsSdk>(
       rt::AnalyticsSdkSettings{settings.analyticsEnabled, dataDir / settings.analyticsEventLog}, services.clock);
-  sdks.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource});
+  sdks.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource, services.network});
   sdks.attribution = std::make_shared<rt::AttributionSdk>(
       rt::AttributionSdkSettings{dataDir / settings.attributionEventLog}, *services.prefs, services.clock);
 }

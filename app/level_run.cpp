@@ -27,11 +27,11 @@ int RunLevelHeadless(rt::Engine& engine, const platform::CommandLine& line, cons
   run.beforeFrame = [&times] { times.BeginFrame(); };
   run.afterFrame = [&times] { times.EndFrame(); };
   const boltfall::LevelRunResult result = boltfall::RunLevel(engine, run);
-  const bool won = result.outcome == boltfall::LevelOutcome::Won;
-  std::printf("%s %d\n", won ? "won" : "lost", result.frames);
+  const boltfall::LevelRunVerdict verdict = boltfall::VerdictOf(result.outcome);
+  std::printf("%s %d\n", verdict.word, result.frames);
   std::fflush(stdout);
   if (!line.screenshotPath.empty() && !platform::SaveScreenshot(engine, rt::BuildDrawList, line.screenshotPath)) return 1;
   if (!line.frameTimesPath.empty() && !times.Write(line.frameTimesPath)) return 1;
   engine.NotifyQuit();
-  return won ? 0 : 1;
+  return verdict.exitStatus;
 }

@@ -1,5 +1,6 @@
 // `--headless --level LIST/NNN [--solution | --taps FILE] [--screenshot FILE.png]`: plays one
-// level to its end, prints "won FRAMES" or "lost FRAMES" and returns 0 only on a win.
+// level to its end, prints "won FRAMES", "lost FRAMES" or "unfinished FRAMES" (the frames ran out)
+// and returns 0 only on a win (see VerdictOf).
 #pragma once
 #include <filesystem>
 

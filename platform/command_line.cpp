@@ -74,8 +74,10 @@ std::string CommandLineHelp() {
          "  --screenshot FILE.png  save the last frame as a PNG (works with no display)\n"
          "  --taps FILE            scripted taps for --headless, one per line: frame x y\n"
          "  --scene NAME           scene to open first\n"
-         "  --level LIST/NNN       play one level directly, e.g. normal/003; headless runs print\n"
-         "                         \"won FRAMES\" or \"lost FRAMES\" and exit 0 only on a win\n"
+         "  --level LIST/NNN       play one level directly, e.g. normal/003 (superhard/NNN in its\n"
+         "                         timed mode); headless runs print \"won FRAMES\" (exit 0),\n"
+         "                         \"lost FRAMES\" (exit 1) or \"unfinished FRAMES\" (exit 3: the\n"
+         "                         frames ran out first)\n"
          "  --solution             with --headless --level: replay the level's recorded solution\n"
          "  --frame-times FILE     with --headless: write each frame's wall time (ms) to FILE\n";
 }

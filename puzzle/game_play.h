@@ -76,6 +76,8 @@ class GamePlay : public SceneSingleton<GamePlay> {
   void ResetScrewDelete();
 
   void UnblockPlay() { blockPlay = false; }
+  // A drill or remover (bought or paid by a revive) waits for its tap on the board.
+  bool BoosterTapPending() const { return isDrillHole || isDeleteScrew; }
 
   // The world point of this frame's tap, when a tap arrived and no UI element took it.
   bool TapThisFrame(rt::Vec2& world) const;

@@ -31,8 +31,15 @@ bool Level::CheckDefeatCondition() {
   return true;
 }
 
+namespace {
+
+// A booster already paid for must get its tap before the level can be lost: no check runs meanwhile.
+bool BoosterTapPending() { return GamePlay::Exists() && GamePlay::Ins().BoosterTapPending(); }
+
+}  // namespace
+
 void Level::Update() {
-  if (game::CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && CheckDefeatCondition())
+  if (game::CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && !BoosterTapPending() && CheckDefeatCondition())
     StartRoutine(CheckDefeatContinuously());
 }
 
@@ -40,7 +47,8 @@ rt::Routine Level::CheckDefeatContinuously() {
   rt::Ref<Level> self = this;
   const rt::Time& time = engine().time();
   // The check goes on while the board stays stuck, or whatever it shows while a popup holds play.
-  auto stillStuck = [&] { return (CheckDefeatCondition() || !game::CanLose()) && isDefeatChecked; };
+  // A booster armed meanwhile calls the check off.
+  auto stillStuck = [&] { return (CheckDefeatCondition() || !game::CanLose()) && isDefeatChecked && !BoosterTapPending(); };
 
   isDefeatChecked = true;
   double deadline = time.time + kDefeatGraceSeconds;
@@ -70,7 +78,8 @@ rt::Routine Level::CheckDefeatContinuously() {
                              .OnComplete([] {
                                if (!LevelManager::Exists()) return;
                                LevelManager& m = LevelManager::Ins();
-                               if (m.currentLevel && m.currentLevel->isDefeatChecked) m.Defeat();
+                               if (m.currentLevel && m.currentLevel->isDefeatChecked && !BoosterTapPending())
+                                 m.Defeat();
                              });
   }
   deadline = time.time + kDefeatCountdownSeconds;

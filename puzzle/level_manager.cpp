@@ -19,13 +19,15 @@
 
 namespace boltfall {
 
-void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendCheckpoint) {
+void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendStart) {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
   PlayerRecord& record = game::Record();
   if (record.cpStartLevel < record.level) {
     record.cpStartLevel = record.level;
-    if (sendCheckpoint && game::Analytics()) game::Analytics()->checkpoint_start(record.cpStartLevel + 1);
+    if (sendStart && game::Analytics()) game::Analytics()->checkpoint_start(record.cpStartLevel + 1);
   }
+  // After the checkpoint: a new checkpoint opens before its first level starts.
+  if (sendStart && game::Analytics()) game::Analytics()->level_start(record.level + 1);
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
     for (const rt::Ref<Screw>& screw : old->screws)
@@ -41,15 +43,12 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
 }
 
 void LevelManager::LoadLevel() {
-  const PlayerRecord& record = game::Record();
-  if (game::Analytics()) game::Analytics()->level_start(record.level + 1);
-  Load(levels, "levels", record.indexLevel, true);
+  Load(levels, "levels", game::Record().indexLevel, true);
   isRescue = currentLevel->isRescue;
   if (isRescue && game::Screen()) game::Screen()->SetupRescue();
 }
 
 void LevelManager::LoadLevelHard() {
-  if (game::Analytics()) game::Analytics()->level_start(game::Record().level + 1);
   Load(levelsHard, "levelsHard", game::Record().indexLevel, true);
 }
 
@@ -60,8 +59,14 @@ void LevelManager::LoadLevelChallenge() {
 }
 
 void LevelManager::LoadLevelSuperHard() {
-  if (game::Analytics()) game::Analytics()->level_start(game::Record().level + 1);
   Load(superHardLevels, "superHardLevels", game::Record().superHardLevel, true);
+}
+
+void LevelManager::Start() {
+  if (!forcedLevel || forcedLevel->list != puzzle::LevelList::SuperHard) return;
+  PlayerRecord& record = game::Record();
+  record.isSuperHard = true;
+  record.superHardLevel = forcedLevel->index;
 }
 
 void LevelManager::LoadForcedLevel() {

@@ -47,6 +47,9 @@ class LevelManager : public SceneSingleton<LevelManager> {
   void LoadLevelSuperHard();
   // Loads the forced level in place of the record's.
   void LoadForcedLevel();
+  // A forced super-hard level plays in its mode: the record says so before the screens set up
+  // (after the launch's reset of the mode, before the screen's and the move rules' starts).
+  void Start() override;
 
   void Victory();
   void Defeat();
@@ -62,8 +65,8 @@ class LevelManager : public SceneSingleton<LevelManager> {
   void Update() override;
 
  private:
-  // Shared steps of the four loaders.
-  void Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendCheckpoint);
+  // Shared steps of the four loaders; sendStart sends checkpoint_start (when it grows) and level_start.
+  void Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendStart);
 };
 
 }  // namespace boltfall

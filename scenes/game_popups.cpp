@@ -85,8 +85,8 @@ void AddPopEffect(kit::PopupParts& popup) {
 rt::Image* AddProgressBar(rt::Engine& engine, rt::GameObject& parent, rt::Vec2 position, rt::Vec2 size) {
   rt::Image* track = kit::AddImage(engine, parent, "Track", kit::BarSprite(), kit::kCentre, position, size,
                                    rt::Color::Rgb(0x2E3F63).WithAlpha(0.35f));
-  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarSprite(), kit::kCentre, {0, 0},
-                                  {size.x - 12, size.y - 12}, rt::Color::Rgb(0x3DDC84));
+  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite({size.x - 12, size.y - 12}),
+                                  kit::kCentre, {0, 0}, {size.x - 12, size.y - 12}, rt::Color::Rgb(0x3DDC84));
   fill->type = rt::Image::Type::Filled;
   fill->fillMethod = rt::Image::FillMethod::Horizontal;
   fill->fillAmount = 0;

@@ -30,6 +30,7 @@
 #include "scenes/meta_popups.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
+#include "screens/hide_ui.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {
@@ -135,6 +136,11 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   BuildMetaPopups(engine, form, *parts.popupCanvas, parts.screenCanvas,
                   {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
                    config && config->isMkt});
+  // Testers hide the whole interface with the H key to look at the board alone.
+  auto* hideUi = canvas->AddComponent<HideUI>();
+  hideUi->key = rt::KeyFromChar('h');
+  for (rt::GameObject* ui : {parts.screenCanvas, parts.popupCanvas})
+    hideUi->allCgs.push_back(ui->AddComponent<rt::CanvasGroup>());
   form.levelHolder = &form.levelText->gameObject();
   // The rescue header takes the level label's place in the top bar.
   const rt::RectTransform& levelRect = *form.levelHolder->GetComponent<rt::RectTransform>();

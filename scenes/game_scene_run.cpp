@@ -47,4 +47,16 @@ LevelRunResult RunLevel(rt::Engine& engine, const LevelRunOptions& options) {
   return result;
 }
 
+LevelRunVerdict VerdictOf(LevelOutcome outcome) {
+  switch (outcome) {
+    case LevelOutcome::Won:
+      return {"won", 0};
+    case LevelOutcome::Lost:
+      return {"lost", 1};
+    case LevelOutcome::None:
+      break;
+  }
+  return {"unfinished", 3};
+}
+
 }  // namespace boltfall

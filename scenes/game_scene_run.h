@@ -31,4 +31,12 @@ struct LevelRunResult {
 // Runs frames of 1/60 s on an engine whose Game scene is loading or loaded.
 LevelRunResult RunLevel(rt::Engine& engine, const LevelRunOptions& options);
 
+// What a level run prints and returns for an outcome: "won" 0, "lost" 1, and "unfinished" 3
+// when the frames ran out before the level was won or lost (2 is a bad command line).
+struct LevelRunVerdict {
+  const char* word;
+  int exitStatus;
+};
+LevelRunVerdict VerdictOf(LevelOutcome outcome);
+
 }  // namespace boltfall

@@ -64,9 +64,19 @@ GameScreenParts::Booster AddBooster(rt::Engine& engine, rt::GameObject& bar, con
   return booster;
 }
 
+// The captions of a bar's buttons ("DRILL", "REMOVE", "HINT") in one size: the longest's fit.
+void ShareCaptionFont(rt::GameObject& bar) {
+  std::vector<rt::Text*> captions;
+  for (const rt::Transform* button : bar.transform().children())
+    if (const rt::Transform* caption = button->Find("Caption"))
+      if (auto* text = caption->gameObject().GetComponent<rt::Text>()) captions.push_back(text);
+  kit::ShareSmallestFont(captions);
+}
+
 void BuildTopBar(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, GameScreenParts& parts) {
   rt::GameObject* top = kit::AddNode(engine, canvas, "TopBar", kit::kTop, {0, 0}, {1080, 10});
   top->GetComponent<rt::RectTransform>()->pivot = {0.5f, 1};
+  form.topBar = top;
 
   kit::ButtonParts settings = kit::AddRoundButton(engine, *top, "SettingBtn", ButtonStyle::Secondary, Icon::Settings,
                                                   kit::kCentre, {-kSideX, kTopRow}, kSideButton);
@@ -133,6 +143,7 @@ void BuildNormalBottom(rt::Engine& engine, FormGame& form, rt::GameObject& canva
   kit::AddAdMark(engine, *skip.go, 56);
   form.skipBtn = skip.go;
   skip.go->SetActive(false);
+  ShareCaptionFont(*bottom);
 
   // The first level teaches the board alone.
   form.tutHideBtns = {restart.go, form.shopBtn, form.superHardBtnGO, parts.hint.button};
@@ -158,6 +169,7 @@ void BuildSuperHardBottom(rt::Engine& engine, FormGame& form, rt::GameObject& ca
     rt::GameObject* mark = kit::AddAdMark(engine, *parts.go, 64);
     if (tool.handler == &FormGame::SuperHardHint) form.superHardHintAds = mark;
   }
+  ShareCaptionFont(*bottom);
   bottom->SetActive(false);
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/ui/ui_rect_transform.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit_art.h"
+#include "services/zoom_effect.h"
 
 namespace boltfall {
 
@@ -62,15 +63,16 @@ TrackParts AddTrack(rt::Engine& engine, rt::GameObject& panel, const char* name,
   rt::Image* well = kit::AddWell(engine, panel, name, kit::kCentre, position, {880, 300});
   t.go = &well->gameObject();
   kit::AddDarkLabel(engine, *t.go, "Caption", caption, kit::kBodyFont, kit::kTop, {-90, -55}, {620, 60});
-  kit::AddIcon(engine, *t.go, prize, kit::kCentre, {-370, -40}, 90);
   rt::Image* track = kit::AddImage(engine, *t.go, "Track", kit::BarSprite(), kit::kCentre, {-90, -40},
                                    {kTrackW, kTrackH}, rt::Color::Rgb(0x2E3F63).WithAlpha(0.4f));
-  t.fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarSprite(), kit::kCentre, {0, 0},
-                         {kTrackW - 12, kTrackH - 12}, fillColor);
+  t.fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite({kTrackW - 12, kTrackH - 12}),
+                         kit::kCentre, {0, 0}, {kTrackW - 12, kTrackH - 12}, fillColor);
   t.fill->type = rt::Image::Type::Filled;
   t.fill->fillMethod = rt::Image::FillMethod::Horizontal;
   t.text = kit::AddLabel(engine, track->gameObject(), "Count", "0/3", 40, kit::kCentre, {0, 0}, {300, 56},
                          rt::Color::White(), 4);
+  // Over the bar's left end: drawn after the bar so its fill never covers it.
+  kit::AddIcon(engine, *t.go, prize, kit::kCentre, {-370, -40}, 90);
   rt::GameObject* chest = kit::AddNode(engine, *t.go, "Chest", kit::kCentre, {330, 0}, {kChestSize, kChestSize});
   t.closed = kit::AddNode(engine, *chest, "Closed", kit::kCentre, {0, 0}, {kChestSize, kChestSize});
   kit::AddIcon(engine, *t.closed, Icon::Gift, kit::kCentre, {0, 0}, kChestSize * 0.8f);
@@ -169,6 +171,8 @@ void BuildChallengePopup(rt::Engine& engine, FormGame& form, rt::GameObject& can
   kit::ButtonParts play = kit::AddButton(engine, panel, "PlayBtn", ButtonStyle::Ads, "PLAY", Icon::Ad, kit::kBottom,
                                          {0, 270}, {600, 170});
   kit::AddAdMark(engine, *play.go);
+  // The offer's own button asks to be tapped: it pulses while the offer shows.
+  play.go->AddComponent<ZoomEffect>()->thisTf = &play.go->transform();
   OnClick(play, *challenge, [](PopupChallenge& c) { c.PlayChallenge(); });
   kit::ButtonParts no = kit::AddButton(engine, panel, "NoThanksBtn", ButtonStyle::Grey, "NO, THANKS", kit::kBottom,
                                        {0, 100}, {420, 110});

@@ -14,6 +14,7 @@
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
+#include "screens/board_frame.h"
 #include "screens/ui_manager.h"
 
 namespace boltfall {
@@ -59,6 +60,22 @@ void FormGame::Start() {
   if (record.isChallenge) SetupChallengeLevel();
   else if (record.isSuperHard) SetupSuperHardLevel();
   else SetupNormalLevel();
+  // The level is built by the move rules' start, after this one: fit it after every start.
+  rt::Ref<FormGame> self = this;
+  Later(0, [self] {
+    if (self) self->FitBoard();
+  });
+}
+
+void FormGame::FitBoard() {
+  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  if (!level || !camControl || !camControl->cam) return;
+  const std::optional<rt::Rect> bounds = DrawnBounds(level->gameObject());
+  if (!bounds) return;
+  const FreeBand band = FreeBandBetween({topBar.get()}, {normalBottom.get(), superHardBottom.get()},
+                                        float(engine().screenHeight()));
+
+  FitCamera(*camControl->cam, *bounds, band);
 }
 
 void FormGame::PauseGame() {
@@ -340,9 +357,9 @@ void FormGame::OpenPopupShop() {
 void FormGame::OpenPopupSetting() {
   PauseGame();
   game::BannerToMrec();
-  // The settings popup's Show sets its three switches from the record.
-  ShowPopup(popupSetting);
+  // Logged first: the settings popup's Show sets its three switches, each logging its own press.
   Press("open_pop_setting");
+  ShowPopup(popupSetting);
   game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
@@ -387,8 +404,13 @@ void FormGame::OpenPopupClaimPrize() {
 
 void FormGame::OpenPopupProgress() {
   // The progress popup reloads the game when it is done; without one the game goes on at once.
-  if (popupProgress) popupProgress->Show();
-  else game::ReloadGame();
+  // The win popup it follows goes away, so none of it shows around or through the progress.
+  if (popupProgress) {
+    if (popupWin) popupWin->gameObject().SetActive(false);
+    popupProgress->Show();
+  } else {
+    game::ReloadGame();
+  }
 }
 
 void FormGame::OpenPopupChallenge() {

@@ -79,6 +79,7 @@ class FormGame : public rt::Component, public PlayScreen {
   int currentSuperHardTime = 0;
   bool isRevive = false;
   rt::Ref<rt::GameObject> normalBottom, restartBtn;
+  rt::Ref<rt::GameObject> topBar;  // the board is fitted below what it shows
   rt::Ref<InterReward> interReward;
   std::vector<rt::Ref<rt::GameObject>> tutHideBtns;
 
@@ -109,6 +110,8 @@ class FormGame : public rt::Component, public PlayScreen {
 
   // Level set-up per mode.
   void SetupNormalLevel();
+  // Fits the camera so the level lies between the top bar and the bottom bar of the mode.
+  void FitBoard();
   void SetupChallengeLevel();
   void SetupSuperHardLevel();
   void CheckBoosterShow();

@@ -1,6 +1,7 @@
 #include "screens/hide_ui.h"
 
 #include "catalogue/game_config.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -10,6 +11,10 @@ void HideUI::ChangeCgs() {
   cgValue = isCgOn ? 1 : 0;
   for (const rt::Ref<rt::CanvasGroup>& group : allCgs)
     if (group) group->alpha = float(cgValue);
+}
+
+void HideUI::Update() {
+  if (key && engine().input().GetKeyDown(*key)) ChangeCgs();
 }
 
 }  // namespace boltfall

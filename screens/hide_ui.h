@@ -1,8 +1,10 @@
 // Tester switch that hides and shows the whole interface at once (builds with isMkt only).
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "runtime/core/component.h"
+#include "runtime/core/input.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/ui_canvas_group.h"
 
@@ -14,8 +16,10 @@ class HideUI : public rt::Component {
   bool isCgOn = true;
   int cgValue = 1;  // the opacity applied, 0 or 1
 
+  std::optional<rt::Key> key;  // scene data: the key bound to ChangeCgs
   // Flips the interface's visibility; does nothing unless the catalogue's isMkt is set.
   void ChangeCgs();
+  void Update() override;
 };
 
 }  // namespace boltfall

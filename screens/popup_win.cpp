@@ -213,7 +213,8 @@ void PopupWin::SetupFinish() {
         kit::SkinCardSprite(Entry(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards"));
   }
   Write(extraMultiText, "X" + std::to_string(defaultMultiIndex));
-  Write(finishExtraCoinText, std::to_string(coinBase * 2));
+  // What ClaimFinish pays: the base times the shown multiplier.
+  Write(finishExtraCoinText, std::to_string(coinBase * defaultMultiIndex));
 }
 
 int PopupWin::SegmentNumber() const { return GameConfig::Exists() ? GameConfig::Ins().currentTargetIndex + 1 : 0; }

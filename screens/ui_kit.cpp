@@ -12,6 +12,7 @@ constexpr float kRibbonHeight = 150;      // reference pixels (the ribbon sprite
 constexpr float kRibbonLift = 10;         // ribbon centre above the panel's top edge
 constexpr float kRibbonTextLift = 12;     // the ribbon's body sits above the sprite's middle
 constexpr float kCloseSize = 110;         // diameter of the close button
+constexpr float kCoinAmountInset = 10;    // reference pixels kept between a coin amount and its parent's sides
 constexpr float kCloseInset = 24;         // close button centre inside the panel corner
 constexpr float kButtonPadding = 28;      // space between a button's edge and its icon
 constexpr float kIconShare = 0.62f;       // icon height as a share of the button height
@@ -84,6 +85,14 @@ void SetFitted(rt::Text& label, const std::string& text, float maxFont) {
   label.text = text;
   auto* rect = label.gameObject().GetComponent<rt::RectTransform>();
   label.fontSize = rect ? FitFont(text, rect->rect().w, maxFont) : maxFont;
+}
+
+void ShareSmallestFont(const std::vector<rt::Text*>& labels) {
+  float smallest = 0;
+  for (const rt::Text* label : labels)
+    if (label && (smallest == 0 || label->fontSize < smallest)) smallest = label->fontSize;
+  for (rt::Text* label : labels)
+    if (label) label->fontSize = smallest;
 }
 
 rt::Text* AddDarkLabel(rt::Engine& engine, rt::GameObject& parent, const std::string& name, const std::string& text,
@@ -202,7 +211,10 @@ CounterParts AddCoinCounter(rt::Engine& engine, rt::GameObject& parent, rt::Vec2
 CounterParts AddCoinAmount(rt::Engine& engine, rt::GameObject& parent, const std::string& name, rt::Vec2 anchor,
                            rt::Vec2 position, float height, const std::string& amount, bool dark) {
   CounterParts parts{};
-  const float width = height * 4.2f;
+  // No wider than the parent leaves room for: the coin stays inside a narrow card.
+  float width = height * 4.2f;
+  if (const auto* room = parent.GetComponent<rt::RectTransform>(); room && room->rect().w > 0)
+    width = std::min(width, room->rect().w - kCoinAmountInset * 2);
   parts.go = AddNode(engine, parent, name, anchor, position, {width, height});
   parts.icon = AddIcon(engine, *parts.go, Icon::Coin, {0, 0.5f}, {height / 2, 0}, height);
   parts.text = dark ? AddDarkLabel(engine, *parts.go, "Amount", amount, height * 0.7f, kCentre, {height / 2, 0},

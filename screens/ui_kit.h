@@ -6,6 +6,7 @@
 // vibration, analytics) belongs to the handler a screen adds to the button.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
@@ -47,6 +48,8 @@ rt::Text* AddLabel(rt::Engine& engine, rt::GameObject& parent, const std::string
 float FitFont(const std::string& text, float width, float maxFont);
 // Sets a label's text and shrinks its font (never past maxFont) so it stays on one line.
 void SetFitted(rt::Text& label, const std::string& text, float maxFont);
+// Gives every label the smallest font size among them, so a row of captions reads alike.
+void ShareSmallestFont(const std::vector<rt::Text*>& labels);
 // A dark label for text on light panels (no outline).
 rt::Text* AddDarkLabel(rt::Engine& engine, rt::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size);

@@ -1,5 +1,6 @@
 #include "screens/ui_kit_art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -411,6 +412,15 @@ rt::SpritePtr BarSprite() {
     img.Fill(Shape::RoundedRect({0, 0, w, h}, h / 2), kWhite);
     rt::SpriteBorder border{kBarBorder, kBarBorder - 2, kBarBorder, kBarBorder - 2};
     return img.ToSprite("kit_bar", 100, {0.5f, 0.5f}, border);
+  });
+}
+
+rt::SpritePtr BarFillSprite(rt::Vec2 size) {
+  const int w = std::max(1, int(std::lround(size.x))), h = std::max(1, int(std::lround(size.y)));
+  return Cached("bar_fill" + std::to_string(w) + "x" + std::to_string(h), [w, h] {
+    rt::ArtImage img{w, h};
+    img.Fill(Shape::RoundedRect({0, 0, float(w), float(h)}, float(h) / 2), kWhite);
+    return img.ToSprite("kit_bar_fill");
   });
 }
 

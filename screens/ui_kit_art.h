@@ -61,6 +61,9 @@ rt::SpritePtr RaysSprite();
 // A plain white rounded bar with round ends (fills, tracks); nine-sliced, border kBarBorder.
 rt::SpritePtr BarSprite();
 inline constexpr float kBarBorder = 24;
+// The same bar drawn at its shown size (reference pixels), for horizontal fills: a fill clips it,
+// so it must not be stretched from a small sprite into a pointed lens.
+rt::SpritePtr BarFillSprite(rt::Vec2 size);
 
 // ---- Icons, each drawn on a clear square; white glyphs are meant to be tinted or put on faces.
 enum class Icon {

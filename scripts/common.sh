@@ -11,6 +11,7 @@ BOLTFALL_PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libcairo2-dev
   clang libclang-rt-14-dev  # libFuzzer runs of test.sh
+  xvfb xdotool xauth  # the real-window test: an X server of its own, clicked through
 )
 
 say() { printf '[boltfall] %s\n' "$*"; }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "runtime/host/platform_services.h"
 #include "runtime/io/json_read.h"
 #include "sdk/analytics_sdk_worker.h"
 
@@ -58,10 +59,11 @@ RemoteConfig::~RemoteConfig() {
 }
 
 void RemoteConfig::FetchAsync(std::chrono::seconds maxCacheAge, FetchDone done) {
-  worker_->Post([this, maxCacheAge, done = std::move(done)] { Fetch(maxCacheAge, done); });
+  const bool reachable = !settings_.network || settings_.network->IsReachable();
+  worker_->Post([this, maxCacheAge, reachable, done = std::move(done)] { Fetch(maxCacheAge, reachable, done); });
 }
 
-void RemoteConfig::Fetch(std::chrono::seconds maxCacheAge, const FetchDone& done) {
+void RemoteConfig::Fetch(std::chrono::seconds maxCacheAge, bool reachable, const FetchDone& done) {
   {
     std::lock_guard lock(mutex_);
     if (cancelling_) {
@@ -74,6 +76,10 @@ void RemoteConfig::Fetch(std::chrono::seconds maxCacheAge, const FetchDone& done
       if (done) done(FetchStatus::Completed, "");
       return;
     }
+  }
+  if (!reachable) {
+    if (done) done(FetchStatus::Failed, "the network is unreachable");
+    return;
   }
   FetchStatus status = FetchStatus::Completed;
   std::string error;

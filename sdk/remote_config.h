@@ -14,6 +14,7 @@
 
 namespace rt {
 
+class NetworkStatus;
 class SdkWorker;
 
 // A read of a key that holds no value, or no value of the asked kind.
@@ -26,6 +27,8 @@ enum class FetchStatus { Completed, Failed, Cancelled };
 
 struct RemoteConfigSettings {
   std::filesystem::path source;  // file or folder; absent means every fetch fails
+  // Asked when a fetch is requested; unreachable makes the fetch fail. None: always reachable.
+  std::shared_ptr<const NetworkStatus> network;
 };
 
 class RemoteConfig {
@@ -38,7 +41,8 @@ class RemoteConfig {
 
   using FetchDone = std::function<void(FetchStatus, const std::string& error)>;
   // Reads the source on the background thread unless the last successful fetch is younger than
-  // maxCacheAge (zero: always read). `done` runs on that thread: hand its work to the main thread.
+  // maxCacheAge (zero: always read); fails while the network is unreachable. `done` runs on that
+  // thread: hand its work to the main thread.
   void FetchAsync(std::chrono::seconds maxCacheAge, FetchDone done);
   // Makes the fetched values the active ones at once; `done` (may be empty) runs afterwards on the
   // background thread with true when there was a fetched set to activate.
@@ -54,7 +58,7 @@ class RemoteConfig {
 
  private:
   struct Values;
-  void Fetch(std::chrono::seconds maxCacheAge, const FetchDone& done);
+  void Fetch(std::chrono::seconds maxCacheAge, bool reachable, const FetchDone& done);
 
   RemoteConfigSettings settings_;
   mutable std::mutex mutex_;

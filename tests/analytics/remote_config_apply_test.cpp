@@ -109,6 +109,11 @@ TEST_F(RemoteConfigApplyTest, ValuesReachTheFieldsOnlyOnTheMainThread) {
   EXPECT_EQ(Read(ads), kServerValues);
 }
 
+class NoNetwork : public rt::NetworkStatus {
+ public:
+  bool IsReachable() const override { return false; }
+};
+
 TEST_F(RemoteConfigApplyTest, FailedFetchAppliesNothing) {
   AdsManager& ads = AddAds();  // no remote file is written
   AnalyticsManager& analytics = Install();
@@ -116,6 +121,17 @@ TEST_F(RemoteConfigApplyTest, FailedFetchAppliesNothing) {
   EXPECT_EQ(Fetch(analytics), std::optional<bool>(false));
   EXPECT_EQ(Read(ads), kSceneValues);
   EXPECT_EQ(capture.Count("Remote configuration fetch failed", rt::LogLevel::Warning), 1);
+}
+
+TEST_F(RemoteConfigApplyTest, OfflineTheFetchFailsAndAppliesNothing) {
+  WriteRemoteValues(kServerJson);
+  engine.services().network = std::make_shared<NoNetwork>();
+  AdsManager& ads = AddAds();
+  AnalyticsManager& analytics = Install();
+  rt::LogCapture capture;
+  EXPECT_EQ(Fetch(analytics), std::optional<bool>(false));
+  EXPECT_EQ(Read(ads), kSceneValues);
+  EXPECT_EQ(capture.Count("Remote configuration fetch failed: the network is unreachable", rt::LogLevel::Warning), 1);
 }
 
 TEST_F(RemoteConfigApplyTest, FetchWithoutAServiceAnswersFalse) {

@@ -61,10 +61,13 @@ class DefeatTest : public ::testing::Test {
   void SetUp() override {
     std::tie(level, deadEnd) = EarlyDeadEnd();
     ASSERT_GE(level, 0) << "no early level has a dead end the model is sure of";
-    // A returning player at that level: the record as an earlier session left it.
+    StartAt(level);
+  }
+  // A returning player at that level: the record as an earlier session left it.
+  void StartAt(int index) {
     PlayerRecord record = PlayerRecord::New(0);
     record.isNew = false;
-    record.level = record.indexLevel = level;
+    record.level = record.indexLevel = index;
     auto prefs = rt::OpenPreferenceStore(dataDir.path().string());
     prefs->SetString(DataManager::DATA_SAVED, ToStoredText(record));
     ASSERT_TRUE(prefs->Flush());
@@ -85,6 +88,13 @@ class DefeatTest : public ::testing::Test {
     const FormGame* form = UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr;
     return form && form->gamePlay && form->gamePlay->isDrillHole;
   }
+
+  static bool RemoverArmed() {
+    const FormGame* form = UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr;
+    return form && form->gamePlay && form->gamePlay->isDeleteScrew;
+  }
+
+  static bool Shown(const rt::Ref<ScreenPopup>& popup) { return popup && popup->gameObject().activeInHierarchy(); }
 
   TempDataDir dataDir;
   int level = -1;
@@ -128,6 +138,38 @@ TEST_F(DefeatTest, AReviveWatchedToTheEndArmsAFreeDrill) {
   ASSERT_TRUE(s->RunUntil(DrillArmed, 3)) << "the watched revive armed no drill; tappable: " << s->TappableButtons();
   EXPECT_FALSE(s->Tappable({"PopupLose", "TryAgain"}));
   EXPECT_EQ(s->record().boosterDrill, drills) << "a revive's drill is free, not taken from the stock";
+}
+
+// A revive paid by a watched ad arms its booster; however long the player then waits before the
+// tap, the level is not lost and no countdown runs over the armed booster.
+TEST_F(DefeatTest, AWatchedReviveNeverLosesTheLevelBeforeItsBoosterIsUsed) {
+  constexpr int kReviveLevel = 8;  // the level where players met it first
+  if (auto path = DeadEnd(NormalLevels().at(kReviveLevel)); !path.empty()) {
+    level = kReviveLevel;
+    deadEnd = path;
+    StartAt(level);
+  }
+  struct Case {
+    const char* button;
+    bool (*armed)();
+  };
+  for (const Case& c : {Case{"DrillBtn", DrillArmed}, Case{"ScrewBtn", RemoverArmed}}) {
+    SCOPED_TRACE(c.button);
+    StartAt(level);
+    std::unique_ptr<GameSession> s = Launch("always-fill");
+    ASSERT_TRUE(ReachReviveOffer(*s, deadEnd)) << "no lose popup after the dead end of level " << level + 1;
+    ASSERT_TRUE(s->Tap({"PopupLose", c.button}));
+    ASSERT_TRUE(s->RunUntil([&] { return s->CloseAd(); }, 40)) << "no rewarded ad to watch";
+    ASSERT_TRUE(s->RunUntil(c.armed, 3)) << "the watched revive armed nothing";
+    // Longer than a whole grace and countdown: the player reads the panel, then looks away.
+    const LevelManager& manager = LevelManager::Ins();
+    auto lostAgain = [&] { return s->Tappable({"PopupLose", "TryAgain"}) || s->Tappable({"PopupRestart", "RestartBtn"}); };
+    auto counting = [&] { return manager.countText && manager.countText->gameObject().activeInHierarchy(); };
+    s->RunUntil([&] { return lostAgain() || counting() || !c.armed(); }, 2 * kDefeatSeconds);
+    EXPECT_TRUE(c.armed()) << "the armed booster went away unused";
+    EXPECT_FALSE(counting()) << "a countdown runs over the armed booster";
+    EXPECT_FALSE(lostAgain()) << "lost again before the booster was used; tappable: " << s->TappableButtons();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -69,6 +70,7 @@ void GameSession::Frame() {
   if (release_) engine_->input().QueuePointerUp(*release_);
   release_.reset();
   FrameTimes().BeginFrame();
+  ++frames_;
   engine_->Frame(kFrameSeconds);
   FrameTimes().EndFrame();
 }
@@ -125,9 +127,22 @@ std::string GameSession::TappableButtons() const {
 }
 
 bool GameSession::Tap(const ButtonPath& path, float seconds) {
+  constexpr int kStillFrames = 20;  // frames a settled button keeps its place
   std::optional<rt::Vec2> at;
   RunUntil([&] { return (at = ButtonPoint(path)).has_value(); }, seconds);
   if (!at) return false;
+  if (settleTaps) {
+    int still = 0;
+    RunUntil(
+        [&] {
+          const std::optional<rt::Vec2> now = ButtonPoint(path);
+          still = now && std::abs(now->x - at->x) + std::abs(now->y - at->y) < 0.5f ? still + 1 : 0;
+          if (now) at = now;
+          return still >= kStillFrames || !now;
+        },
+        seconds + 1);
+    if (!at || !ButtonPoint(path)) return false;
+  }
   TapAt(*at);
   Frame();
   Frame();  // the release: a click lands on it
@@ -136,6 +151,7 @@ bool GameSession::Tap(const ButtonPath& path, float seconds) {
 
 void GameSession::TapAt(rt::Vec2 screen) {
   if (release_) Frame();
+  if (onTap) onTap(float(frames_) * kFrameSeconds, screen);
   engine_->input().QueuePointerDown(screen);
   release_ = screen;
 }

@@ -51,10 +51,17 @@ class GameSession {
   bool Tappable(const ButtonPath& path) const { return ButtonPoint(path).has_value(); }
   // "Parent/Button" of every button a tap would reach now, for failure messages.
   std::string TappableButtons() const;
-  // Waits until the button can be tapped, then taps it; false when it never could.
+  // Waits until the button can be tapped (and, with settleTaps, has stopped moving), then taps
+  // it; false when it never could.
   bool Tap(const ButtonPath& path, float seconds = 5);
+  // Buttons are tapped only once they have stood still a moment (a popup done popping in), as a
+  // player who reads before tapping; for runs whose taps are given to a window later.
+  bool settleTaps = false;
   // Presses at a screen point on the next frame (released on the one after).
   void TapAt(rt::Vec2 screen);
+  // Told of every press: the session's game time when it lands (seconds since the launch) and
+  // where, so the same presses can be given to another run of the game.
+  std::function<void(float seconds, rt::Vec2 screen)> onTap;
 
   // Closes a full-screen ad when a player who watches ads through would: a rewarded one once
   // its reward is earned (the network's rewardedSeconds after it showed), any other as soon as
@@ -78,6 +85,7 @@ class GameSession {
   int rewardedFrames_ = 0;  // frames the current rewarded ad has been on screen
   float rewardedSeconds_;   // the network's rewarded ad length
   bool quit_ = false;
+  int frames_ = 0;  // frames run since the launch
 };
 
 // A launch on dataDir with the simulated ad network of a preset (always-fill, never-fill,

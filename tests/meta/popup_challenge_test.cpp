@@ -3,6 +3,7 @@
 #include "meta/level_preview.h"
 #include "meta/popup_challenge.h"
 #include "puzzle/level_data.h"
+#include "runtime/core/transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {
@@ -12,6 +13,23 @@ class ChallengeTest : public MetaPopupTest {
  protected:
   PopupChallenge& challenge() { return Popup<PopupChallenge>(form->popupChallenge); }
 };
+
+// The offer's play button pulses while the offer shows and rests at its own size once it closes.
+TEST_F(ChallengeTest, ThePlayButtonPulsesOnlyWhileTheOfferShows) {
+  const rt::Transform* play = challenge().gameObject().transform().Find("Panel/PlayBtn");
+  ASSERT_TRUE(play);
+  const float rest = play->localScale.x;
+  challenge().Show();
+  float peak = rest;
+  for (int i = 0; i < 30; ++i) {  // half a second: past the pulse's peak
+    Frame();
+    peak = std::max(peak, play->localScale.x);
+  }
+  EXPECT_NEAR(peak, rest * 1.1f, rest * 0.02f);
+  challenge().Hide();
+  Frame();
+  EXPECT_FLOAT_EQ(play->localScale.x, rest);
+}
 
 TEST_F(ChallengeTest, OfferComesEveryFifthLevelOnceUntilAllArePlayed) {
   struct Case {

@@ -35,6 +35,23 @@ class ProgressTest : public MetaPopupTest {
   }
 };
 
+// A fill is cut from a bar drawn at the fill's own size (no lens from a stretched pill), and the
+// prize icon at the bar's left end is drawn over the bar, never under its fill.
+TEST_F(ProgressTest, BarFillsKeepTheirShapeAndLeaveThePrizeIconOnTop) {
+  for (const rt::Ref<rt::Image>& fill : {progress().levelProgressFill, progress().journeyProgressFill}) {
+    ASSERT_TRUE(fill && fill->sprite);
+    const rt::Rect shown = fill->gameObject().GetComponent<rt::RectTransform>()->rect();
+    const rt::Rect drawn = fill->sprite->rect;
+    EXPECT_NEAR(drawn.w / drawn.h, shown.w / shown.h, 0.05f) << "the fill's bar is stretched";
+    const rt::Transform& track = *fill->gameObject().transform().parent();
+    const rt::Transform& well = *track.parent();
+    bool iconAfterTrack = false;
+    for (size_t i = size_t(track.GetSiblingIndex()) + 1; i < well.childCount(); ++i)
+      iconAfterTrack |= well.GetChild(i)->gameObject().name.rfind("Icon", 0) == 0;
+    EXPECT_TRUE(iconAfterTrack) << well.gameObject().name << ": the prize icon is drawn under the bar";
+  }
+}
+
 TEST_F(ProgressTest, LevelChestOpensOnTheThirdWinThenEveryFifth) {
   progress().allLevelTargets = {3, 5};
   progress().allJourneyTargets = {100};

@@ -2,6 +2,8 @@
 #include "meta/popup_super_hard.h"
 #include "meta/popup_win_super_hard.h"
 #include "meta/super_hard_card.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {
@@ -46,6 +48,31 @@ TEST_F(SuperHardTest, CardsShowTheirTexts) {
   EXPECT_EQ(reach.reachLevelTargetText->text, "Reach\nLevel " + std::to_string(first.levelUnlock));
   EXPECT_EQ(Card(1).replayBestText->text, "42s");
   EXPECT_EQ(list().cards.size(), config->superHardScript.allSuperHardCards.size());
+}
+
+// Every picture of a card (coin icons, locks, buttons) lies inside the card, in each of its views.
+TEST_F(SuperHardTest, EachViewOfACardKeepsItsPicturesInsideTheCard) {
+  SuperHardCard& card = Card(0);
+  auto screenBox = [](const rt::GameObject& go) {
+    const auto* rect = go.GetComponent<rt::RectTransform>();
+    const rt::Rect r = rect->rect();
+    const rt::Affine2 m = rect->LocalToScreen();
+    const rt::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+    return rt::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  };
+  constexpr float kTolerance = 0.5f;  // screen pixels
+  for (const rt::Ref<rt::GameObject>& view :
+       {card.reachCardGO, card.lockCardGO, card.playCardGO, card.failCardGO, card.replayCardGO}) {
+    SCOPED_TRACE(view->name);
+    const rt::Rect outer = screenBox(*view);
+    for (const rt::Image* image : view->GetComponentsInChildren<rt::Image>(true)) {
+      const rt::Rect inner = screenBox(image->gameObject());
+      EXPECT_TRUE(inner.x >= outer.x - kTolerance && inner.y >= outer.y - kTolerance &&
+                  inner.x + inner.w <= outer.x + outer.w + kTolerance && inner.y + inner.h <= outer.y + outer.h + kTolerance)
+          << image->gameObject().name << " (parent " << image->gameObject().transform().parent()->gameObject().name
+          << ") overhangs the card: " << inner.x << ".." << inner.x + inner.w << " in " << outer.x << ".." << outer.x + outer.w;
+    }
+  }
 }
 
 TEST_F(SuperHardTest, BuyingWithExactlyThePriceLeavesNothingAndShowsPlay) {

@@ -54,12 +54,13 @@ TEST_F(KeyTest, ALockedScrewIsHiddenButHoldsItsPlateUntilTheKeyArrivesAndOpensIt
   EXPECT_EQ(manager().outcome, LevelOutcome::Won);
 }
 
-// The first level on two screws with two rescue keys below it and the character above.
+// The first level on two screws with two rescue keys below it (above the booster bar) and the
+// character above.
 std::string RescueLevel() {
   return TwoScrewLevel(
       "\"rescue\": {\"character\": [0, 4.8], \"characterScale\": 1, \"keys\": ["
-      "{\"x\": 1.2, \"y\": -5, \"width\": 0.8, \"height\": 0.6, \"chain\": [-0.4, 4.4]},"
-      "{\"x\": -2.2, \"y\": -5, \"width\": 0.8, \"height\": 0.6, \"chain\": [0.4, 4.4]}]}");
+      "{\"x\": 1.2, \"y\": -4.2, \"width\": 0.8, \"height\": 0.6, \"chain\": [-0.4, 4.4]},"
+      "{\"x\": -2.2, \"y\": -4.2, \"width\": 0.8, \"height\": 0.6, \"chain\": [0.4, 4.4]}]}");
 }
 
 class RescueTest : public BoardFixture {

@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 
+#include "runtime/host/platform_services.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace rt {
@@ -71,6 +72,32 @@ TEST_F(RemoteConfigTest, MissingOrBrokenSourceIsAFailedFetchNamingIt) {
     EXPECT_EQ(status, FetchStatus::Failed);
     EXPECT_NE(error.find(name), std::string::npos) << error;
     EXPECT_THROW(config.GetBoolean("AOA_FirstOpen"), RemoteConfigError);
+  }
+}
+
+class FixedNetwork : public NetworkStatus {
+ public:
+  explicit FixedNetwork(bool reachable) : reachable_(reachable) {}
+  bool IsReachable() const override { return reachable_; }
+
+ private:
+  bool reachable_;
+};
+
+TEST_F(RemoteConfigTest, AFetchFailsWhileTheNetworkIsUnreachable) {
+  const auto file = folder_.path() / "values.json";
+  Write(file, R"({"Inter_Capping": 30})");
+  const struct {
+    bool reachable;
+    FetchStatus status;
+  } cases[] = {{true, FetchStatus::Completed}, {false, FetchStatus::Failed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reachable);
+    RemoteConfig config({file, std::make_shared<FixedNetwork>(c.reachable)});
+    auto [status, error] = FetchAndActivate(config);
+    EXPECT_EQ(status, c.status) << error;
+    if (c.reachable) EXPECT_EQ(config.GetInt64("Inter_Capping"), 30);
+    else EXPECT_THROW(config.GetInt64("Inter_Capping"), RemoteConfigError);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "screens/form_game.h"
 
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_text.h"
 #include "tests/screens/game_screen_fixture.h"
 #include "tests/screens/screen_shots.h"
 
@@ -159,6 +161,22 @@ TEST_F(FormGameTest, TimerText) {
   };
   for (const Case& c : {Case{75, "01:15"}, Case{600, "10:00"}, Case{5, "00:05"}, Case{0, "00:00"}, Case{59, "00:59"}})
     EXPECT_EQ(FormGame::ConvertTimeToString(c.seconds), c.text);
+}
+
+// Each bar's button captions ("DRILL", "REMOVE", "HINT", "SKIP"; "REPLAY", "REMOVE", "HINT") share one size.
+TEST_F(FormGameTest, TheCaptionsOfABarAreSetInOneSize) {
+  Open();
+  for (const rt::Ref<rt::GameObject>& bar : {form->normalBottom, form->superHardBottom}) {
+    SCOPED_TRACE(bar->name);
+    std::vector<const rt::Text*> captions;
+    for (const rt::Transform* button : bar->transform().children())
+      if (const rt::Transform* caption = button->Find("Caption")) captions.push_back(caption->gameObject().GetComponent<rt::Text>());
+    ASSERT_GE(captions.size(), 3u);
+    for (const rt::Text* caption : captions) {
+      ASSERT_TRUE(caption);
+      EXPECT_EQ(caption->fontSize, captions[0]->fontSize) << caption->text << " against " << captions[0]->text;
+    }
+  }
 }
 
 TEST_F(FormGameTest, NormalScreenPicture) {

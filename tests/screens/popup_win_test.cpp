@@ -56,6 +56,7 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     Run(0.8f);
     EXPECT_EQ(win().coinText->text, std::to_string(50 + paid));
     EXPECT_EQ(progress->shown, 1);
+    EXPECT_FALSE(win().gameObject().activeInHierarchy()) << "the win popup stays under the progress popup";
   }
 }
 
@@ -176,7 +177,8 @@ TEST_F(PopupWinTest, FinishPanelOffersTheSegmentSkin) {
     EXPECT_TRUE(Shown(win().finishAds));
     EXPECT_FALSE(Shown(win().spinGO));
     EXPECT_EQ(win().extraMultiText->text, "X" + std::to_string(win().defaultMultiIndex));
-    EXPECT_EQ(win().finishExtraCoinText->text, "1400");
+    // The panel shows what the claim pays.
+    EXPECT_EQ(win().finishExtraCoinText->text, std::to_string(700 * win().defaultMultiIndex));
     screentest::Shot(engine, "popup_win_finish");
     if (own) win().ClaimAdsFinish();
     else {
