@@ -66,6 +66,10 @@ class PhysicsWorld {
     int64_t teleports = 0;        // bodies moved to follow their Transform
   };
   const Counters& counters() const { return counters_; }
+  // A number that moves whenever anything the queries see may have changed (a collider came,
+  // went or changed shape, layer or trigger flag; a body came, went or moved). While it stays
+  // the same, the same query gives the same answer.
+  uint64_t Revision();
   size_t bodyCount() const;   // bodies in the simulation, implicit static ones included
   size_t jointCount() const;  // joints in the simulation
 
@@ -76,6 +80,7 @@ class PhysicsWorld {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Counters counters_;
+  uint64_t revision_ = 0;
 
   // Brings the simulation up to date with the scene: attachments, shapes, layers, poses, joints.
   void Sync();
