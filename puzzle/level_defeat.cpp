@@ -31,9 +31,32 @@ bool Level::CheckDefeatCondition() {
   return true;
 }
 
+Level::BoardStamp Level::CurrentBoardStamp() {
+  BoardStamp stamp;
+  stamp.physicsRevision = engine().physics().Revision();
+  stamp.superHard = Record().isSuperHard;
+  const bool play = GamePlay::Exists();
+  stamp.ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
+  stamp.ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
+  stamp.holes.reserve(holes.size());
+  for (const rt::Ref<Hole>& ref : holes) {
+    const Hole* hole = ref.get();
+    stamp.holes.push_back(hole ? uint8_t(1 | hole->hasScrew << 1 | hole->hasLock << 2 | hole->hasAdsHole << 3) : 0);
+  }
+  return stamp;
+}
+
 void Level::Update() {
-  if (CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && CheckDefeatCondition())
+  if (CurrentGameState() != GameState::GAMEPLAY || isDefeatChecked) return;
+  // A board unchanged since it was last found with a free hole still has one.
+  BoardStamp stamp = CurrentBoardStamp();
+  if (stamp == lastFreeBoard_) return;
+  if (CheckDefeatCondition()) {
+    lastFreeBoard_.reset();
     StartRoutine(CheckDefeatContinuously());
+  } else {
+    lastFreeBoard_ = std::move(stamp);
+  }
 }
 
 rt::Routine Level::CheckDefeatContinuously() {
