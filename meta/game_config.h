@@ -4,10 +4,12 @@
 // the computed and runtime fields.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "meta/card_data.h"
+#include "meta/level_previews.h"
 #include "runtime/sprite.h"
 #include "services/scene_singleton.h"
 
@@ -38,8 +40,9 @@ class GameConfig : public SceneSingleton<GameConfig> {
 
   bool isLoseOnce = false;  // runtime: already defeated once in the current level
   SuperHardCardScriptable superHardScript;
-  // Preview picture of each challenge level, by challenge index (rendered from the level files).
-  std::vector<rt::SpritePtr> allSpecialLevelImgs;
+  // Preview picture of each challenge level, by challenge index (drawn from the level files
+  // when first shown).
+  std::shared_ptr<LevelPreviews> allSpecialLevelImgs;
 
   // The series of a kind, normal or special.
   const CardScriptable& CardSeries(CardType type, bool special) const;

@@ -13,6 +13,7 @@ using MetaScreenshotTest = MetaPopupTest;
 TEST_F(MetaScreenshotTest, EveryPopupShows) {
   SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
                                                       puzzle::LevelList::Challenge));
+  config->allSpecialLevelImgs->Wait(size_t(record().challengeLevel));  // the picture, not its stand-in
   record().coin = 1250;
   record().level = 24;
   record().screwSpecialUnlockStatus[1] = 1;
