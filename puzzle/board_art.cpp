@@ -26,16 +26,25 @@ const rt::Color kWhite = rt::Color::White();
 rt::Color Mix(rt::Color a, rt::Color b, float t) { return rt::Color::Lerp(a, b, t); }
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// Sprites are made once and shared by every engine of the process.
+// Sprites are made once and shared by every engine of the process, while something uses them.
+struct SpriteCache {
+  std::mutex mutex;
+  std::map<std::string, rt::SpritePtr> sprites;
+};
+
+SpriteCache& Cache() {
+  static SpriteCache cache;
+  return cache;
+}
+
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  static std::mutex mutex;
-  static std::map<std::string, rt::SpritePtr> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  SpriteCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto it = cache.sprites.find(key);
+  if (it != cache.sprites.end()) return it->second;
   rt::SpritePtr sprite = make();
-  cache.emplace(key, sprite);
+  cache.sprites.emplace(key, sprite);
   return sprite;
 }
 
@@ -98,6 +107,12 @@ void PaintPattern(rt::ArtImage& image, const rt::Shape& clip, SkinPattern patter
 }
 
 }  // namespace
+
+size_t ReleaseUnusedBoardSprites() {
+  SpriteCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return std::erase_if(cache.sprites, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
 
 SkinLook DefaultBoardLook() {
   return {SkinPattern::PLAIN, rt::Color::Rgb(0x4F6D8A), rt::Color::Rgb(0x2E4459), rt::Color::Rgb(0x5F7E9C)};

@@ -8,6 +8,7 @@
 #include "analytics/analytics_manager.h"
 #include "meta/game_config.h"
 #include "puzzle/ads_hole.h"
+#include "puzzle/board_art.h"
 #include "puzzle/game_links.h"
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
@@ -39,6 +40,7 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
   currentLevel = level;
   level->OnInit();
   ironLeft = level->numberIron;
+  ReleaseUnusedBoardSprites();  // the pictures of earlier levels
 }
 
 void LevelManager::LoadLevel() {
