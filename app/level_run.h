@@ -1,5 +1,7 @@
-// `--headless --level LIST/NNN [--solution | --taps FILE] [--screenshot FILE.png]`: plays one
-// level to its end, prints "won FRAMES" or "lost FRAMES" and returns 0 only on a win.
+// `--headless --level LIST/NNN [--solution [--levels N] | --taps FILE] [--screenshot FILE.png]`:
+// plays one level to its end, prints "won FRAMES" or "lost FRAMES" and returns 0 only on a win.
+// With --levels, plays that many levels of the list in turn (stopping at the first loss or the
+// list's end), each line also naming the level and the resident memory after it.
 #pragma once
 #include <filesystem>
 
