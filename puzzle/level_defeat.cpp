@@ -48,6 +48,8 @@ Level::BoardStamp Level::CurrentBoardStamp() {
 
 void Level::Update() {
   if (CurrentGameState() != GameState::GAMEPLAY || isDefeatChecked) return;
+  // Nothing changes the scene between the stamp and the test's queries: one sync serves them all.
+  const rt::PhysicsWorld::QueryBatch batch(engine().physics());
   // A board unchanged since it was last found with a free hole still has one.
   BoardStamp stamp = CurrentBoardStamp();
   if (stamp == lastFreeBoard_) return;

@@ -358,8 +358,14 @@ uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const { return impl_->ma
 
 size_t PhysicsWorld::bodyCount() const { return size_t(impl_->world.GetBodyCount()) - 1; }  // less the ground
 uint64_t PhysicsWorld::Revision() {
-  Sync();
+  SyncForQuery();
   return revision_;
+}
+
+void PhysicsWorld::SyncForQuery() {
+  if (batchSynced_) return;
+  Sync();
+  batchSynced_ = batchDepth_ > 0;
 }
 
 size_t PhysicsWorld::jointCount() const { return size_t(impl_->world.GetJointCount()); }
@@ -516,7 +522,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectQuery(Vec2 center, float radius, bool point, uint32_t layerMask, std::vector<Collider2D*>& out) {
-  Sync();
+  SyncForQuery();
   struct Callback final : b2QueryCallback {
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {

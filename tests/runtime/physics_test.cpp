@@ -401,6 +401,21 @@ TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
   EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, 1u << 1), std::vector<rt::Collider2D*>{hidden});
 }
 
+// Queries in a batch answer as lone queries do, and a change after the batch is seen at once.
+TEST_F(PhysicsQueries, ABatchOfQueriesAnswersAsLoneQueriesDo) {
+  const Vec2 points[] = {{-0.1f, -0.1f}, {5.5f, 0}, {2, 2}, {1.03f, 0.03f}};
+  std::vector<std::vector<rt::Collider2D*>> lone;
+  for (Vec2 p : points) lone.push_back(engine.physics().OverlapCircleAll(p, 0.05f));
+  {
+    const rt::PhysicsWorld::QueryBatch batch(engine.physics());
+    for (size_t i = 0; i < std::size(points); ++i)
+      EXPECT_EQ(engine.physics().OverlapCircleAll(points[i], 0.05f), lone[i]) << i;
+  }
+  lock->transform().localPosition = {9, 0, 0};
+  EXPECT_EQ(engine.physics().OverlapPoint({9, 0}), lock);
+  EXPECT_EQ(engine.physics().OverlapPoint({5.5f, 0}), nullptr);
+}
+
 // Every change a query could see moves the revision; a world left alone keeps it, and reshaping
 // follows each input of a shape (its own values, a parent's pose, the body's scale).
 TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
