@@ -191,12 +191,12 @@ ClipPtr SynthMusicLoop(const std::atomic<bool>* stop) {
   constexpr int kChords = 4;
   constexpr float kStep = 0.5f;  // arpeggio step, seconds
   constexpr float kPluckSeconds = 2.5f;  // pluck length, long enough to decay to silence
+  constexpr size_t kStopCheckSamples = 8192;  // how often a long loop looks at `stop`
   Buffer b(kChordSeconds * kChords);
   // Cmaj7 - Am7 - Fmaj7 - G6, semitones from A4.
   const int chords[kChords][4] = {{-9, -5, -2, 2}, {-12, -9, -5, -2}, {-16, -12, -9, -5}, {-14, -10, -7, -5}};
   const size_t chordSamples = size_t(kChordSeconds * kSr);
   for (int c = 0; c < kChords; ++c) {
-    if (stopped()) return nullptr;
     const size_t s0 = size_t(c) * chordSamples;
     // Pad: soft detuned sines with a slow swell and release inside the bar, so bars join (and
     // the loop wraps) through silence-free crossfades of equal shape.
@@ -206,6 +206,7 @@ ClipPtr SynthMusicLoop(const std::atomic<bool>* stop) {
       detuned.emplace_back(NoteHz(chords[c][n] - 12) * 1.003f);
     }
     for (size_t i = 0; i < chordSamples; ++i) {
+      if (i % kStopCheckSamples == 0 && stopped()) return nullptr;
       const float u = float(i) / float(chordSamples);
       const float env = std::sin(3.14159265f * u);
       float v = 0;
