@@ -59,7 +59,10 @@ def unit(name):
 def fmt(v, u):
     if v is None:
         return "failed"
-    return f"{v:.3g} {u.replace('us', 'µs')}"
+    if u == "us" and v >= 1000:
+        v, u = v / 1000, "ms"
+    digits = 0 if v >= 100 else 1 if v >= 10 else 2
+    return f"{v:.{digits}f} {u.replace('us', 'µs')}"
 
 def ratio(a, b):
     return "—" if a is None or not b else f"{a / b:.2f}"
