@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "game/game_state.h"
 #include "platform/headless/frame_time_log.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/tap_script.h"
 #include "puzzle/level_data.h"
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scene_run.h"
-#include "screens/game_state.h"
 
 namespace {
 

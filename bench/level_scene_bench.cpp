@@ -25,8 +25,8 @@
 #include "puzzle/level_geometry.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solution_player.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/sprite.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall {
 

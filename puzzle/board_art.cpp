@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_cache.h"
 
 namespace boltfall {
 
@@ -26,26 +25,10 @@ const rt::Color kWhite = rt::Color::White();
 rt::Color Mix(rt::Color a, rt::Color b, float t) { return rt::Color::Lerp(a, b, t); }
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// Sprites are made once and shared by every engine of the process, while something uses them.
-struct SpriteCache {
-  std::mutex mutex;
-  std::map<std::string, rt::SpritePtr> sprites;
-};
-
-SpriteCache& Cache() {
-  static SpriteCache cache;
-  return cache;
-}
-
+// Keys are kept apart from other files' sprites by a prefix.
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  SpriteCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  auto it = cache.sprites.find(key);
-  if (it != cache.sprites.end()) return it->second;
-  rt::SpritePtr sprite = make();
-  cache.sprites.emplace(key, sprite);
-  return sprite;
+  return rt::CachedSprite("board/" + key, make);
 }
 
 std::string Hex(rt::Color c) {
@@ -107,12 +90,6 @@ void PaintPattern(rt::ArtImage& image, const rt::Shape& clip, SkinPattern patter
 }
 
 }  // namespace
-
-size_t ReleaseUnusedBoardSprites() {
-  SpriteCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  return std::erase_if(cache.sprites, [](const auto& entry) { return entry.second.use_count() == 1; });
-}
 
 SkinLook DefaultBoardLook() {
   return {SkinPattern::PLAIN, rt::Color::Rgb(0x4F6D8A), rt::Color::Rgb(0x2E4459), rt::Color::Rgb(0x5F7E9C)};

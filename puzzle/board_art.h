@@ -1,14 +1,12 @@
-// The board's sprites, rasterised procedurally (plates once per shape and colour) and shared while
-// in use: board panel, holes with depth, screws, translucent plates with rim and
+// The board's sprites, rasterised procedurally once per process (plates once per shape and
+// colour) and shared: board panel, holes with depth, screws, translucent plates with rim and
 // soft shadow, plate holes, locks, keys, ads-hole markers, highlights, tutorial markers, the tap
 // effect's dot, and the parts of the rescue character.
 #pragma once
-#include <cstddef>
-
-#include "meta/card_skin.h"
-#include "runtime/material.h"
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "catalogue/card_skin.h"
+#include "runtime/core/math.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite.h"
 
 namespace puzzle {
 struct PlateData;
@@ -17,10 +15,6 @@ struct PlateData;
 namespace boltfall {
 
 constexpr float kArtPixelsPerUnit = 160;  // texture pixels per world metre
-
-// Lets go of the kept sprites that nothing uses any more (the plates of levels gone), so the
-// cache holds what the current scene shows; returns how many went.
-size_t ReleaseUnusedBoardSprites();
 
 // The look the board has in levels that keep their template's looks (and before any skin).
 SkinLook DefaultBoardLook();

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <memory>
 
-#include "runtime/audio.h"
+#include "runtime/host/audio.h"
 
 namespace boltfall {
 

@@ -1,4 +1,5 @@
 // Every meta popup drawn as a player sees it; PNGs go to BOLTFALL_SHOTS when it is set.
+#include "meta/level_previews.h"
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
 #include "puzzle/level_data.h"

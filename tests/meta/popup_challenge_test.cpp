@@ -1,6 +1,6 @@
 // Challenge offers: when they come, the preview, the delayed decline, play after a rewarded ad,
 // and which challenge is offered next.
-#include "meta/level_preview.h"
+#include "meta/level_previews.h"
 #include "meta/popup_challenge.h"
 #include "puzzle/level_data.h"
 #include "tests/meta/meta_popup_fixture.h"
