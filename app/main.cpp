@@ -1,5 +1,6 @@
 // boltfall: the program. Reads the command line, finds the player's data folder, wires the platform
 // services into the engine, registers the scenes and runs them in a window or headless.
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -24,8 +25,15 @@
 namespace {
 
 constexpr int kExitBadUsage = 2;
+// Blocks this large (pictures, level buffers) get pages of their own that go back to the system
+// when freed, and free memory at the top of the heap past the trim size is handed back at once:
+// otherwise the allocator keeps what a level let go of for good.
+constexpr int kOwnPagesFromBytes = 128 * 1024;
+constexpr int kTrimFromBytes = 1024 * 1024;
 
 int Run(const platform::CommandLine& line) {
+  mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
+  mallopt(M_TRIM_THRESHOLD, kTrimFromBytes);
   rt::InitLogging();
   std::filesystem::path dataDir =
       rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));

@@ -1,6 +1,11 @@
-// The largest normal level: a scene change into it (the Game scene built, the level template
-// copied and wired, its first frame run) beside a bare parse of its level file, and one frame of
-// its board in play beside a bare Box2D step of the same bodies; prints both ratios.
+// The largest normal level, against bare baselines doing the same work by the least means:
+// - a scene change into it (the Game scene built, the level copied and wired, its first frame)
+//   beside a bare parse of its level file plus creating its bodies in a fresh Box2D world;
+// - one frame of its board in play, two solution moves in so that plates swing, beside a bare
+//   Box2D step of the same bodies as the game has then: each plate as its own convex pieces with
+//   its hole sensors, static, hinged or free as the game holds it, the holes and the counting
+//   trigger, plates meeting nothing but the trigger as in the game.
+// Prints both ratios.
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -14,17 +19,23 @@
 
 #include "app/headless_game.h"
 #include "bench/ratio_main.h"
+#include "puzzle/iron.h"
+#include "puzzle/level.h"
 #include "puzzle/level_data.h"
+#include "puzzle/level_geometry.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/solution_player.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60;
 constexpr int kSettleFrames = 120;     // frames before timing: the level loaded and the fade gone
 constexpr int kMovesBeforeTiming = 2;  // solution moves played first, so plates swing
-constexpr float kHoleRadius = 0.2f;    // metres, the sensor circle of a hole
-constexpr int kVelocityIterations = 8, kPositionIterations = 3;
+constexpr int kVelocityIterations = 8, kPositionIterations = 3;  // the game's solver passes
+constexpr float kGravityY = -9.81f;
+constexpr uint16_t kPlateBits = 0x1, kTriggerBits = 0x2, kFixedBits = 0x4;
 
 const std::vector<puzzle::LevelData>& Levels() {
   static const auto levels =
@@ -52,6 +63,75 @@ std::filesystem::path TempDir() {
   return ::mkdtemp(name) ? std::filesystem::path(name) : std::filesystem::path();
 }
 
+// How the game holds one plate at the moment the frames are timed.
+struct PlateState {
+  rt::RigidbodyType2D type = rt::RigidbodyType2D::Static;
+  rt::Vec2 position;
+  float degrees = 0;
+  bool hinged = false;
+  rt::Vec2 pin;  // world point of the hinge
+};
+
+b2Body* AddBody(b2World& world, b2BodyType type, rt::Vec2 at, float degrees = 0) {
+  b2BodyDef def;
+  def.type = type;
+  def.position = {at.x, at.y};
+  def.angle = degrees * rt::kDegToRad;
+  return world.CreateBody(&def);
+}
+
+void AddCircle(b2Body* body, rt::Vec2 centre, float radius, bool sensor, uint16_t category, uint16_t mask) {
+  b2CircleShape circle;
+  circle.m_p = {centre.x, centre.y};
+  circle.m_radius = radius;
+  b2FixtureDef def;
+  def.shape = &circle;
+  def.isSensor = sensor;
+  def.density = sensor ? 0 : 1;
+  def.filter.categoryBits = category;
+  def.filter.maskBits = mask;
+  body->CreateFixture(&def);
+}
+
+// The level's bodies in a bare world, plates as `states` say (all static when empty).
+void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::vector<PlateState>& states) {
+  b2Body* ground = AddBody(world, b2_staticBody, {});
+  for (const puzzle::HoleData& h : level.holes) AddCircle(AddBody(world, b2_staticBody, h.position), {}, puzzle::kHoleRadius, false, kFixedBits, 0);
+  for (size_t i = 0; i < level.plates.size(); ++i) {
+    const puzzle::PlateData& p = level.plates[i];
+    PlateState s{rt::RigidbodyType2D::Static, p.position, p.rotation};
+    if (i < states.size()) s = states[i];
+    b2Body* body = AddBody(world, s.type == rt::RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody, s.position, s.degrees);
+    for (const puzzle::Polygon& piece : puzzle::ConvexPieces(puzzle::PlateOutline(p))) {
+      b2Vec2 points[b2_maxPolygonVertices];
+      for (size_t k = 0; k < piece.size(); ++k) points[k] = {piece[k].x, piece[k].y};
+      b2PolygonShape shape;
+      shape.Set(points, int(piece.size()));
+      b2FixtureDef def;
+      def.shape = &shape;
+      def.density = 1;
+      def.filter.categoryBits = kPlateBits;
+      def.filter.maskBits = kTriggerBits;
+      body->CreateFixture(&def);
+    }
+    for (rt::Vec2 h : puzzle::PlateHoles(p)) AddCircle(body, h, puzzle::kPlateHoleRadius, true, kPlateBits, kTriggerBits);
+    if (s.hinged) {
+      b2RevoluteJointDef hinge;
+      hinge.Initialize(ground, body, {s.pin.x, s.pin.y});
+      world.CreateJoint(&hinge);
+    }
+  }
+  b2Body* trigger = AddBody(world, b2_staticBody, level.countingTrigger.center);
+  b2PolygonShape box;
+  box.SetAsBox(level.countingTrigger.size.x / 2, level.countingTrigger.size.y / 2);
+  b2FixtureDef def;
+  def.shape = &box;
+  def.isSensor = true;
+  def.filter.categoryBits = kTriggerBits;
+  def.filter.maskBits = kPlateBits;
+  trigger->CreateFixture(&def);
+}
+
 void BM_LevelSceneChange(benchmark::State& state) {
   const std::filesystem::path dir = TempDir();
   rt::Engine engine;
@@ -66,15 +146,23 @@ void BM_LevelSceneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneChange)->Unit(benchmark::kMicrosecond);
 
-void BM_BareLevelFileParse(benchmark::State& state) {
+void BM_BareParseAndBodies(benchmark::State& state) {
   const std::filesystem::path file = boltfall::ShippedGameData() / "levels" / (LevelName(LargestLevel()) + ".json");
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
   const std::string json = text.str();
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(json));
+  const puzzle::LevelData& level = Levels()[LargestLevel()];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(nlohmann::json::parse(json));
+    b2World world({0, kGravityY});
+    AddLevelBodies(world, level, {});
+    benchmark::DoNotOptimize(world.GetBodyCount());
+  }
 }
-BENCHMARK(BM_BareLevelFileParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParseAndBodies)->Unit(benchmark::kMicrosecond);
+
+std::vector<PlateState> gPlates;  // the game's plates as the timed frames found them
 
 void BM_LevelFrame(benchmark::State& state) {
   const std::filesystem::path dir = TempDir();
@@ -90,62 +178,35 @@ void BM_LevelFrame(benchmark::State& state) {
     engine.Frame(kFrame);
     engine.input().QueuePointerUp(engine.input().mousePosition());
   }
+  gPlates.clear();
+  for (const rt::Ref<boltfall::Iron>& iron : boltfall::LevelManager::Ins().currentLevel->irons) {
+    PlateState s;
+    if (iron && iron->rb) {
+      s.type = iron->rb->bodyType();
+      s.position = iron->transform().position().xy();
+      s.degrees = iron->transform().rotation();
+      s.hinged = iron->hinge && iron->hinge->enabled() && s.type == rt::RigidbodyType2D::Dynamic;
+      if (s.hinged) s.pin = iron->transform().TransformPoint(iron->hinge->anchor());
+    }
+    gPlates.push_back(s);
+  }
+  int moving = 0;
+  for (const PlateState& s : gPlates) moving += s.type == rt::RigidbodyType2D::Dynamic;
   for (auto _ : state) engine.Frame(kFrame);
   if (boltfall::LevelManager::Ins().outcome != boltfall::LevelOutcome::None) state.SkipWithError("level ended");
+  state.counters["moving_plates"] = moving;
   engine.NotifyQuit();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
-// The plate's bounding half size, metres.
-b2Vec2 HalfSize(const puzzle::PlateData& p) {
-  const puzzle::PlateShape& s = p.shape;
-  b2Vec2 half{0.5f, 0.5f};
-  switch (s.kind) {
-    case puzzle::ShapeKind::Capsule: half = {s.length / 2, s.radius}; break;
-    case puzzle::ShapeKind::RoundedRect: half = {s.width / 2, s.height / 2}; break;
-    case puzzle::ShapeKind::Circle: half = {s.radius, s.radius}; break;
-    case puzzle::ShapeKind::Polygon:
-      half = {0, 0};
-      for (rt::Vec2 v : s.points) half = {std::max(half.x, std::abs(v.x)), std::max(half.y, std::abs(v.y))};
-      break;
-  }
-  return {std::max(half.x * p.scale.x, 0.05f), std::max(half.y * p.scale.y, 0.05f)};
-}
-
-// The same level's bodies in a bare world: every plate a box of its size hinged at its first hole
-// (all swinging, more work than the game's board where most plates are held fast), every hole a
-// static sensor circle.
 void BM_BareBox2DStep(benchmark::State& state) {
-  const puzzle::LevelData& level = Levels()[LargestLevel()];
-  b2World world({0, -9.81f});
-  b2BodyDef groundDef;
-  b2Body* ground = world.CreateBody(&groundDef);
-  for (const puzzle::HoleData& h : level.holes) {
-    b2BodyDef def;
-    def.position = {h.position.x, h.position.y};
-    b2CircleShape circle;
-    circle.m_radius = kHoleRadius;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.isSensor = true;
-    world.CreateBody(&def)->CreateFixture(&fixture);
+  if (gPlates.empty()) {
+    state.SkipWithError("run BM_LevelFrame first: it finds how the game holds each plate");
+    return;
   }
-  for (const puzzle::PlateData& p : level.plates) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = {p.position.x, p.position.y};
-    def.angle = p.rotation * b2_pi / 180;
-    b2Body* body = world.CreateBody(&def);
-    b2PolygonShape box;
-    const b2Vec2 half = HalfSize(p);
-    box.SetAsBox(half.x, half.y);
-    body->CreateFixture(&box, 1);
-    b2RevoluteJointDef hinge;
-    const rt::Vec2 pin = p.holes.empty() ? rt::Vec2{half.x * 0.8f, 0} : p.holes.front();
-    hinge.Initialize(ground, body, body->GetWorldPoint({pin.x * p.scale.x, pin.y * p.scale.y}));
-    world.CreateJoint(&hinge);
-  }
+  b2World world({0, kGravityY});
+  AddLevelBodies(world, Levels()[LargestLevel()], gPlates);
   for (auto _ : state) world.Step(kFrame, kVelocityIterations, kPositionIterations);
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
@@ -159,6 +220,6 @@ int main(int argc, char** argv) {
   std::printf("largest normal level: %s (%zu plates, %zu holes)\n", LevelName(LargestLevel()).c_str(),
               Levels()[LargestLevel()].plates.size(), Levels()[LargestLevel()].holes.size());
   return bench::RunWithRatios(argc, argv,
-                              {{"BM_LevelSceneChange", "BM_BareLevelFileParse", "level scene change / bare file parse"},
+                              {{"BM_LevelSceneChange", "BM_BareParseAndBodies", "level scene change / bare parse and bodies"},
                                {"BM_LevelFrame", "BM_BareBox2DStep", "level frame / bare Box2D step"}});
 }

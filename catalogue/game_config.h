@@ -4,6 +4,7 @@
 // the computed and runtime fields.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "services/scene_singleton.h"
 
 namespace boltfall {
+
+class LevelPreviews;  // meta/level_previews.h: the pictures, drawn when first shown
 
 class GameConfig : public SceneSingleton<GameConfig> {
  public:
@@ -38,8 +41,9 @@ class GameConfig : public SceneSingleton<GameConfig> {
 
   bool isLoseOnce = false;  // runtime: already defeated once in the current level
   SuperHardCardScriptable superHardScript;
-  // Preview picture of each challenge level, by challenge index (rendered from the level files).
-  std::vector<rt::SpritePtr> allSpecialLevelImgs;
+  // Preview picture of each challenge level, by challenge index (drawn from the level files
+  // when first shown).
+  std::shared_ptr<LevelPreviews> allSpecialLevelImgs;
 
   // The series of a kind, normal or special.
   const CardScriptable& CardSeries(CardType type, bool special) const;

@@ -21,6 +21,20 @@ void SoundManager::ChangeSoundSetting() {
   if (soundFx) soundFx->SetMute(!on);
 }
 
+void SoundManager::Update() {
+  if (!bank) return;
+  const std::optional<SoundBank::Clips> clips = bank->TryGet();
+  if (!clips) return;
+  bank.reset();
+  Clip* slots[] = {&screwRemoveClip, &screwInsertClip, &uiClickClip, &popupClip, &gameWinClip, &metalClip1, &metalClip2};
+  for (size_t i = 0; i < std::size(slots); ++i) *slots[i] = clips->effects[i];
+  if (backgroundMusic) {
+    backgroundMusic->clip = clips->music;
+    // Muting (applied at launch) keeps the music's place, so it always plays.
+    backgroundMusic->Play();
+  }
+}
+
 void SoundManager::PlaySound(SOUND_TYPE type) {
   if (!DataManager::Ins().dataSaved.isSoundOn || !soundFx) return;
   const Clip* clips[] = {&screwRemoveClip, &screwInsertClip, &uiClickClip, &popupClip,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/host/audio.h"
+#include "services/sound_bank.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
@@ -26,6 +27,9 @@ class SoundManager : public SceneSingleton<SoundManager> {
   std::shared_ptr<rt::AudioSource> backgroundMusic;
   std::shared_ptr<rt::AudioSource> soundFx;
   Clip screwRemoveClip, screwInsertClip, uiClickClip, popupClip, gameWinClip, metalClip1, metalClip2;
+  // Scene data: where the clips come from when they are made after the launch; the music starts
+  // (looping) on the frame they arrive. Null when the clips are set directly.
+  std::shared_ptr<const SoundBank> bank;
 
   // Applies the stored settings: each source is muted exactly when its setting is off.
   void OnStart();
@@ -33,8 +37,11 @@ class SoundManager : public SceneSingleton<SoundManager> {
   void ChangeMusicSetting(bool b);
   // Flips the sound-effect setting and mutes the effects source exactly when it is now off.
   void ChangeSoundSetting();
-  // Plays one effect on the effects source, unless sound is off or the type is unknown.
+  // Plays one effect on the effects source, unless sound is off or the type is unknown (or its
+  // clip is not made yet).
   void PlaySound(SOUND_TYPE type);
+  // Takes the bank's clips once they are done.
+  void Update() override;
 };
 
 }  // namespace boltfall

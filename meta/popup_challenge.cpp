@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "catalogue/game_config.h"
+#include "meta/level_previews.h"
 #include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
@@ -30,11 +31,14 @@ void PopupChallenge::OnEnable() {
   if (count > 0) record.challengeLevel = ((record.challengeLevel % count) + count) % count;
   if (levelImg && GameConfig::Exists()) {
     const auto& previews = GameConfig::Ins().allSpecialLevelImgs;
-    if (size_t(record.challengeLevel) < previews.size()) {
-      levelImg->sprite = previews[size_t(record.challengeLevel)];
+    const size_t count = previews ? previews->size() : 0;
+    levelImg->sprite = nullptr;
+    pendingPreview_ = -1;
+    if (size_t(record.challengeLevel) < count) {
+      pendingPreview_ = record.challengeLevel;
+      ShowPreview();
     } else {
-      spdlog::error("allSpecialLevelImgs: index {} of {}", record.challengeLevel, previews.size());
-      levelImg->sprite = nullptr;
+      spdlog::error("allSpecialLevelImgs: index {} of {}", record.challengeLevel, count);
     }
   }
   if (nothanksGO) {
@@ -48,6 +52,19 @@ void PopupChallenge::OnEnable() {
                      })
         .SetTarget(gameObject());
   }
+}
+
+void PopupChallenge::ShowPreview() {
+  const auto& previews = GameConfig::Exists() ? GameConfig::Ins().allSpecialLevelImgs : nullptr;
+  rt::SpritePtr sprite = previews ? previews->Get(size_t(pendingPreview_)) : nullptr;
+  levelImg->SetEnabled(sprite != nullptr);
+  if (!sprite) return;
+  levelImg->sprite = std::move(sprite);
+  pendingPreview_ = -1;
+}
+
+void PopupChallenge::Update() {
+  if (pendingPreview_ >= 0 && levelImg) ShowPreview();
 }
 
 void PopupChallenge::PlayChallenge() {

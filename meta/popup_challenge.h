@@ -26,6 +26,8 @@ class PopupChallenge : public ScreenPopup {
   void Show() override;
   // Set-up each time it becomes visible: the offered challenge's preview, the decline button later.
   void OnEnable() override;
+  // Shows the preview once its drawing is done; the empty frame stands in until then.
+  void Update() override;
   // Play button: a rewarded ad, then the challenge level.
   void PlayChallenge();
   // Decline button: the offer moves on to the next challenge not yet played.
@@ -33,6 +35,8 @@ class PopupChallenge : public ScreenPopup {
 
  private:
   int ChallengeCount() const;
+  void ShowPreview();
+  int pendingPreview_ = -1;  // the challenge whose preview is still being drawn
 };
 
 }  // namespace boltfall

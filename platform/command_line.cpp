@@ -49,6 +49,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.level = value();
     else if (arg == "--solution")
       line.solution = true;
+    else if (arg == "--levels")
+      line.levels = ParseWhole<int>(arg, value(), 1);
     else if (arg == "--frame-times")
       line.frameTimesPath = value();
     else
@@ -58,6 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (!line.frameTimesPath.empty() && !line.headless) throw std::invalid_argument("--frame-times needs --headless");
   if (line.solution && (line.level.empty() || !line.headless))
     throw std::invalid_argument("--solution needs --headless and --level");
+  if (line.levels > 1 && !line.solution) throw std::invalid_argument("--levels needs --solution");
   return line;
 }
 
@@ -79,6 +82,8 @@ std::string CommandLineHelp() {
          "                         \"lost FRAMES\" (exit 1) or \"unfinished FRAMES\" (exit 3: the\n"
          "                         frames ran out first)\n"
          "  --solution             with --headless --level: replay the level's recorded solution\n"
+         "  --levels N             with --solution: play N levels of the list from --level on, in\n"
+         "                         one process, printing each outcome and the resident memory\n"
          "  --frame-times FILE     with --headless: write each frame's wall time (ms) to FILE\n";
 }
 

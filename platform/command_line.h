@@ -15,6 +15,7 @@ struct CommandLine {
   std::string dataDir, screenshotPath, tapsPath, scene;
   std::string level;      // "normal/003": open this level directly
   bool solution = false;  // with --level: replay the level's recorded solution
+  int levels = 1;         // with --solution: play this many levels of the list, one scene load each
   std::string frameTimesPath;  // headless: write each frame's wall time here
 };
 

@@ -3,6 +3,8 @@
 // applies the chosen skins, flashes pieces for boosters and the tutorial, and plays the rescue
 // character's reactions.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/anim/animation_player.h"
@@ -76,6 +78,18 @@ class Level : public rt::Component {
  private:
   // The pending turn back to "sad_loop"; a later key cancels it, so the last one's joy stays.
   rt::Tween rescueSadTurn_;
+
+  // Everything the defeat test reads: the physics world's revision, the mode, the layer masks and
+  // each hole's flags. Equal stamps give the same answer.
+  struct BoardStamp {
+    uint64_t physicsRevision = 0;
+    bool superHard = false;
+    uint32_t ironMask = 0, ironHoleMask = 0;
+    std::vector<uint8_t> holes;
+    bool operator==(const BoardStamp&) const = default;
+  };
+  BoardStamp CurrentBoardStamp();
+  std::optional<BoardStamp> lastFreeBoard_;  // the board as last found with a free hole
 };
 
 }  // namespace boltfall

@@ -279,8 +279,6 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   }
 
   level.countingTrigger = ReadArea(r["countingTrigger"]);
-  CheckPlatesOverHoles(level, source);
-  CheckTriggers(level, source);
 
   if (r.Has("solution")) {
     rt::JsonReader moves = r["solution"];
@@ -297,6 +295,11 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
 }
 
 }  // namespace
+
+void CheckLevelGeometry(const LevelData& level) {
+  CheckPlatesOverHoles(level, level.source);
+  CheckTriggers(level, level.source);
+}
 
 LevelData ParseLevel(const std::string& text, const std::string& source) { return ReadLevel(rt::ParseJson(text, source), source); }
 

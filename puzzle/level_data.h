@@ -1,4 +1,4 @@
-// A level as plain data, read from one JSON file under data/levels/ and validated on load.
+// A level as plain data, read from one JSON file under data/levels/ and checked on load.
 // Every fault names the file and the field ("normal/003.json.plates[2].layer: ..."). World units
 // are metres, angles degrees counter-clockwise, the board is centred on the origin.
 // The format is described in data/levels/README.md.
@@ -104,8 +104,15 @@ struct LevelData {
   int targetRescue() const { return isRescue ? int(rescue.keys.size()) : 0; }
 };
 
-// Parses and validates one level. `source` names it in errors. Throws rt::DataError.
+// Parses and validates one level: every check that guards memory, ranges and kinds. `source`
+// names it in errors. Throws rt::DataError.
 LevelData ParseLevel(const std::string& text, const std::string& source);
+// The design's geometric checks, beyond what loading needs: each hole clearly inside or outside
+// every plate, screws only through plate holes, every plate held and starting in its hanging
+// pose, no key or counting area within reach of a held plate. The validator, the generator and
+// the tests run them over every level; the game trusts its shipped levels and skips them.
+// Throws rt::DataError naming the file and field.
+void CheckLevelGeometry(const LevelData& level);
 // Reads `path`; errors name `source` (the path when empty).
 LevelData LoadLevelFile(const std::string& path, const std::string& source = "");
 

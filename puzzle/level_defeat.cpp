@@ -38,9 +38,34 @@ bool BoosterTapPending() { return GamePlay::Exists() && GamePlay::Ins().BoosterT
 
 }  // namespace
 
+Level::BoardStamp Level::CurrentBoardStamp() {
+  BoardStamp stamp;
+  stamp.physicsRevision = engine().system<rt::PhysicsWorld>().Revision();
+  stamp.superHard = game::Record().isSuperHard;
+  const bool play = GamePlay::Exists();
+  stamp.ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
+  stamp.ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
+  stamp.holes.reserve(holes.size());
+  for (const rt::Ref<Hole>& ref : holes) {
+    const Hole* hole = ref.get();
+    stamp.holes.push_back(hole ? uint8_t(1 | hole->hasScrew << 1 | hole->hasLock << 2 | hole->hasAdsHole << 3) : 0);
+  }
+  return stamp;
+}
+
 void Level::Update() {
-  if (game::CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && !BoosterTapPending() && CheckDefeatCondition())
+  if (game::CurrentGameState() != GameState::GAMEPLAY || isDefeatChecked || BoosterTapPending()) return;
+  // Nothing changes the scene between the stamp and the test's queries: one sync serves them all.
+  const rt::PhysicsWorld::QueryBatch batch(engine().system<rt::PhysicsWorld>());
+  // A board unchanged since it was last found with a free hole still has one.
+  BoardStamp stamp = CurrentBoardStamp();
+  if (stamp == lastFreeBoard_) return;
+  if (CheckDefeatCondition()) {
+    lastFreeBoard_.reset();
     StartRoutine(CheckDefeatContinuously());
+  } else {
+    lastFreeBoard_ = std::move(stamp);
+  }
 }
 
 rt::Routine Level::CheckDefeatContinuously() {

@@ -14,6 +14,7 @@
 #include "puzzle/screw_skin.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input.h"
+#include "runtime/render/sprite_cache.h"
 #include "save/player_record.h"
 #include "services/simple_pool.h"
 
@@ -40,6 +41,7 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
   currentLevel = level;
   level->OnInit();
   ironLeft = level->numberIron;
+  rt::ReleaseUnusedSprites();  // the pictures of earlier levels
 }
 
 void LevelManager::LoadLevel() {

@@ -33,22 +33,21 @@ constexpr int kHoleOrder = 2;
 // on top, and plate holes are made after the screws.
 static_assert(puzzle::kMaxLayer * 2 + 4 < kShaftOrder, "plates must draw under the screws");
 
-// Template copies are drawn; the template itself never is, so it skips the rasterising.
-rt::SpriteRenderer* AddSprite(rt::GameObject& go, bool draw, rt::SpritePtr (*make)(), int order) {
+rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr (*make)(), int order) {
   auto* rend = go.AddComponent<rt::SpriteRenderer>();
-  if (draw) rend->sprite = make();
+  rend->sprite = make();
   rend->sortingOrder = order;
   return rend;
 }
 
-void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board, bool draw) {
+void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board) {
   rt::GameObject* square = root.CreateChild("Square");
   square->layer = kSquareLayer;
   level.square = &square->transform();
   level.boardSize = {board.width, board.height};
   level.boardCornerRadius = board.cornerRadius;
   auto* rend = square->AddComponent<rt::SpriteRenderer>();
-  if (draw) rend->sprite = BoardSprite(DefaultBoardLook(), level.boardSize, board.cornerRadius);
+  rend->sprite = BoardSprite(DefaultBoardLook(), level.boardSize, board.cornerRadius);
   rend->sortingOrder = kBoardOrder;
   level.squareRend = rend;
   square->AddComponent<rt::BoxCollider2D>()->size = level.boardSize;
@@ -56,7 +55,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   auto* flinker = square->AddComponent<Flinker>();
   rt::GameObject* glow = square->CreateChild("Glow");
   auto* glowRend = glow->AddComponent<rt::SpriteRenderer>();
-  if (draw) glowRend->sprite = BoardGlowSprite(level.boardSize, board.cornerRadius);
+  glowRend->sprite = BoardGlowSprite(level.boardSize, board.cornerRadius);
   glowRend->sortingOrder = kBoardGlowOrder;
   glowRend->color = flinker->originalColor;
   glow->SetActive(false);
@@ -64,7 +63,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   flinker->SetEnabled(false);
 }
 
-void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index, bool draw) {
+void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index) {
   rt::GameObject* go = root.CreateChild("Hole " + std::to_string(index));
   go->layer = kHoleBodyLayer;
   go->transform().localPosition = data.position;
@@ -78,7 +77,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   auto* body = go->AddComponent<rt::CircleCollider2D>();
   body->radius = puzzle::kHoleRadius;
   hole->collider = body;
-  hole->holeRend = AddSprite(*go, draw, HoleSprite, kHoleOrder);
+  hole->holeRend = AddSprite(*go, HoleSprite, kHoleOrder);
   hole->holeRend->material = HoleMaterial(DefaultHoleLook());
 
   rt::GameObject* range = go->CreateChild("Range");
@@ -90,7 +89,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   level.holes.push_back(hole);
 }
 
-void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& data, int index, bool draw) {
+void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& data, int index) {
   rt::GameObject* go = root.CreateChild("Iron " + std::to_string(index));
   go->layer = kIronLayer;
   go->tag = "Iron";
@@ -119,7 +118,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
   rt::GameObject* bodyArt = go->CreateChild("Body");
   bodyArt->transform().localScale = unscale;
   auto* rend = bodyArt->AddComponent<rt::SpriteRenderer>();
-  if (draw) rend->sprite = PlateSprite(data);
+  rend->sprite = PlateSprite(data);
   rend->sortingOrder = data.layer * 2 + 3;
   iron->allRends.push_back(rend);
 
@@ -151,18 +150,20 @@ rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const 
 std::string LevelTemplateFolder(puzzle::LevelList list) { return std::string("Levels/") + puzzle::LevelListFolder(list); }
 
 void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTutorial) {
-  const bool draw = !root.isAsset();
   auto* level = root.AddComponent<Level>();
   level->numberIron = data.numberIron;
   level->superHardTime = data.superHardTime;
   level->isRescue = data.isRescue;
   level->targetRescue = data.targetRescue();
+  // The template itself keeps the level's values only: its pieces, their colliders and pictures
+  // are built when it is copied, so that a launch does not build every level of every list.
+  if (root.isAsset()) return;
   level->holeInIron = BoardTemplates(root.engine()).holeInIron;
   level->currentBackMaterial = HoleMaterial(DefaultHoleLook());
 
-  BuildBoard(root, *level, data.board, draw);
-  for (size_t i = 0; i < data.holes.size(); ++i) BuildHole(root, *level, data.holes[i], int(i), draw);
-  for (size_t i = 0; i < data.plates.size(); ++i) BuildPlate(root, *level, data.plates[i], int(i), draw);
+  BuildBoard(root, *level, data.board);
+  for (size_t i = 0; i < data.holes.size(); ++i) BuildHole(root, *level, data.holes[i], int(i));
+  for (size_t i = 0; i < data.plates.size(); ++i) BuildPlate(root, *level, data.plates[i], int(i));
 
   rt::GameObject* counting = AddTrigger(root, "RangeCheckIron", data.countingTrigger);
   counting->AddComponent<RangeCheckIron>()->level = level;
@@ -172,11 +173,11 @@ void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTu
     auto* key = go->AddComponent<Key>();
     key->hole = level->holes.at(size_t(data.keys[i].hole));
     auto* rend = go->AddComponent<rt::SpriteRenderer>();
-    if (draw) rend->sprite = KeySprite();
+    rend->sprite = KeySprite();
     rend->sortingOrder = kKeyOrder;
     level->keys.push_back(key);
   }
-  if (data.isRescue) BuildRescue(root, *level, data.rescue, draw);
+  if (data.isRescue) BuildRescue(root, *level, data.rescue);
   if (withTutorial) {
     auto* tutorial = root.AddComponent<Tutorial>();
     tutorial->level = level;

@@ -1,7 +1,7 @@
 // Level templates: an engine template per level file, whose blueprint builds the level object from
 // the level's data (board, holes, plates with their physics, counting trigger, keys, rescue
-// character). Copying the template builds a fresh level; plate sprites are rasterised then, not
-// for the template itself.
+// character). The template holds the level's values only; copying it builds a fresh level with
+// every piece, and its plate sprites are rasterised then.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,8 +17,8 @@ class Level;
 // Resource folder of a list's templates: "Levels/normal", ...
 std::string LevelTemplateFolder(puzzle::LevelList list);
 
-// Builds a level object from data into `root` (the blueprint of a level template); the first
-// level carries the tutorial.
+// Builds a level object from data into `root` (the blueprint of a level template; for the template
+// itself only the Level and its values); the first level carries the tutorial.
 void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTutorial);
 
 // One template per level, in list order, registered under the list's folder.

@@ -47,7 +47,7 @@ rt::Animation Pose(const char* name, float seconds, bool happy, float hop, float
 
 }  // namespace
 
-void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data, bool draw) {
+void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data) {
   rt::GameObject* character = root.CreateChild("Rescue");
   character->transform().localPosition = data.character;
   character->transform().localScale = {data.characterScale, data.characterScale, 1};
@@ -57,12 +57,10 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
   happyFace->transform().localPosition = sadFace->transform().localPosition = {0, 0.02f, 0};
   rt::GameObject* cage = character->CreateChild("Cage");
   cage->AddComponent<RescueLock>();
-  if (draw) {
-    AddSprite(*body, CharacterBodySprite(), kCharacterOrder);
-    AddSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
-    AddSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
-    AddSprite(*cage, CageSprite(), kCageOrder);
-  }
+  AddSprite(*body, CharacterBodySprite(), kCharacterOrder);
+  AddSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
+  AddSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
+  AddSprite(*cage, CageSprite(), kCageOrder);
   auto* anim = character->AddComponent<rt::AnimationPlayer>();
   anim->AddAnimation(Pose("happy", 0.5f, true, 0.18f, 6));
   anim->AddAnimation(Pose("happy_loop", 0.6f, true, 0.12f, 4));
@@ -74,7 +72,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     const puzzle::RescueKeyData& keyData = data.keys[i];
     rt::GameObject* chain = root.CreateChild("Chain " + std::to_string(i));
     chain->transform().localPosition = keyData.chain;
-    if (draw) AddSprite(*chain, ChainSprite(), kChainOrder);
+    AddSprite(*chain, ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
     key->layer = kTriggerLayer;
@@ -83,7 +81,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     box->size = keyData.area.size;
     box->isTrigger = true;
     key->AddComponent<RescueKey>()->chain = chain;
-    if (draw) AddSprite(*key, KeySprite(), kKeyOrder);
+    AddSprite(*key, KeySprite(), kKeyOrder);
   }
 }
 

@@ -8,7 +8,7 @@ namespace boltfall {
 
 class Level;
 
-// Adds the rescue pieces to a level being built; `draw` when the copy is shown.
-void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data, bool draw);
+// Adds the rescue pieces to a level being built.
+void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data);
 
 }  // namespace boltfall

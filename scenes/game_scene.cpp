@@ -1,6 +1,8 @@
 #include "scenes/game_scene.h"
 
+#include <array>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
 #include "boosters/drill_templates.h"
@@ -225,9 +227,30 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   form->gamePlay = play;
 }
 
+constexpr puzzle::LevelList kLevelLists[] = {puzzle::LevelList::Normal, puzzle::LevelList::Hard,
+                                             puzzle::LevelList::Challenge, puzzle::LevelList::SuperHard};
+
 std::vector<puzzle::LevelData> LoadListIfPresent(const std::string& root, puzzle::LevelList list) {
   if (!std::filesystem::is_directory(std::filesystem::path(root) / puzzle::LevelListFolder(list))) return {};
   return puzzle::LoadLevelList(root, list);
+}
+
+// The templates, hints and challenge data of the lists, made once on the main thread.
+void FillLibrary(rt::Engine& engine, LevelLibrary& library, const std::array<std::vector<puzzle::LevelData>, 4>& lists,
+                 const GameSceneSettings& settings) {
+  const bool forgiving = settings.forcedLevel.has_value();
+  for (puzzle::LevelList list : kLevelLists) {
+    const std::vector<puzzle::LevelData>& data = lists[size_t(list)];
+    library.lists[int(list)] = CreateLevelTemplates(engine, list, data);
+    if (list == puzzle::LevelList::Challenge) library.challengeData = data;
+    if (list == puzzle::LevelList::Normal) library.allHints = MakeHintPictures("allHints", data, forgiving);
+    if (list == puzzle::LevelList::SuperHard) library.allSuperHardHints = MakeHintPictures("allSuperHardHints", data, forgiving);
+  }
+  if (settings.forcedLevel) {
+    const auto& list = library.lists[int(settings.forcedLevel->list)];
+    if (settings.forcedLevel->index >= int(list.size()))
+      throw std::invalid_argument("--level: the list has " + std::to_string(list.size()) + " levels");
+  }
 }
 
 }  // namespace
@@ -250,25 +273,23 @@ LevelChoice ParseLevelChoice(const std::string& text) {
 }
 
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
+  // The level files are read and checked on a worker while the Loading scene runs; the first
+  // build of the Game scene takes them (a damaged file fails that build, naming the file).
+  using Lists = std::array<std::vector<puzzle::LevelData>, 4>;
+  auto lists = std::make_shared<std::shared_future<Lists>>(std::async(std::launch::async, [root = settings.levelsRoot] {
+    Lists out;
+    for (puzzle::LevelList list : kLevelLists) out[size_t(list)] = LoadListIfPresent(root, list);
+    return out;
+  }));
   auto library = std::make_shared<LevelLibrary>();
-  for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
-                                 puzzle::LevelList::SuperHard}) {
-    std::vector<puzzle::LevelData> data = LoadListIfPresent(settings.levelsRoot, list);
-    library->lists[int(list)] = CreateLevelTemplates(engine, list, data);
-    if (list == puzzle::LevelList::Challenge) library->challengeData = data;
-    const bool forgiving = settings.forcedLevel.has_value();
-    if (list == puzzle::LevelList::Normal) library->allHints = MakeHintPictures("allHints", data, forgiving);
-    if (list == puzzle::LevelList::SuperHard)
-      library->allSuperHardHints = MakeHintPictures("allSuperHardHints", data, forgiving);
-  }
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
-  if (settings.forcedLevel) {
-    const auto& list = library->lists[int(settings.forcedLevel->list)];
-    if (settings.forcedLevel->index >= int(list.size()))
-      throw std::invalid_argument("--level: the list has " + std::to_string(list.size()) + " levels");
-  }
-  engine.scenes().Register(SceneName(Scene::Game),
-                           [settings, library](rt::Engine& e) { BuildGameScene(e, settings, *library); });
+  engine.scenes().Register(SceneName(Scene::Game), [settings, library, lists](rt::Engine& e) {
+    if (lists->valid()) {
+      FillLibrary(e, *library, lists->get(), settings);
+      *lists = {};  // the data lives on in the templates, hints and previews
+    }
+    BuildGameScene(e, settings, *library);
+  });
 }
 
 }  // namespace boltfall

@@ -16,7 +16,7 @@
 #include "scenes/sdk_managers.h"
 #include "screens/form_loading.h"
 #include "screens/ui_manager.h"
-#include "services/sound_synth.h"
+#include "services/sound_bank.h"
 
 namespace boltfall {
 
@@ -123,25 +123,14 @@ UIManager* AddUIManager(rt::Engine& engine) {
 namespace {
 
 void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
-  // Synthesised once per process; the clips are shared, immutable.
-  static const ClipPtr music = SynthMusicLoop();
-  static const ClipPtr effects[] = {SynthScrewOut(), SynthScrewIn(),    SynthClick(),    SynthPopup(),
-                                    SynthWinFanfare(), SynthMetalClank(), SynthMetalThud()};
+  // Synthesised once per process, off the start path; the clips are shared, immutable.
+  static const auto bank = std::make_shared<const SoundBank>();
   auto* sound = managers->AddComponent<SoundManager>();
   sound->backgroundMusic = std::make_shared<rt::AudioSource>(engine.services().audio);
-  sound->backgroundMusic->clip = music;
   sound->backgroundMusic->loop = true;
   sound->backgroundMusic->volume = kMusicVolume;
   sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
-  sound->screwRemoveClip = effects[0];
-  sound->screwInsertClip = effects[1];
-  sound->uiClickClip = effects[2];
-  sound->popupClip = effects[3];
-  sound->gameWinClip = effects[4];
-  sound->metalClip1 = effects[5];
-  sound->metalClip2 = effects[6];
-  // Muting (applied at launch) keeps the music's place, so it always plays.
-  sound->backgroundMusic->Play();
+  sound->bank = bank;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
 #include "meta/cheat_panel.h"
-#include "meta/level_preview.h"
+#include "meta/level_previews.h"
 #include "meta/popup_challenge.h"
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_no_internet.h"
@@ -328,8 +328,8 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
 }
 
 void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels) {
-  if (config.allSpecialLevelImgs.size() == challengeLevels.size()) return;
-  config.allSpecialLevelImgs = LevelPreviewSprites(challengeLevels);
+  if (config.allSpecialLevelImgs && config.allSpecialLevelImgs->size() == challengeLevels.size()) return;
+  config.allSpecialLevelImgs = std::make_shared<LevelPreviews>(challengeLevels);
 }
 
 }  // namespace boltfall

@@ -28,7 +28,8 @@ struct MetaPopupSettings {
 void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
                      const MetaPopupSettings& settings);
 
-// Renders the challenge previews into the catalogue (once per run; the catalogue keeps them).
+// Gives the catalogue the challenge levels' previews, drawn when first shown (once per run; the
+// catalogue keeps them).
 void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels);
 
 namespace metascene {

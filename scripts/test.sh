@@ -16,10 +16,13 @@ release_flags="-O2 -g1 -DNDEBUG"
 sanitize_flags="-O1 -g1 -DNDEBUG"
 
 # Says what starts next, with the CPU time (user, system) the run has used so far.
+# (times runs in this shell, not a subshell, so that it sees the children's time.)
 step() {
-  local used
-  used="$(times | tail -n 1)"
-  say "$* [CPU so far: $used]"
+  local record
+  record="$(mktemp)"
+  times >"$record"
+  say "$* [CPU so far: $(tail -n 1 "$record")]"
+  rm -f "$record"
 }
 
 release_dir="${BOLTFALL_BUILD_DIR:-$BOLTFALL_ROOT/build-release}"

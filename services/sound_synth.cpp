@@ -34,13 +34,27 @@ struct Noise {
   }
 };
 
+// A sine of fixed pitch whose phase is kept within one turn: sin stays exact and on its fast path
+// however long the clip.
+struct Oscillator {
+  explicit Oscillator(float hz) : step(double(kTwoPi) * hz / kSr) {}
+  double step, phase = 0;
+  float Next() {
+    const float v = std::sin(float(phase));
+    phase += step;
+    if (phase >= kTwoPi) phase -= kTwoPi;
+    return v;
+  }
+};
+
 // A decaying sine partial starting at `start` seconds.
 void AddPartial(Buffer& b, float start, float freq, float amp, float decaySeconds, float length) {
   const size_t s0 = size_t(start * kSr), n = size_t(length * kSr);
+  Oscillator osc(freq);
   for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
     const float t = float(i) / kSr;
     const float attack = std::min(1.f, t / 0.002f);
-    b.samples[s0 + i] += amp * attack * std::exp(-t / decaySeconds) * std::sin(kTwoPi * freq * t);
+    b.samples[s0 + i] += amp * attack * std::exp(-t / decaySeconds) * osc.Next();
   }
 }
 
@@ -63,6 +77,7 @@ void AddSweep(Buffer& b, float start, float f0, float f1, float amp, float lengt
     const float u = float(i) / float(n);
     const float freq = f0 * std::pow(f1 / f0, u);
     phase += kTwoPi * freq / kSr;
+    if (phase >= kTwoPi) phase -= kTwoPi;
     const float env = std::sin(3.14159265f * u) * std::exp(-2.f * u);
     b.samples[s0 + i] += amp * env * (std::sin(phase) + 0.25f * std::sin(2 * phase));
   }
@@ -170,11 +185,13 @@ ClipPtr SynthMetalThud() {
   return Finish(b, "metal_2", kEffectPeak, true);
 }
 
-ClipPtr SynthMusicLoop() {
+ClipPtr SynthMusicLoop(const std::atomic<bool>* stop) {
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   constexpr float kChordSeconds = 4.f;  // one chord per bar at 60 bpm
   constexpr int kChords = 4;
   constexpr float kStep = 0.5f;  // arpeggio step, seconds
   constexpr float kPluckSeconds = 2.5f;  // pluck length, long enough to decay to silence
+  constexpr size_t kStopCheckSamples = 8192;  // how often a long loop looks at `stop`
   Buffer b(kChordSeconds * kChords);
   // Cmaj7 - Am7 - Fmaj7 - G6, semitones from A4.
   const int chords[kChords][4] = {{-9, -5, -2, 2}, {-12, -9, -5, -2}, {-16, -12, -9, -5}, {-14, -10, -7, -5}};
@@ -183,28 +200,31 @@ ClipPtr SynthMusicLoop() {
     const size_t s0 = size_t(c) * chordSamples;
     // Pad: soft detuned sines with a slow swell and release inside the bar, so bars join (and
     // the loop wraps) through silence-free crossfades of equal shape.
+    std::vector<Oscillator> pad, detuned;
+    for (int n = 0; n < 4; ++n) {
+      pad.emplace_back(NoteHz(chords[c][n] - 12));
+      detuned.emplace_back(NoteHz(chords[c][n] - 12) * 1.003f);
+    }
     for (size_t i = 0; i < chordSamples; ++i) {
-      const float t = float(i) / kSr;
+      if (i % kStopCheckSamples == 0 && stopped()) return nullptr;
       const float u = float(i) / float(chordSamples);
       const float env = std::sin(3.14159265f * u);
       float v = 0;
-      for (int n = 0; n < 4; ++n) {
-        const float f = NoteHz(chords[c][n] - 12);
-        v += std::sin(kTwoPi * f * t) + 0.5f * std::sin(kTwoPi * f * 1.003f * t);
-      }
+      for (int n = 0; n < 4; ++n) v += pad[size_t(n)].Next() + 0.5f * detuned[size_t(n)].Next();
       b.samples[s0 + i] += 0.09f * env * v;
     }
     // Plucked arpeggio up and down the chord; the last tails wrap round to the loop's start so
     // the loop point has no seam.
     const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
     for (int k = 0; k < 8; ++k) {
+      if (stopped()) return nullptr;
       const size_t start = s0 + size_t(float(k) * kStep * kSr);
       const float f = NoteHz(chords[c][order[k]]);
+      Oscillator tone(f), octave(2 * f);
       for (size_t i = 0; i < size_t(kPluckSeconds * kSr); ++i) {
         const float t = float(i) / kSr;
         const float env = std::min(1.f, t / 0.004f) * std::exp(-t / 0.35f);
-        b.samples[(start + i) % b.size()] +=
-            env * (0.28f * std::sin(kTwoPi * f * t) + 0.06f * std::sin(kTwoPi * 2 * f * t) * std::exp(-t / 0.18f));
+        b.samples[(start + i) % b.size()] += env * (0.28f * tone.Next() + 0.06f * octave.Next() * std::exp(-t / 0.18f));
       }
     }
   }

@@ -1,6 +1,7 @@
-// The game's sounds, synthesised into mono 16-bit PCM at start-up (no sound files are shipped).
+// The game's sounds, synthesised into mono 16-bit PCM (no sound files are shipped).
 // Each clip starts and ends at silence so that cutting one off with another does not click.
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "runtime/host/audio.h"
@@ -19,7 +20,8 @@ ClipPtr SynthPopup();         // a rounded upward "bloop" of a panel opening
 ClipPtr SynthWinFanfare();    // a bright four-note arpeggio with a sparkle on top
 ClipPtr SynthMetalClank();    // a plate striking metal: bright, ringing partials
 ClipPtr SynthMetalThud();     // a heavier, lower metal knock
-// A calm, seamlessly looping music track (soft pads under a slow plucked arpeggio).
-ClipPtr SynthMusicLoop();
+// A calm, seamlessly looping music track (soft pads under a slow plucked arpeggio). Gives up
+// and returns null soon after `stop` turns true.
+ClipPtr SynthMusicLoop(const std::atomic<bool>* stop = nullptr);
 
 }  // namespace boltfall

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   for (const std::string& file : files) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
+      puzzle::CheckLevelGeometry(level);
       tools::RulesModel model(level);
       tools::SolveResult r = tools::Solve(model, limits);
       std::printf("%s: %s, %zu moves, %zu states, %zu fragile moves left out\n", file.c_str(),

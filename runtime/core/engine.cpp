@@ -95,11 +95,14 @@ Component* Engine::InstantiateComponent(const Component& original, Transform* pa
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
   // Refreshing may build again (Awake creating objects): take the queue first.
+  // An object already visited in this pass had its whole subtree refreshed with it, and changes
+  // made since (outside a build) refreshed themselves at once: refreshing it again does nothing.
   while (!refreshQueue_.empty()) {
     auto queue = std::move(refreshQueue_);
     refreshQueue_.clear();
+    ++refreshPass_;
     for (auto& r : queue)
-      if (GameObject* go = r.get()) go->RefreshTree();
+      if (GameObject* go = r.get(); go && go->refreshPass_ != refreshPass_) go->RefreshTree(refreshPass_);
   }
 }
 

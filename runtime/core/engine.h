@@ -4,6 +4,7 @@
 //   -> fixed physics steps (1/60 s) with trigger notifications -> late destroy queue.
 // Drawing is the front end's job: it reads the scene after Frame() returns.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,6 +171,7 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool objectsDirty_ = false;  // destroyed objects wait in objects_ until compaction
   int buildDepth_ = 0;
+  uint64_t refreshPass_ = 0;  // counts the end-of-build refresh passes
   double physicsAccumulator_ = 0;
   struct MainThreadQueue;
   std::unique_ptr<MainThreadQueue> mainThread_;

@@ -55,13 +55,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->Refresh();
 }
 
-void GameObject::RefreshTree() {
+void GameObject::RefreshTree(uint64_t pass) {
   if (isAsset_) return;
   if (engine_.building()) {
     engine_.QueueRefresh(this);
     return;
   }
-  VisitTree(true, [](GameObject& go) {
+  VisitTree(true, [pass](GameObject& go) {
+    if (pass) go.refreshPass_ = pass;
     // Copy: a notification may add components to this object.
     std::vector<Ref<Component>> list;
     for (auto& c : go.components_) list.emplace_back(c.get());

@@ -1,6 +1,7 @@
 // A scene object: a node, a name, a tag, a layer, an active flag and a list of components.
 // Objects are created and destroyed through the Engine, which owns them.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,8 +72,9 @@ class GameObject : public Object {
   friend class Engine;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
-  // Re-evaluates awake/enable state of every component in this subtree.
-  void RefreshTree();
+  // Re-evaluates awake/enable state of every component in this subtree; a non-zero pass marks
+  // each object visited, so the end of a build refreshes a subtree once however often it was queued.
+  void RefreshTree(uint64_t pass = 0);
 
   Engine& engine_;
   Transform transform_;
@@ -80,6 +82,7 @@ class GameObject : public Object {
   bool isAsset_;
   bool destroyQueued_ = false;
   bool kept_ = false;  // survives scene loads (roots only)
+  uint64_t refreshPass_ = 0;  // the last end-of-build refresh that visited this object
   std::shared_ptr<const Blueprint> blueprint_;
   std::vector<std::unique_ptr<Component>> components_;
 };

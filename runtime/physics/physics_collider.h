@@ -29,6 +29,9 @@ class Collider2D : public Component {
   // Appends the convex pieces of the shape in the object's own coordinates multiplied by scale
   // (the lossy scale), offset included.
   virtual void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const = 0;
+  // Appends every value BuildPieces reads besides the scale, so the world rebuilds a shape only
+  // when one of them changed.
+  virtual void AppendShapeKey(std::vector<float>& key) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "runtime/physics/physics_colliders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace rt {
@@ -46,6 +47,9 @@ void AppendScaled(const std::vector<ColliderPiece>& pieces, Vec2 offset, Vec2 sc
   }
 }
 
+// An edit counter in a float key, bit for bit.
+float EditsKey(uint32_t edits) { return std::bit_cast<float>(edits); }
+
 std::vector<ColliderPiece> PolygonPieces(const std::vector<std::vector<Vec2>>& parts) {
   std::vector<ColliderPiece> pieces;
   for (const auto& part : parts) pieces.push_back(ColliderPiece::Polygon(part));
@@ -58,44 +62,63 @@ void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) 
   AppendScaled({ColliderPiece::Circle({}, radius)}, offset, scale, out);
 }
 
+void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const { key.insert(key.end(), {offset.x, offset.y, radius}); }
+
 void BoxCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendBox(Mul(offset, scale), Abs(Mul(size, scale)) / 2, 0, out);
 }
 
+void BoxCollider2D::AppendShapeKey(std::vector<float>& key) const { key.insert(key.end(), {offset.x, offset.y, size.x, size.y}); }
+
 void CapsuleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendCapsule(Mul(offset, scale), Abs(Mul(size, scale)), direction, out);
+}
+
+void CapsuleCollider2D::AppendShapeKey(std::vector<float>& key) const {
+  key.insert(key.end(), {offset.x, offset.y, size.x, size.y, direction == CapsuleDirection2D::Vertical ? 1.f : 0.f});
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   auto pieces = PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "PolygonCollider2D")));
   points_ = std::move(points);
   convexPieces_ = std::move(pieces);
+  ++edits_;
 }
+
+void PolygonCollider2D::AppendShapeKey(std::vector<float>& key) const { key.insert(key.end(), {offset.x, offset.y, EditsKey(edits_)}); }
 
 void PolygonCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendScaled(convexPieces_, offset, scale, out);
 }
 
-void CompoundCollider2D::AddCircle(Vec2 center, float radius) { parts_.push_back({ColliderPiece::Circle(center, radius)}); }
+void CompoundCollider2D::AddCircle(Vec2 center, float radius) {
+  parts_.push_back({ColliderPiece::Circle(center, radius)});
+  ++edits_;
+}
 
 void CompoundCollider2D::AddBox(Vec2 center, Vec2 size, float degrees) {
   std::vector<ColliderPiece> pieces;
   AppendBox(center, Abs(size) / 2, degrees, pieces);
   parts_.push_back(std::move(pieces));
+  ++edits_;
 }
 
 void CompoundCollider2D::AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D direction) {
   std::vector<ColliderPiece> pieces;
   AppendCapsule(center, Abs(size), direction, pieces);
   parts_.push_back(std::move(pieces));
+  ++edits_;
 }
 
 void CompoundCollider2D::AddPolygon(const std::vector<Vec2>& points) {
   parts_.push_back(PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "CompoundCollider2D"))));
+  ++edits_;
 }
 
 void CompoundCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   for (const auto& part : parts_) AppendScaled(part, offset, scale, out);
 }
+
+void CompoundCollider2D::AppendShapeKey(std::vector<float>& key) const { key.insert(key.end(), {offset.x, offset.y, EditsKey(edits_)}); }
 
 }  // namespace rt

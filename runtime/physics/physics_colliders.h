@@ -1,5 +1,6 @@
 // The concrete 2D collider shapes: circle, box, capsule, simple polygon and a compound of several.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "runtime/physics/physics_collider.h"
@@ -12,12 +13,14 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;  // metres, scaled by the larger of the object's x and y scale
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};  // full width and height, metres
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 // A rectangle with round ends: the ends' diameter is the smaller side of size.
@@ -26,6 +29,7 @@ class CapsuleCollider2D : public Collider2D {
   Vec2 size{0.5f, 1};  // full width and height, metres
   CapsuleDirection2D direction = CapsuleDirection2D::Vertical;  // along which side the ends are round
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 // Any simple polygon, concave included; split into convex pieces when its points are set.
@@ -36,10 +40,12 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(std::vector<Vec2> points);
   const std::vector<Vec2>& points() const { return points_; }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 
  private:
   std::vector<Vec2> points_;
   std::vector<ColliderPiece> convexPieces_;  // at scale 1, before the offset
+  uint32_t edits_ = 0;                       // raised by every SetPoints
 };
 
 // Several shapes acting as one collider: one trigger entry, one query result, one tag.
@@ -50,13 +56,18 @@ class CompoundCollider2D : public Collider2D {
   void AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D direction);
   // Throws std::invalid_argument for a degenerate polygon, like PolygonCollider2D.
   void AddPolygon(const std::vector<Vec2>& points);
-  void Clear() { parts_.clear(); }
+  void Clear() {
+    parts_.clear();
+    ++edits_;
+  }
   size_t shapeCount() const { return parts_.size(); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 
  private:
   // Every shape kept as its pieces at scale 1, around the object's origin.
   std::vector<std::vector<ColliderPiece>> parts_;
+  uint32_t edits_ = 0;  // raised by every change of the shapes
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,26 @@ bool SafeForEngine(const ColliderPiece& p, std::vector<b2Vec2>& welded) {
   return std::fabs(area) / 2 > kMinPieceArea;
 }
 
+// The local values a derived value (a world pose, a shape in body space) is made of, kept to tell
+// cheaply whether it may have changed: equal bits in, equal result out.
+struct InputKey {
+  std::vector<const void*> nodes;
+  std::vector<float> values;
+  // Takes the new inputs; true when they differ from the kept ones.
+  bool Refresh(std::vector<const void*>& newNodes, std::vector<float>& newValues) {
+    const bool same = newNodes == nodes && newValues.size() == values.size() &&
+                      std::memcmp(newValues.data(), values.data(), values.size() * sizeof(float)) == 0;
+    if (same) return false;
+    nodes.swap(newNodes);
+    values.swap(newValues);
+    return true;
+  }
+};
+
+void AppendLocalPose(const Transform& t, std::vector<float>& values) {
+  values.insert(values.end(), {t.localPosition.x, t.localPosition.y, t.localRotation, t.localScale.x, t.localScale.y});
+}
+
 }  // namespace
 
 struct PhysicsBodyState {
@@ -73,6 +94,7 @@ struct PhysicsBodyState {
   float syncedRotation = 0;
   b2Vec2 writtenPosition{0, 0};      // body pose last written to the Transform
   float writtenAngle = 0;
+  InputKey poseKey;                  // what syncedPosition and syncedRotation were derived from
 };
 
 struct PhysicsColliderState {
@@ -87,6 +109,7 @@ struct PhysicsColliderState {
   float density = 0, friction = 0, bounciness = 0;
   bool trigger = false;
   int layer = 0;  // the layer the contact filter sees
+  InputKey shapeKey;  // what `pieces` were derived from
 };
 
 struct PhysicsJointState {
@@ -114,6 +137,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   bool rebuilding = false;
   std::vector<ColliderPiece> scratch;
   std::vector<b2Vec2> welded;
+  std::vector<const void*> keyNodes;
+  std::vector<float> keyValues;
 
   Impl() {
     masks.fill(kAllLayers);
@@ -223,6 +248,37 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     return cs.implicit;
   }
 
+  // True when the Transform pose the body follows may differ from the last sync.
+  bool PoseInputsChanged(PhysicsBodyState& bs) {
+    keyNodes.clear();
+    keyValues.clear();
+    for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) {
+      keyNodes.push_back(t);
+      AppendLocalPose(*t, keyValues);
+    }
+    return bs.poseKey.Refresh(keyNodes, keyValues);
+  }
+
+  // True when the collider's pieces in body space may differ from the built ones: its shape
+  // values, the nodes between it and its body, or the scale of the body's node and above.
+  bool ShapeInputsChanged(PhysicsColliderState& cs) {
+    keyNodes.clear();
+    keyValues.clear();
+    keyNodes.push_back(cs.body);
+    cs.collider->AppendShapeKey(keyValues);
+    const Transform* bodyNode = &cs.body->owner->transform();
+    const Transform* t = &cs.collider->transform();
+    for (; t && t != bodyNode; t = t->parent()) {
+      keyNodes.push_back(t);
+      AppendLocalPose(*t, keyValues);
+    }
+    for (; t; t = t->parent()) {
+      keyNodes.push_back(t);
+      keyValues.insert(keyValues.end(), {t->localScale.x, t->localScale.y});
+    }
+    return cs.shapeKey.Refresh(keyNodes, keyValues);
+  }
+
   // Local-to-body matrix of the collider's node: the nodes below the body, under the body's scale.
   static Affine2 ColliderToBody(const PhysicsColliderState& cs) {
     const Transform* bodyNode = &cs.body->owner->transform();
@@ -301,6 +357,17 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, uint32_t layers) {
 uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const { return impl_->masks[size_t(CheckedLayer(layer, "GetLayerCollisionMask"))]; }
 
 size_t PhysicsWorld::bodyCount() const { return size_t(impl_->world.GetBodyCount()) - 1; }  // less the ground
+uint64_t PhysicsWorld::Revision() {
+  SyncForQuery();
+  return revision_;
+}
+
+void PhysicsWorld::SyncForQuery() {
+  if (batchSynced_) return;
+  Sync();
+  batchSynced_ = batchDepth_ > 0;
+}
+
 size_t PhysicsWorld::jointCount() const { return size_t(impl_->world.GetJointCount()); }
 
 void PhysicsWorld::Sync() {
@@ -313,6 +380,7 @@ void PhysicsWorld::Sync() {
     if (want == cs->body) continue;
     w.DestroyFixtures(*cs, true);
     cs->body = want;
+    ++revision_;
     if (cs->implicit && want != cs->implicit) {
       w.DeleteBody(cs->implicit);
       cs->implicit = nullptr;
@@ -321,6 +389,7 @@ void PhysicsWorld::Sync() {
 
   // Poses: bodies follow Transforms that changed since the last sync.
   for (auto& bs : w.bodies) {
+    if (!w.PoseInputsChanged(*bs)) continue;
     const Transform& t = bs->owner->transform();
     Vec2 position = t.position().xy();
     float rotation = t.rotation();
@@ -331,23 +400,27 @@ void PhysicsWorld::Sync() {
     bs->writtenPosition = bs->body->GetPosition();
     bs->writtenAngle = bs->body->GetAngle();
     ++counters_.teleports;
+    ++revision_;
   }
 
   // Shapes, trigger flags and layers.
   for (auto& cs : w.colliders) {
     Collider2D& c = *cs->collider;
-    PieceFrame frame = PieceFrame::FromMatrix(Impl::ColliderToBody(*cs));
-    w.scratch.clear();
-    c.BuildPieces(frame.scale, w.scratch);
-    for (ColliderPiece& p : w.scratch) {
-      p.center = frame.Apply(p.center);
-      for (int i = 0; i < p.count; ++i) p.vertices[size_t(i)] = frame.Apply(p.vertices[size_t(i)]);
-    }
     int layer = c.gameObject().layer;
     if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
-    bool reshaped = !cs->built || w.scratch != cs->pieces || c.density != cs->density ||
-                    c.friction != cs->friction || c.bounciness != cs->bounciness;
+    bool reshaped = !cs->built || c.density != cs->density || c.friction != cs->friction || c.bounciness != cs->bounciness;
+    if (w.ShapeInputsChanged(*cs) || reshaped) {
+      PieceFrame frame = PieceFrame::FromMatrix(Impl::ColliderToBody(*cs));
+      w.scratch.clear();
+      c.BuildPieces(frame.scale, w.scratch);
+      for (ColliderPiece& p : w.scratch) {
+        p.center = frame.Apply(p.center);
+        for (int i = 0; i < p.count; ++i) p.vertices[size_t(i)] = frame.Apply(p.vertices[size_t(i)]);
+      }
+      reshaped = reshaped || w.scratch != cs->pieces;
+    }
     if (reshaped) {
+      ++revision_;
       w.DestroyFixtures(*cs, true);
       cs->pieces = w.scratch;
       cs->density = c.density;
@@ -361,10 +434,12 @@ void PhysicsWorld::Sync() {
       continue;
     }
     if (cs->trigger != c.isTrigger) {
+      ++revision_;
       cs->trigger = c.isTrigger;
       for (b2Fixture* f : cs->fixtures) f->SetSensor(c.isTrigger);
     }
     if (cs->layer != layer || w.filtersDirty) {
+      ++revision_;
       cs->layer = layer;
       for (b2Fixture* f : cs->fixtures) f->Refilter();
     }
@@ -426,6 +501,7 @@ void PhysicsWorld::Step(float dt) {
     t.SetRotation(bs->writtenAngle / kDegToRad);
     bs->syncedPosition = t.position().xy();
     bs->syncedRotation = t.rotation();
+    ++revision_;
   }
 
   auto entries = std::move(w.entries);
@@ -446,7 +522,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectQuery(Vec2 center, float radius, bool point, uint32_t layerMask, std::vector<Collider2D*>& out) {
-  Sync();
+  SyncForQuery();
   struct Callback final : b2QueryCallback {
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
@@ -521,6 +597,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   ApplyBodySettings(rb);
   SetBodyVelocity(rb);
   ++w.attachEpoch;
+  ++revision_;
   for (auto& js : w.joints)
     if (!js->joint) js->dirty = true;
 }
@@ -540,6 +617,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   w.DeleteBody(bs);
   rb.state_ = nullptr;
   ++w.attachEpoch;
+  ++revision_;
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
@@ -547,7 +625,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
   body->SetGravityScale(rb.gravityScale_);
   body->SetLinearDamping(rb.linearDamping_);
   body->SetAngularDamping(rb.angularDamping_);
-  if (body->IsEnabled() != rb.simulated_) body->SetEnabled(rb.simulated_);
+  if (body->IsEnabled() != rb.simulated_) {
+    body->SetEnabled(rb.simulated_);
+    ++revision_;
+  }
 }
 
 void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
@@ -555,6 +636,7 @@ void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   if (body->GetType() == ToB2(rb.bodyType_)) return;
   body->SetType(ToB2(rb.bodyType_));
   ++counters_.bodyTypeChanges;
+  ++revision_;
 }
 
 Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const { return FromB2(rb.state_->body->GetLinearVelocity()); }
@@ -582,6 +664,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
   cs->collider = &c;
   c.state_ = cs.get();
   impl_->colliders.push_back(std::move(cs));
+  ++revision_;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
@@ -594,6 +677,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   std::erase_if(w.touching, [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
   std::erase_if(w.colliders, [&](const auto& s) { return s.get() == cs; });
   c.state_ = nullptr;
+  ++revision_;
 }
 
 Rigidbody2D* PhysicsWorld::AttachedRigidbody(const Collider2D& c) {

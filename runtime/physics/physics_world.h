@@ -68,6 +68,25 @@ class PhysicsWorld : public EngineSystem {
     int64_t teleports = 0;        // bodies moved to follow their Transform
   };
   const Counters& counters() const { return counters_; }
+  // While a batch lives, queries and Revision() see the world as the first of them synced it: for
+  // a run of queries with no change to the scene in between (a rule test over every hole).
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& world) : world_(world) { ++world_.batchDepth_; }
+    ~QueryBatch() {
+      if (--world_.batchDepth_ == 0) world_.batchSynced_ = false;
+    }
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& world_;
+  };
+
+  // A number that moves whenever anything the queries see may have changed (a collider came,
+  // went or changed shape, layer or trigger flag; a body came, went or moved). While it stays
+  // the same, the same query gives the same answer.
+  uint64_t Revision();
   size_t bodyCount() const;   // bodies in the simulation, implicit static ones included
   size_t jointCount() const;  // joints in the simulation
 
@@ -78,6 +97,12 @@ class PhysicsWorld : public EngineSystem {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Counters counters_;
+  uint64_t revision_ = 0;
+  int batchDepth_ = 0;
+  bool batchSynced_ = false;  // a live batch has synced the world
+
+  // Sync for a query: once per batch.
+  void SyncForQuery();
 
   // Brings the simulation up to date with the scene: attachments, shapes, layers, poses, joints.
   void Sync();

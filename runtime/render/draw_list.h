@@ -1,6 +1,7 @@
 // What one frame shows, as the front end receives it: textured triangle meshes and text runs in
 // screen pixels (origin top-left, y down), in back-to-front order.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,8 +19,9 @@ struct Texture {
   int width, height;
   std::vector<uint8_t> rgba;
   uint32_t version = 0;  // bump after changing pixels
+  // Textures may be made on worker threads (pictures drawn off the main thread).
   static uint32_t NextId() {
-    static uint32_t next = 1;
+    static std::atomic<uint32_t> next{1};
     return next++;
   }
 };

@@ -5,13 +5,32 @@
 
 namespace rt {
 
+namespace {
+
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, SpritePtr> sprites;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
 SpritePtr CachedSprite(const std::string& key, const std::function<SpritePtr()>& make) {
-  static std::mutex mutex;
-  static std::map<std::string, SpritePtr> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = make();
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto it = cache.sprites.find(key);
+  if (it != cache.sprites.end()) return it->second;
+  return cache.sprites[key] = make();
+}
+
+size_t ReleaseUnusedSprites() {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return std::erase_if(cache.sprites, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 // Every meta popup drawn as a player sees it; PNGs go to BOLTFALL_SHOTS when it is set.
+#include "meta/level_previews.h"
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
 #include "puzzle/level_data.h"
@@ -13,6 +14,7 @@ using MetaScreenshotTest = MetaPopupTest;
 TEST_F(MetaScreenshotTest, EveryPopupShows) {
   SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
                                                       puzzle::LevelList::Challenge));
+  config->allSpecialLevelImgs->Wait(size_t(record().challengeLevel));  // the picture, not its stand-in
   record().coin = 1250;
   record().level = 24;
   record().screwSpecialUnlockStatus[1] = 1;

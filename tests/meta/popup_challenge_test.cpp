@@ -1,6 +1,6 @@
 // Challenge offers: when they come, the preview, the delayed decline, play after a rewarded ad,
 // and which challenge is offered next.
-#include "meta/level_preview.h"
+#include "meta/level_previews.h"
 #include "meta/popup_challenge.h"
 #include "puzzle/level_data.h"
 #include "runtime/core/transform.h"
@@ -106,10 +106,10 @@ TEST_F(ChallengeTest, PreviewIsDrawnFromTheLevelFile) {
       puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels", puzzle::LevelList::Challenge);
   ASSERT_GE(levels.size(), 2u);
   SetChallengePreviews(*config, levels);
-  ASSERT_EQ(config->allSpecialLevelImgs.size(), levels.size());
+  ASSERT_EQ(config->allSpecialLevelImgs->size(), levels.size());
   // Opaque board at the centre, clear margin in the corner, and two boards that differ.
-  const rt::Texture& first = *config->allSpecialLevelImgs[0]->texture;
-  const rt::Texture& second = *config->allSpecialLevelImgs[1]->texture;
+  const rt::Texture& first = *config->allSpecialLevelImgs->Wait(0)->texture;
+  const rt::Texture& second = *config->allSpecialLevelImgs->Wait(1)->texture;
   auto alpha = [](const rt::Texture& t, int x, int y) { return t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4 + 3]; };
   EXPECT_GT(alpha(first, first.width / 2, first.height / 2), 230);
   EXPECT_LT(alpha(first, 1, 1), 10);
@@ -117,7 +117,26 @@ TEST_F(ChallengeTest, PreviewIsDrawnFromTheLevelFile) {
 
   record().challengeLevel = 1;
   challenge().Show();
-  EXPECT_EQ(challenge().levelImg->sprite, config->allSpecialLevelImgs[1]);
+  EXPECT_EQ(challenge().levelImg->sprite, config->allSpecialLevelImgs->Get(1));
+  EXPECT_TRUE(challenge().levelImg->enabled());
+}
+
+// A preview not drawn yet leaves the frame empty, and the popup shows it on the frame it is done.
+TEST_F(ChallengeTest, PreviewDrawnAfterTheOpeningShowsWhenDone) {
+  SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
+                                                      puzzle::LevelList::Challenge));
+  record().challengeLevel = 2;
+  challenge().Show();
+  const rt::SpritePtr drawn = config->allSpecialLevelImgs->Get(2);
+  if (!drawn) {
+    EXPECT_EQ(challenge().levelImg->sprite, nullptr);
+    EXPECT_FALSE(challenge().levelImg->enabled());
+  }
+  const rt::SpritePtr done = config->allSpecialLevelImgs->Wait(2);
+  ASSERT_NE(done, nullptr);
+  Run(0.05f);
+  EXPECT_EQ(challenge().levelImg->sprite, done);
+  EXPECT_TRUE(challenge().levelImg->enabled());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(line.scene, "Game");
   EXPECT_FALSE(line.help);
   EXPECT_FALSE(ParseCommandLine({}).frames.has_value());
+  EXPECT_EQ(ParseCommandLine({}).levels, 1);
+  EXPECT_EQ(ParseCommandLine({"--headless", "--level", "normal/001", "--solution", "--levels", "15"}).levels, 15);
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 }
 
@@ -35,6 +37,8 @@ TEST(CommandLine, BadOptionsGiveOneLineErrors) {
       {{"--seed", "-1"}, "--seed needs a whole number of 0 to 4294967295, not \"-1\""},
       {{"--data-dir", ""}, "--data-dir needs a value"},
       {{"--taps", "t.txt"}, "--taps needs --headless"},
+      {{"--levels", "0"}, "--levels needs a whole number of 1"},
+      {{"--headless", "--level", "normal/001", "--levels", "3"}, "--levels needs --solution"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -51,7 +55,7 @@ TEST(CommandLine, BadOptionsGiveOneLineErrors) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = platform::CommandLineHelp();
-  for (const char* option : {"--help", "--headless", "--frames", "--seed", "--data-dir", "--screenshot", "--taps", "--scene"})
+  for (const char* option : {"--help", "--headless", "--frames", "--seed", "--data-dir", "--screenshot", "--taps", "--scene", "--levels"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -104,5 +104,26 @@ TEST_F(DefeatCheckAlignedTest, APlateHoleOverTheEmptyHoleMeansAScrewCouldGoThere
   EXPECT_FALSE(level().isDefeatChecked);
 }
 
+// The check is skipped while the board stays as it was last found free; a hole's flag changed
+// with nothing moving still counts as a change, found on the next frame, and undoing it ends the check.
+TEST_F(DefeatCheckAlignedTest, AHoleTakenWithoutAnythingMovingStartsTheCheckOnTheNextFrame) {
+  Seconds(1);
+  struct Case {
+    const char* what;
+    bool Hole::*flag;
+  } cases[] = {{"a screw", &Hole::hasScrew}, {"a lock", &Hole::hasLock}, {"an ads hole", &Hole::hasAdsHole}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames(2);
+    ASSERT_FALSE(level().isDefeatChecked);
+    hole(2).*c.flag = true;
+    Frames(1);
+    EXPECT_TRUE(level().isDefeatChecked);
+    hole(2).*c.flag = false;
+    Frames(2);
+    EXPECT_FALSE(level().isDefeatChecked);
+  }
+}
+
 }  // namespace
 }  // namespace boltfall::test

@@ -55,6 +55,7 @@ struct BrokenCase {
   const char* name;
   std::function<void(Json&)> breakIt;
   const char* message;  // the error must contain this, field path included
+  bool geometric = false;  // found by the geometric checks, which the game's loader skips
 };
 
 class LevelDataBroken : public testing::TestWithParam<BrokenCase> {};
@@ -63,7 +64,9 @@ TEST_P(LevelDataBroken, NamesFileAndField) {
   Json doc = BaseLevel();
   GetParam().breakIt(doc);
   try {
-    puzzle::ParseLevel(doc.dump(), "normal/003.json");
+    const puzzle::LevelData level = puzzle::ParseLevel(doc.dump(), "normal/003.json");
+    EXPECT_TRUE(GetParam().geometric) << "the loader let a fault through that it must catch";
+    puzzle::CheckLevelGeometry(level);
     FAIL() << "accepted a broken level";
   } catch (const rt::DataError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PlateHoleOutsidePlate", [](Json& d) { d["plates"][0]["holes"][1] = Json::array({1.2, 0.5}); },
                    "normal/003.json.plates[0].holes[1]: the plate hole does not lie inside its plate"},
         BrokenCase{"ScrewThroughSolidPlate", [](Json& d) { d["plates"][0]["holes"].erase(0); },
-                   "normal/003.json.plates[0].holes: the screw of hole 0 passes through the plate"},
+                   "normal/003.json.plates[0].holes: the screw of hole 0 passes through the plate", true},
         BrokenCase{"HoleOffBoard", [](Json& d) { d["holes"][3]["x"] = 2.6; }, "normal/003.json.holes[3]: the hole does not lie on the board"},
         BrokenCase{"HolesTooClose", [](Json& d) { d["holes"][3]["x"] = -1.0; d["holes"][3]["y"] = -1.4; },
                    "normal/003.json.holes[3]: the hole is closer than 0.50 m to hole 2"},
@@ -113,15 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                      d["holes"][2]["lock"] = true;
                      d["keys"] = Json::parse(R"([{"hole": 2, "x": 1.2, "y": -2, "width": 0.5, "height": 0.6}])");
                    },
-                   "normal/003.json.keys[0]: plate 0 can reach the area while it still hangs"},
+                   "normal/003.json.keys[0]: plate 0 can reach the area while it still hangs", true},
         BrokenCase{"CountingTriggerTooHigh", [](Json& d) { d["countingTrigger"]["y"] = -2; },
-                   "normal/003.json.countingTrigger: plate 0 can reach the area"},
+                   "normal/003.json.countingTrigger: plate 0 can reach the area", true},
         BrokenCase{"CountingTriggerTooNarrow", [](Json& d) { d["countingTrigger"]["width"] = 2; },
-                   "normal/003.json.countingTrigger: plate 0 can fall beside the area"},
+                   "normal/003.json.countingTrigger: plate 0 can fall beside the area", true},
         BrokenCase{"SingleScrewPlateNotHanging", [](Json& d) { d["holes"][1]["screw"] = false; d["plates"][0]["holes"].erase(1); },
-                   "normal/003.json.plates[0].rotation: the plate hangs on one screw"},
+                   "normal/003.json.plates[0].rotation: the plate hangs on one screw", true},
         BrokenCase{"PlateWithoutScrew", [](Json& d) { d["holes"][0]["screw"] = false; d["holes"][1]["screw"] = false; },
-                   "normal/003.json.plates[0]: no screw of the set-up holds the plate"},
+                   "normal/003.json.plates[0]: no screw of the set-up holds the plate", true},
         BrokenCase{"SolutionHoleOutOfRange", [](Json& d) { d["solution"][0][1] = 7; },
                    "normal/003.json.solution[0][1]: value 7 outside 0..3"},
         BrokenCase{"SolutionMoveInPlace", [](Json& d) { d["solution"][0] = Json::array({1, 1}); },

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,68 @@ TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
   engine.Destroy(&off->gameObject());
   Run(1);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, 1u << 1), std::vector<rt::Collider2D*>{hidden});
+}
+
+// Queries in a batch answer as lone queries do, and a change after the batch is seen at once.
+TEST_F(PhysicsQueries, ABatchOfQueriesAnswersAsLoneQueriesDo) {
+  const Vec2 points[] = {{-0.1f, -0.1f}, {5.5f, 0}, {2, 2}, {1.03f, 0.03f}};
+  std::vector<std::vector<rt::Collider2D*>> lone;
+  for (Vec2 p : points) lone.push_back(engine.system<rt::PhysicsWorld>().OverlapCircleAll(p, 0.05f));
+  {
+    const rt::PhysicsWorld::QueryBatch batch(engine.system<rt::PhysicsWorld>());
+    for (size_t i = 0; i < std::size(points); ++i)
+      EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapCircleAll(points[i], 0.05f), lone[i]) << i;
+  }
+  lock->transform().localPosition = {9, 0, 0};
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({9, 0}), lock);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({5.5f, 0}), nullptr);
+}
+
+// Every change a query could see moves the revision; a world left alone keeps it, and reshaping
+// follows each input of a shape (its own values, a parent's pose, the body's scale).
+TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
+  rt::GameObject* parent = Object("parent", {0, 0});
+  auto* child = Object("child", {10, 0}, 5)->AddComponent<rt::BoxCollider2D>();
+  child->transform().SetParent(&parent->transform(), false);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+    Vec2 probe;       // a point the change makes a hit of
+    uint32_t layers;  // of the changed collider; 0: no probe
+  } cases[] = {
+      {"nothing", [] {}, false, {}, 0},
+      {"a frame with only static colliders", [&] { Run(1); }, false, {}, 0},
+      {"a collider's radius", [&] { static_cast<rt::CircleCollider2D*>(screw)->radius = 0.6f; }, true, {0.55f, 0}, 1u << 1},
+      {"a collider's own move", [&] { lock->transform().localPosition = {20, 0, 0}; }, true, {20.4f, 0}, 1u << 4},
+      {"a parent's move", [&] { parent->transform().localPosition = {0, 5, 0}; }, true, {10, 5}, 1u << 5},
+      {"a parent's scale", [&] { parent->transform().localScale = {2, 2, 1}; }, true, {20.9f, 5}, 1u << 5},
+      {"a box's size", [&] { child->size = {3, 1}; }, true, {22.9f, 5}, 1u << 5},
+      {"a polygon's points",
+       [&] { static_cast<rt::PolygonCollider2D*>(plate)->SetPoints({{-1, -1}, {4, -1}, {4, 4}}); }, true, {3.5f, 3}, 1u << 3},
+      {"a layer", [&] { hole->gameObject().layer = 6; }, true, {0, 0}, 1u << 6},
+      {"a trigger flag", [&] { hole->isTrigger = false; }, true, {}, 0},
+      {"a disabled collider", [&] { screw->SetEnabled(false); }, true, {}, 0},
+  };
+  uint64_t before = engine.system<rt::PhysicsWorld>().Revision();
+  for (const Case& c : cases) {
+    if (c.layers) EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+    before = engine.system<rt::PhysicsWorld>().Revision();
+    c.change();
+    const uint64_t after = engine.system<rt::PhysicsWorld>().Revision();
+    EXPECT_EQ(after != before, c.moves) << c.what;
+    if (c.layers) EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+  }
+  // A falling body moves it every frame, a resting one not.
+  rt::Rigidbody2D* falling = Plate("falling", {0, 30});
+  before = engine.system<rt::PhysicsWorld>().Revision();
+  Run(1);
+  EXPECT_NE(engine.system<rt::PhysicsWorld>().Revision(), before);
+  falling->SetBodyType(rt::RigidbodyType2D::Static);
+  Run(1);
+  before = engine.system<rt::PhysicsWorld>().Revision();
+  Run(3);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().Revision(), before);
 }
 
 // ---- Determinism

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "game/vibration_manager.h"
 #include "runtime/core/engine.h"
@@ -154,6 +156,37 @@ TEST_F(SoundAndVibrationTest, VibrationFollowsItsSetting) {
 
   vibration->ChangeMusicSetting();
   EXPECT_TRUE(record().isVibrate);
+}
+
+}  // namespace
+}  // namespace boltfall
+
+namespace boltfall {
+namespace {
+
+// Clips made on the worker arrive on a later frame: every effect in its slot, then the music loops.
+TEST_F(SoundAndVibrationTest, ClipsFromTheBankArriveAndTheMusicStarts) {
+  sound->screwRemoveClip = sound->gameWinClip = nullptr;
+  sound->backgroundMusic->loop = true;
+  sound->bank = std::make_shared<const SoundBank>();
+  for (int frame = 0; frame < 60 * 600 && sound->bank; ++frame) {
+    engine.Frame(1.f / 60);
+    if (sound->bank) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(sound->bank, nullptr) << "the bank never finished";
+  const std::pair<const SoundManager::Clip*, const char*> slots[] = {
+      {&sound->screwRemoveClip, "screw_remove"}, {&sound->screwInsertClip, "screw_insert"},
+      {&sound->uiClickClip, "ui_click"},         {&sound->popupClip, "popup"},
+      {&sound->gameWinClip, "game_win"},         {&sound->metalClip1, "metal_1"},
+      {&sound->metalClip2, "metal_2"},
+  };
+  for (auto [clip, name] : slots) {
+    ASSERT_NE(*clip, nullptr) << name;
+    EXPECT_EQ((*clip)->name, name);
+  }
+  ASSERT_FALSE(audio->plays.empty());
+  EXPECT_EQ(audio->plays.back().channel, kMusic);
+  EXPECT_EQ(audio->plays.back().clip, "music");
 }
 
 }  // namespace

@@ -65,5 +65,10 @@ TEST(SoundSynth, MusicLoopsWithoutASeamAndStaysUnderTheEffects) {
   for (size_t from = 0; from + half <= s.size(); from += half) EXPECT_GT(Peak(*music, from, from + half), 1000) << from;
 }
 
+TEST(SoundSynth, MusicAskedToStopGivesUpWithNoClip) {
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(SynthMusicLoop(&stop), nullptr);
+}
+
 }  // namespace
 }  // namespace boltfall

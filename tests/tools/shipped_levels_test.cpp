@@ -1,4 +1,4 @@
-// Every shipped level loads, and its recorded solution wins under the rules model without
+// Every shipped level loads and passes the geometric checks, and its recorded solution wins under the rules model without
 // boosters; the special levels keep the promises the game screen relies on.
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
@@ -26,6 +26,7 @@ TEST_P(ShippedList, EveryRecordedSolutionWins) {
   std::vector<puzzle::LevelData> levels = puzzle::LoadLevelList(kRoot, GetParam());
   EXPECT_EQ(int(levels.size()), tools::PlannedCount(GetParam()));
   for (const puzzle::LevelData& level : levels) {
+    EXPECT_NO_THROW(puzzle::CheckLevelGeometry(level)) << level.source;
     tools::RulesModel model(level);
     ASSERT_FALSE(level.solution.empty()) << level.source;
     EXPECT_EQ(model.CheckSolution(level.solution), "") << level.source;

@@ -296,8 +296,10 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
     }
   }
   try {
-    // The loader is the one judge of a valid level.
-    return ParseLevel(LevelToJson(level), o.source);
+    // The loader and the geometric checks are the judges of a valid level.
+    LevelData parsed = ParseLevel(LevelToJson(level), o.source);
+    CheckLevelGeometry(parsed);
+    return parsed;
   } catch (const rt::DataError&) {
     return std::nullopt;
   }
@@ -393,7 +395,9 @@ std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::str
   d.solutionMoves = int(r.moves.size());
   d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
   try {
-    return GeneratedLevel{ParseLevel(LevelToJson(current), source), d, 1};
+    LevelData parsed = ParseLevel(LevelToJson(current), source);
+    CheckLevelGeometry(parsed);
+    return GeneratedLevel{std::move(parsed), d, 1};
   } catch (const rt::DataError&) {
     return std::nullopt;
   }

@@ -1,0 +1,43 @@
+#include "meta/level_previews.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "meta/level_preview.h"
+
+namespace boltfall {
+
+LevelPreviews::LevelPreviews(std::vector<puzzle::LevelData> levels, int widthPx)
+    : levels_(std::make_shared<const std::vector<puzzle::LevelData>>(std::move(levels))),
+      widthPx_(widthPx),
+      drawing_(levels_->size()),
+      drawn_(levels_->size()) {}
+
+LevelPreviews::~LevelPreviews() {
+  for (auto& f : drawing_)
+    if (f.valid()) f.wait();
+}
+
+void LevelPreviews::Start(size_t index) {
+  if (index >= drawn_.size())
+    throw std::out_of_range("level previews: index " + std::to_string(index) + " of " + std::to_string(drawn_.size()));
+  if (drawn_[index] || drawing_[index].valid()) return;
+  drawing_[index] = std::async(std::launch::async, [levels = levels_, index, width = widthPx_] {
+    return LevelPreviewSprite((*levels)[index], width);
+  });
+}
+
+rt::SpritePtr LevelPreviews::Get(size_t index) {
+  Start(index);
+  std::future<rt::SpritePtr>& f = drawing_[index];
+  if (f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready) drawn_[index] = f.get();
+  return drawn_[index];
+}
+
+rt::SpritePtr LevelPreviews::Wait(size_t index) {
+  Start(index);
+  if (drawing_[index].valid()) drawn_[index] = drawing_[index].get();
+  return drawn_[index];
+}
+
+}  // namespace boltfall

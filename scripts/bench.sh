@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Runs every performance bench once, one after the other, and writes the performance table of
+# README.md from that single run (between its two table markers). Each figure stands beside a
+# bare baseline doing the same work by the least means, measured in the same run.
+#   bash scripts/bench.sh             build in build-bench/, run, rewrite the table
+#   BOLTFALL_BENCH_BUILD=DIR ...      use another build folder
+#   BOLTFALL_BENCH_NO_README=1 ...    print the table only
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+BUILD="${BOLTFALL_BENCH_BUILD:-$BOLTFALL_ROOT/build-bench}"
+BENCHES=(game_process_bench level_scene_bench hint_picture_bench save_bench)
+
+install_missing_packages
+command -v python3 >/dev/null || die "bench.sh needs python3 to write the table"
+configure_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOLTFALL_BENCH=ON >/dev/null
+build_targets "$BUILD" boltfall "${BENCHES[@]}"
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+for bench in "${BENCHES[@]}"; do
+  say "running $bench"
+  "$BUILD/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+done
+# The launch once more in a real window, when an X server can be started.
+if command -v Xvfb >/dev/null; then
+  display=":$((200 + RANDOM % 300))"
+  Xvfb "$display" -screen 0 1280x1400x24 >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  say "running the launch under Xvfb ($display)"
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 "$BUILD/game_process_bench" --benchmark_filter=Launch \
+    --benchmark_out="$out/xvfb.json" --benchmark_out_format=json || say "the launch under Xvfb failed"
+  kill "$xvfb"
+fi
+
+python3 - "$out" "$BOLTFALL_ROOT/README.md" "${BOLTFALL_BENCH_NO_README:-}" <<'PY'
+import json, os, sys, glob
+
+out, readme, print_only = sys.argv[1], sys.argv[2], sys.argv[3]
+runs, context = {}, None
+for path in sorted(glob.glob(os.path.join(out, "*.json"))):
+    data = json.load(open(path))
+    context = context or data["context"]
+    prefix = "xvfb:" if path.endswith("xvfb.json") else ""
+    for b in data["benchmarks"]:
+        runs[prefix + b["name"].split("/")[0]] = b
+
+def value(name, key="real_time"):
+    b = runs.get(name)
+    if b is None or b.get("error_occurred"):
+        return None
+    return b.get(key)
+
+def unit(name):
+    return runs[name].get("time_unit", "ns")
+
+def fmt(v, u):
+    if v is None:
+        return "failed"
+    if u == "us" and v >= 1000:
+        v, u = v / 1000, "ms"
+    digits = 0 if v >= 100 else 1 if v >= 10 else 2
+    return f"{v:.{digits}f} {u.replace('us', 'µs')}"
+
+def ratio(a, b):
+    return "—" if a is None or not b else f"{a / b:.2f}"
+
+rows = []
+def row(what, game, bare, r, goal):
+    rows.append(f"| {what} | {game} | {bare} | {r} | {goal} |")
+
+g, b = value("BM_GameLaunch"), value("BM_BareLaunch")
+row("Launch as a process: window opened, first frame drawn (dummy video driver)", fmt(g, "ms"),
+    "bare SDL process opening the window, parsing the first level, opening the SQLite store, drawing a frame: " + fmt(b, "ms"),
+    ratio(g, b), "≤ 2")
+g, b = value("xvfb:BM_GameLaunch"), value("xvfb:BM_BareLaunch")
+if "xvfb:BM_GameLaunch" in runs:
+    row("Launch in a real window under Xvfb", fmt(g, "ms"), "the same bare process in that window: " + fmt(b, "ms"),
+        ratio(g, b), "≤ 1.5")
+peak, bare_peak = value("BM_FifteenLevelSession", "peak_MiB"), value("BM_BareLaunch", "peak_MiB")
+row("Peak memory of the game playing 15 normal levels in one process (recorded solutions, a scene load per level)",
+    fmt(peak, "MiB"), "the bare launch above: " + fmt(bare_peak, "MiB"), ratio(peak, bare_peak), "≤ 4")
+m2, m15 = value("BM_FifteenLevelSession", "after_level2_MiB"), value("BM_FifteenLevelSession", "after_last_MiB")
+growth = value("BM_FifteenLevelSession", "growth_pct")
+row("Resident memory after level 15 against after level 2", fmt(m15, "MiB"), "after level 2: " + fmt(m2, "MiB"),
+    "—" if growth is None else f"{growth:+.1f} %", "≤ +5 %")
+row("Slowest first frame of a level in that session (its scene load included)",
+    fmt(value("BM_FifteenLevelSession", "slowest_first_frame_ms"), "ms"), "—", "—", "≤ 50 ms")
+row("Slowest other frame of that session", fmt(value("BM_FifteenLevelSession", "slowest_other_frame_ms"), "ms"),
+    "—", "—", "≤ 16.7 ms")
+g, b = value("BM_LevelFrame"), value("BM_BareBox2DStep")
+row("One frame of the largest normal level, plates swinging", fmt(g, unit("BM_LevelFrame")),
+    "bare Box2D step of the same bodies, held as the game holds them: " + fmt(b, unit("BM_BareBox2DStep")),
+    ratio(g, b), "≤ 1.5")
+g, b = value("BM_LevelSceneChange"), value("BM_BareParseAndBodies")
+row("Scene change into that level (Game scene built, level copied and wired, first frame)",
+    fmt(g, unit("BM_LevelSceneChange")),
+    "bare JSON parse of its file plus its bodies in a fresh Box2D world: " + fmt(b, unit("BM_BareParseAndBodies")),
+    ratio(g, b), "≤ 3")
+g, b = value("BM_HintPicture"), value("BM_BareBoardPass")
+row("Hint picture of a level", fmt(g, unit("BM_HintPicture")),
+    "one bare anti-aliased board pass: " + fmt(b, unit("BM_BareBoardPass")), ratio(g, b), "≤ 15 ms")
+g, b = value("BM_SaveData"), value("BM_BareSqliteWrite")
+row("`SaveData` of a full record", fmt(g, unit("BM_SaveData")),
+    "bare SQLite write of the same text: " + fmt(b, unit("BM_BareSqliteWrite")), ratio(g, b), "—")
+
+load = os.getloadavg()[0]
+table = "\n".join([
+    f"Figures of one run of `scripts/bench.sh` on {context['date'][:10]}: {context['num_cpus']} CPUs at "
+    f"{context['mhz_per_cpu']} MHz, load average {load:.0f} at the end (a shared machine: single figures move by "
+    "tens of per cent between runs; the ratios hold better).",
+    "",
+    "| What | Game | Baseline | Ratio | Goal |",
+    "|---|---|---|---|---|",
+    *rows,
+])
+print(table)
+if print_only:
+    sys.exit(0)
+begin, end = "<!-- performance table: scripts/bench.sh writes it -->", "<!-- end of performance table -->"
+text = open(readme).read()
+if begin not in text or end not in text:
+    sys.exit("README.md has no performance table markers")
+head, rest = text.split(begin, 1)
+_, tail = rest.split(end, 1)
+open(readme, "w").write(head + begin + "\n" + table + "\n" + end + tail)
+print("README.md: performance table written")
+PY
