@@ -17,6 +17,8 @@ struct SolveLimits {
   // In rescue levels, count a win only when the falling plates have also freed every rescue key,
   // so the recorded solution (and the hint drawn from it) frees the character.
   bool requireRescue = true;
+  // Never move a screw that was moved before: the shortest solution without a parking move.
+  bool noParking = false;
 };
 
 enum class SolveStatus {
