@@ -321,13 +321,16 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
     DifficultyLimits dl;
     dl.maxStates = o.maxStates;
     dl.seed = o.seed;
+    dl.parking = false;  // measured by the report; the generator does not aim at it yet
     Difficulty d = MeasureDifficulty(model, dl);
     d.solutionMoves = int(r.moves.size());
-    d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+    d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
     level->solution = r.moves;
-    if (!best || std::fabs(d.score - o.targetScore) < std::fabs(best->difficulty.score - o.targetScore))
-      best = GeneratedLevel{*level, d, attempt + 1};
-    if (std::fabs(d.score - o.targetScore) <= o.tolerance) break;
+    if (o.requireTrap && d.deadEndShare == 0) continue;
+    if (o.maxSilentDead >= 0 && d.silentDeadStates > size_t(o.maxSilentDead)) continue;
+    const bool nearer = !best || std::fabs(d.score - o.targetScore) < std::fabs(best->difficulty.score - o.targetScore);
+    if (nearer && (!o.accept || o.accept(*level))) best = GeneratedLevel{*level, d, attempt + 1};
+    if (best && best->attempts == attempt + 1 && std::fabs(d.score - o.targetScore) <= o.tolerance) break;
   }
   return best;
 }
@@ -349,7 +352,7 @@ puzzle::LevelData WithoutHole(const puzzle::LevelData& level, size_t hole) {
 }  // namespace
 
 std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::string& source, int maxRemoved, double minGain,
-                                          size_t maxStates) {
+                                          size_t maxStates, const std::function<bool(const LevelData&)>& accept) {
   SolveLimits limits;
   limits.maxStates = maxStates;
   auto rank = [&](const LevelData& l, SolveResult* solved) -> double {
@@ -391,7 +394,8 @@ std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::str
   dl.maxStates = maxStates;
   Difficulty d = MeasureDifficulty(model, dl);
   d.solutionMoves = int(r.moves.size());
-  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
+  if (accept && !accept(current)) return std::nullopt;
   try {
     return GeneratedLevel{ParseLevel(LevelToJson(current), source), d, 1};
   } catch (const rt::DataError&) {

@@ -1,5 +1,7 @@
 #include "tools/lib/solver.h"
 
+#include "tools/lib/rng.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -75,6 +77,10 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
         return result;
       }
       model.LegalMoves(s, moves);
+      if (limits.tieBreak) {
+        Rng order(limits.tieBreak ^ StateHash{}(s));
+        for (size_t k = moves.size(); k > 1; --k) std::swap(moves[k - 1], moves[size_t(order.Int(0, int(k) - 1))]);
+      }
       for (const Move& m : moves) {
         if (limits.noParking && (moved & (1u << m.from))) continue;
         const uint32_t nextMoved = limits.noParking ? (moved & ~(1u << m.from)) | (1u << m.to) : 0;
