@@ -3,13 +3,16 @@
 // both waiting for the board and at a move every half second (boards that fail are passed over). A hard level is the normal level of
 // the same number with empty holes taken away when that makes it clearly harder, else a harder
 // board of its own. Deterministic: the same plan gives the same files.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR]
+// With --recolour it only gives the plates of the existing files colours that touching plates
+// do not share.
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR] [--recolour]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
 #include "scenes/game_scene.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/plate_colours.h"
 
 #include <spdlog/spdlog.h>
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
   // Hard variants come after the normal list they vary.
   std::vector<LevelList> lists{LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
   int from = 1, to = 1000;
+  bool recolour = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -43,10 +47,25 @@ int main(int argc, char** argv) {
     } else if (a == "--from" && i + 1 < argc) from = std::atoi(argv[++i]);
     else if (a == "--to" && i + 1 < argc) to = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--recolour") recolour = true;
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR] [--recolour]\n");
       return 2;
     }
+  }
+  if (recolour) {
+    for (LevelList list : lists)
+      for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
+        const std::string source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
+        puzzle::LevelData level = puzzle::LoadLevelFile(out + "/" + source, source);
+        const std::string before = tools::LevelToJson(level);
+        tools::ColourPlates(level);
+        if (tools::LevelToJson(level) != before) {
+          tools::WriteLevelFile(level, out + "/" + source);
+          std::printf("%s: recoloured\n", source.c_str());
+        }
+      }
+    return 0;
   }
   // Candidates are played in a scratch copy of the output tree, at their own place in it.
   spdlog::set_level(spdlog::level::warn);

@@ -1,8 +1,10 @@
 #include "tools/lib/generator.h"
 
 #include "puzzle/level_geometry.h"
+#include "puzzle/plate_palette.h"
 #include "runtime/json_read.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/plate_colours.h"
 #include "tools/lib/rng.h"
 #include "tools/lib/solver.h"
 
@@ -25,7 +27,9 @@ constexpr float kKeyClearance = 0.45f;
 constexpr float kLowestKey = -6.0f;  // still on a phone screen below the board, metres
 constexpr int kPlacementTries = 40;
 
-const unsigned kPalette[] = {0xE85D5D, 0xF2A541, 0x4DA3E8, 0x5CC98B, 0xA77BDB, 0xF27EB3, 0x3FC1C9, 0xF5D04E};
+// Plates first take one of the palette's first eight colours (as boards always did, so a seed
+// gives the board it gave); touching plates are then told apart.
+constexpr int kFirstColours = 8;
 
 rt::Vec2 GridPoint(int index) {
   int c = index % kColumns, r = index / kColumns;
@@ -214,7 +218,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
   if (int(plates.size()) < o.minPlates) return std::nullopt;
   for (size_t i = 0; i < plates.size(); ++i) {
     plates[i].layer = int(i);
-    plates[i].color = rt::Color::Rgb(kPalette[(i + size_t(rng.Int(0, 7))) % 8]);
+    plates[i].color = rt::Color::Rgb(PlatePalette()[(i + size_t(rng.Int(0, kFirstColours - 1))) % kFirstColours].rgb);
   }
   // Empty holes on grid points clear of every plate edge: some free, some under plates.
   std::vector<int> freePts, blockedPts;
@@ -295,6 +299,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
       level.rescue.keys.push_back(rk);
     }
   }
+  ColourPlates(level);
   try {
     // The loader is the one judge of a valid level.
     return ParseLevel(LevelToJson(level), o.source);
