@@ -3,14 +3,15 @@
 // both waiting for the board and at a move every half second (boards that fail are passed over). A hard level is the normal level of
 // the same number with empty holes taken away when that makes it clearly harder, else a harder
 // board of its own. Deterministic: the same plan gives the same files.
-// With --recolour it only gives the plates of the existing files colours that touching plates
-// do not share.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR] [--recolour]
+// With --tidy it only tidies the look of the existing files: colours that touching plates do not
+// share, and keys moved down clear of one another.
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR] [--tidy]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
 #include "scenes/game_scene.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
+#include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   // Hard variants come after the normal list they vary.
   std::vector<LevelList> lists{LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
   int from = 1, to = 1000;
-  bool recolour = false;
+  bool tidy = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -47,22 +48,23 @@ int main(int argc, char** argv) {
     } else if (a == "--from" && i + 1 < argc) from = std::atoi(argv[++i]);
     else if (a == "--to" && i + 1 < argc) to = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--recolour") recolour = true;
+    else if (a == "--tidy") tidy = true;
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR] [--recolour]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR] [--tidy]\n");
       return 2;
     }
   }
-  if (recolour) {
+  if (tidy) {
     for (LevelList list : lists)
       for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
         const std::string source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
         puzzle::LevelData level = puzzle::LoadLevelFile(out + "/" + source, source);
         const std::string before = tools::LevelToJson(level);
         tools::ColourPlates(level);
+        tools::SpreadKeys(level);
         if (tools::LevelToJson(level) != before) {
           tools::WriteLevelFile(level, out + "/" + source);
-          std::printf("%s: recoloured\n", source.c_str());
+          std::printf("%s: tidied\n", source.c_str());
         }
       }
     return 0;

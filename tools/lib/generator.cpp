@@ -3,6 +3,7 @@
 #include "puzzle/level_geometry.h"
 #include "puzzle/plate_palette.h"
 #include "runtime/json_read.h"
+#include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
 #include "tools/lib/rng.h"
@@ -300,6 +301,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
     }
   }
   ColourPlates(level);
+  SpreadKeys(level);
   try {
     // The loader is the one judge of a valid level.
     return ParseLevel(LevelToJson(level), o.source);
