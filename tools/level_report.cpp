@@ -114,6 +114,30 @@ void Plot(const std::vector<std::vector<Row>>& lists, const std::vector<std::str
   if (!img.Save(path)) std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
 }
 
+// Plates whose starting outline reaches past the board panel (its rounded corners included).
+int PlatesOutsideBoard(const puzzle::LevelData& level) {
+  constexpr float kStep = 0.05f;  // metres between the outline points tested
+  const puzzle::BoardData& b = level.board;
+  auto onBoard = [&](rt::Vec2 p) {
+    float dx = std::max(std::fabs(p.x) - (b.width / 2 - b.cornerRadius), 0.f);
+    float dy = std::max(std::fabs(p.y) - (b.height / 2 - b.cornerRadius), 0.f);
+    return std::hypot(dx, dy) <= b.cornerRadius;
+  };
+  int out = 0;
+  for (const puzzle::PlateData& plate : level.plates) {
+    const puzzle::Polygon outline = puzzle::PlateOutline(plate);
+    const puzzle::Pose pose = puzzle::InitialPose(plate);
+    bool inside = true;
+    for (size_t i = 0; i < outline.size() && inside; ++i) {
+      rt::Vec2 a = outline[i], c = outline[(i + 1) % outline.size()];
+      int steps = std::max(1, int(rt::Vec2::Distance(a, c) / kStep));
+      for (int k = 0; k < steps && inside; ++k) inside = onBoard(puzzle::ToWorld(pose, a + (c - a) * (float(k) / float(steps))));
+    }
+    out += !inside;
+  }
+  return out;
+}
+
 // Board, holes, plates (by layer) and keys, 50 pixels per metre.
 void DrawBoard(const puzzle::LevelData& level, const std::string& path) {
   constexpr float kScale = 50;  // pixels per metre
@@ -207,9 +231,9 @@ int main(int argc, char** argv) {
       }
     });
   for (std::thread& w : workers) w.join();
-  std::printf("%-20s %6s %6s %5s %4s %4s %3s %6s %5s %9s %6s %6s %6s %5s %4s %6s %5s\n", "level", "plates", "screws",
+  std::printf("%-20s %6s %6s %5s %4s %4s %3s %6s %5s %9s %6s %6s %6s %5s %4s %6s %5s %3s\n", "level", "plates", "screws",
               "holes", "empty", "keys", "ads", "rescue", "moves", "states", "dead%", "silent", "loss%", "lose", "park",
-              "score", "time");
+              "score", "time", "out");
   size_t at = 0;
   for (const auto& list : lists) {
     rows.emplace_back();
@@ -217,11 +241,11 @@ int main(int argc, char** argv) {
       Row r{level.source, &level, measured[at++]};
       int screws = 0, ads = 0, free = 0;
       for (const auto& h : level.holes) screws += h.hasScrew, ads += h.hasAdsHole, free += !h.hasScrew && !h.hasAdsHole;
-      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5d %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d\n",
+      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5d %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
                   level.source.c_str(), level.plates.size(), screws, level.holes.size(), free, level.keys.size(), ads,
                   level.targetRescue(), r.d.solutionMoves, r.d.states, r.d.complete ? " " : "+", 100 * r.d.deadEndShare,
                   r.d.silentDeadStates, 100 * r.d.randomLossShare, r.d.losingMoves,
-                  r.d.parkingNeeded < 0 ? "?" : r.d.parkingNeeded ? "yes" : "no", r.d.score, level.superHardTime);
+                  r.d.parkingNeeded < 0 ? "?" : r.d.parkingNeeded ? "yes" : "no", r.d.score, level.superHardTime, PlatesOutsideBoard(level));
       rows.back().push_back(r);
       if (!boards.empty()) {
         std::filesystem::create_directories(boards);
@@ -236,18 +260,19 @@ int main(int argc, char** argv) {
   for (size_t l = 0; l < rows.size(); ++l) {
     const char* name = puzzle::LevelListFolder(kLists[l]);
     names.push_back(name);
-    size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0;
+    size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0, outside = 0;
     for (size_t i = 0; i < rows[l].size(); ++i) {
       const tools::Difficulty& d = rows[l][i].d;
       (d.complete ? silent : silentSampled) += d.silentDeadStates;
       explored += d.complete;
       samples += d.deadSamples;
+      outside += PlatesOutsideBoard(*rows[l][i].level) > 0;
       parks += d.parkingNeeded == 1;
       if (i >= 19) ++from20, parkFrom20 += d.parkingNeeded == 1;
     }
     std::printf("%s: %zu levels; silent dead states: %zu in the %zu levels explored in full, %zu of %zu sampled states "
-                "in the others; %zu levels park (%zu of %zu from level 20)\n",
-                name, rows[l].size(), silent, explored, silentSampled, samples, parks, parkFrom20, from20);
+                "in the others; %zu levels park (%zu of %zu from level 20); %zu levels have a plate reaching past the board\n",
+                name, rows[l].size(), silent, explored, silentSampled, samples, parks, parkFrom20, from20, outside);
   }
   Plot(rows, names, plot);
   std::printf("plot: %s\n", plot.c_str());
