@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 namespace puzzle {
 

@@ -9,7 +9,7 @@
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
 #include "scenes/game_scene.h"
-#include "tools/lib/game_replay.h"
+#include "scenes/level_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     if (level.source.starts_with("superhard/")) level.superHardTime = tools::SuperHardTimeFor(int(level.solution.size()));
     tools::WriteLevelFile(level, (scratch / level.source).string());
     const boltfall::LevelChoice choice = boltfall::ParseLevelChoice(level.source.substr(0, level.source.size() - 5));
-    for (int pace : {0, tools::kQuickPaceFrames})
-      if (!tools::ReplayInGame(scratch.string(), catalogue, choice, pace).won) return false;
+    for (int pace : {0, boltfall::kQuickPaceFrames})
+      if (!boltfall::ReplayInGame(scratch.string(), catalogue, choice, pace).won) return false;
     return true;
   };
   int failures = 0;

@@ -6,9 +6,9 @@
 // move every half second retrying refused ones. Files are named <levels>/<list>/NNN.json.
 //   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "scenes/game_scene.h"
-#include "tools/lib/game_replay.h"
+#include "scenes/level_replay.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/rules_model.h"
 #include "tools/lib/solver.h"
@@ -34,8 +34,8 @@ std::string CheckInGame(const std::string& file) {
   const std::string levelsRoot = path.parent_path().parent_path().string();
   boltfall::LevelChoice choice = boltfall::ParseLevelChoice(folder + "/" + stem);
   std::string fault;
-  for (int pace : {0, tools::kQuickPaceFrames}) {
-    tools::GameReplay r = tools::ReplayInGame(levelsRoot, std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json", choice, pace);
+  for (int pace : {0, boltfall::kQuickPaceFrames}) {
+    boltfall::GameReplay r = boltfall::ReplayInGame(levelsRoot, std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json", choice, pace);
     const std::string how = pace ? "a move every " + std::to_string(pace) + " frames" : "waiting for the board";
     std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.won ? "won" : "not won",
                 r.frames, r.retries);

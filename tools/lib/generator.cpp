@@ -2,7 +2,7 @@
 
 #include "puzzle/level_geometry.h"
 #include "puzzle/plate_palette.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
