@@ -1,5 +1,6 @@
 #include "puzzle/solution_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "puzzle/hole.h"
@@ -60,9 +61,24 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
   if (finished() || !LevelManager::Exists()) return std::nullopt;
   const Level* level = LevelManager::Ins().currentLevel.get();
   if (!level) return std::nullopt;
-  still_ = BoardAtRest(*level, engine.camera()) ? still_ + 1 : 0;
-  if (still_ < kStillFrames) return std::nullopt;
   const puzzle::MoveData& move = moves_[next_];
+  if (placed_) {
+    placed_ = false;
+    const rt::Ref<Hole>& target = SkinAt(level->holes, move.to, "holes");
+    if (target && target->hasScrew) {
+      ++next_;
+      // Lift to lift: this frame, the wait, the lift, its frames and the move tap's.
+      wait_ = std::max(0, paceFrames_ - kLiftFrames - 3);
+    } else {
+      ++retries_;
+      wait_ = kRetryFrames;
+    }
+    return std::nullopt;
+  }
+  if (paceFrames_ == 0) {
+    still_ = BoardAtRest(*level, engine.camera()) ? still_ + 1 : 0;
+    if (still_ < kStillFrames) return std::nullopt;
+  }
   const rt::Ref<Hole>& hole = SkinAt(level->holes, lifted_ ? move.to : move.from, "holes");
   if (!hole) return std::nullopt;
   const rt::Vec2 screen = engine.camera().WorldToScreenPoint(hole->transform().position());
@@ -71,6 +87,9 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
   if (!lifted_) {
     lifted_ = true;
     wait_ = kLiftFrames;
+  } else if (paceFrames_ > 0) {
+    lifted_ = false;
+    placed_ = true;
   } else {
     lifted_ = false;
     ++next_;

@@ -1,5 +1,7 @@
 // Plays a level's recorded solution as a player would: taps the screw of each move's first hole,
-// then its second hole, and waits for the plates to settle before the next move.
+// then its second hole, and waits for the plates to settle before the next move. At a fixed pace
+// it instead starts each move a set time after the last one took, whatever the plates do, and
+// tries a refused move again shortly after.
 #pragma once
 #include <optional>
 #include <vector>
@@ -25,16 +27,27 @@ class SolutionPlayer {
   // Frames in a row the plates must be still: a swing is slow at its turning points too.
   static constexpr int kStillFrames = 8;
 
-  explicit SolutionPlayer(std::vector<puzzle::MoveData> moves) : moves_(std::move(moves)) {}
+  // Frames after a refused move before it is tried again.
+  static constexpr int kRetryFrames = 6;
+
+  // paceFrames 0 waits for the board to rest before each move; more starts each move that many
+  // frames after the previous one took.
+  explicit SolutionPlayer(std::vector<puzzle::MoveData> moves, int paceFrames = 0)
+      : moves_(std::move(moves)), paceFrames_(paceFrames) {}
 
   // The screen point to tap on this frame, if any; call once before each frame.
   std::optional<rt::Vec2> NextTap(rt::Engine& engine);
   bool finished() const { return next_ >= moves_.size(); }
+  // Move taps the game refused and that were tried again (fixed pace only).
+  int retries() const { return retries_; }
 
  private:
   std::vector<puzzle::MoveData> moves_;
   size_t next_ = 0;
+  int paceFrames_;
   bool lifted_ = false;
+  bool placed_ = false;  // the move tap went in; at a fixed pace, see whether the game took it
+  int retries_ = 0;
   int wait_ = 0;
   int still_ = 0;
 };

@@ -16,7 +16,7 @@ LevelOutcome Outcome() { return LevelManager::Exists() ? LevelManager::Ins().out
 
 LevelRunResult RunLevel(rt::Engine& engine, const LevelRunOptions& options) {
   std::optional<SolutionPlayer> player;
-  if (options.solution) player.emplace(*options.solution);
+  if (options.solution) player.emplace(*options.solution, options.paceFrames);
   size_t nextTap = 0;
   bool released = true;
   LevelRunResult result;
@@ -39,6 +39,7 @@ LevelRunResult RunLevel(rt::Engine& engine, const LevelRunOptions& options) {
     if (Outcome() != LevelOutcome::None) break;
   }
   result.outcome = Outcome();
+  if (player) result.retries = player->retries();
   for (int i = 0; i < options.settleFrames && result.outcome != LevelOutcome::None; ++i) {
     if (options.beforeFrame) options.beforeFrame();
     engine.Frame(kFrameSeconds);

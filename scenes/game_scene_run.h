@@ -18,6 +18,7 @@ struct BoardTap {
 struct LevelRunOptions {
   int maxFrames = 60 * 180;                 // give up after this many frames (3 minutes)
   const std::vector<puzzle::MoveData>* solution = nullptr;  // play these moves
+  int paceFrames = 0;  // 0: each move once the board rests; else moves this many frames apart
   std::vector<BoardTap> taps;               // or press these
   int settleFrames = 90;                    // frames run on after the outcome so the board shows it
   std::function<void()> beforeFrame, afterFrame;  // around every frame (frame timing); may be empty
@@ -26,6 +27,7 @@ struct LevelRunOptions {
 struct LevelRunResult {
   LevelOutcome outcome = LevelOutcome::None;
   int frames = 0;  // frames until the outcome (or all of them)
+  int retries = 0;  // refused moves of the solution tried again
 };
 
 // Runs frames of 1/60 s on an engine whose Game scene is loading or loaded.

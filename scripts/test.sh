@@ -60,6 +60,19 @@ run_fuzz_replays() {
   done
 }
 
+# The level validator over every shipped level: each recorded solution is the shortest, wins under
+# the rules model and in the real game both waiting for the board and at a move every half
+# second. Shards of levels run side by side, one process each.
+run_level_check() {
+  local dir="$1" log
+  log="$(mktemp)"
+  say "level validator: every shipped level at both paces"
+  find "$BOLTFALL_ROOT/data/levels" -name '*.json' | sort |
+    xargs -P "$BOLTFALL_JOBS" -n 20 "$dir/level_solver" --check >"$log" 2>&1 ||
+    { grep -E -B3 'recorded solution:|^[^ ].*(unsolvable|limit|within)' "$log" >&2; rm -f "$log"; die "level validator found a fault"; }
+  rm -f "$log"
+}
+
 # A child process saving to the on-disk store, killed 1,000 times: the record read afterwards is
 # always one whole save (about half a minute).
 run_save_kill_soak() {
@@ -100,6 +113,7 @@ configure_build "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLA
 build_targets "$release_dir"
 run_ctest "$release_dir"
 run_extra_checks "$release_dir" 20000
+run_level_check "$release_dir"
 run_save_kill_soak "$release_dir"
 
 # Benchmarks are left out of the sanitizer build: they would only be slow, not checked. Optimised

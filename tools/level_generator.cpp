@@ -1,25 +1,38 @@
 // Writes the generated level lists of data/levels (the hand-made first normal levels are kept),
-// each level proven solvable and with its recorded solution. A hard level is the normal level of
+// each level proven solvable and with its recorded solution, which must also win in the real game
+// both waiting for the board and at a move every half second (boards that fail are passed over). A hard level is the normal level of
 // the same number with empty holes taken away when that makes it clearly harder, else a harder
 // board of its own. Deterministic: the same plan gives the same files.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR]
+// With --tidy it only tidies the look of the existing files: colours that touching plates do not
+// share, and keys moved down clear of one another.
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR] [--tidy]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
+#include "scenes/game_scene.h"
+#include "scenes/level_replay.h"
 #include "tools/lib/level_plan.h"
+#include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/plate_colours.h"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   using puzzle::LevelList;
   // Hard variants come after the normal list they vary.
   std::vector<LevelList> lists{LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
   int from = 1, to = 1000;
+  bool tidy = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -35,22 +48,53 @@ int main(int argc, char** argv) {
     } else if (a == "--from" && i + 1 < argc) from = std::atoi(argv[++i]);
     else if (a == "--to" && i + 1 < argc) to = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--tidy") tidy = true;
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR] [--tidy]\n");
       return 2;
     }
   }
+  if (tidy) {
+    for (LevelList list : lists)
+      for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
+        const std::string source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
+        puzzle::LevelData level = puzzle::LoadLevelFile(out + "/" + source, source);
+        const std::string before = tools::LevelToJson(level);
+        tools::ColourPlates(level);
+        tools::SpreadKeys(level);
+        if (tools::LevelToJson(level) != before) {
+          tools::WriteLevelFile(level, out + "/" + source);
+          std::printf("%s: tidied\n", source.c_str());
+        }
+      }
+    return 0;
+  }
+  // Candidates are played in a scratch copy of the output tree, at their own place in it.
+  spdlog::set_level(spdlog::level::warn);
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("boltfall_generator_" + std::to_string(::getpid()));
+  std::filesystem::copy(out, scratch, std::filesystem::copy_options::recursive);
+  const std::string catalogue = std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json";
+  auto winsInGame = [&](puzzle::LevelData level) {
+    if (level.source.starts_with("superhard/")) level.superHardTime = tools::SuperHardTimeFor(int(level.solution.size()));
+    tools::WriteLevelFile(level, (scratch / level.source).string());
+    const boltfall::LevelChoice choice = boltfall::ParseLevelChoice(level.source.substr(0, level.source.size() - 5));
+    for (int pace : {0, boltfall::kQuickPaceFrames})
+      if (!boltfall::ReplayInGame(scratch.string(), catalogue, choice, pace).won) return false;
+    return true;
+  };
   int failures = 0;
   for (LevelList list : lists) {
     int first = list == LevelList::Normal ? tools::kFirstGeneratedNormal : 0;
     for (int index = std::max(first, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
       tools::GeneratorOptions o = tools::PlannedOptions(list, index);
+      o.accept = winsInGame;
       std::optional<tools::GeneratedLevel> g;
       const char* how = "";
       if (list == LevelList::Hard) {
         std::string source = "normal/" + puzzle::LevelFileName(index);
         puzzle::LevelData normal = puzzle::LoadLevelFile(out + "/" + source, source);
-        g = tools::HardVariant(normal, o.source);
+        g = tools::HardVariant(normal, o.source, 3, 1.5, 100'000, winsInGame);
         how = g ? ", fewer holes than the normal level" : ", a board of its own";
         // A board of its own is still harder than the normal level it stands in for.
         tools::RulesModel model(normal);
@@ -65,11 +109,16 @@ int main(int argc, char** argv) {
       }
       if (list == LevelList::SuperHard) g->level.superHardTime = tools::SuperHardTimeFor(g->difficulty.solutionMoves);
       tools::WriteLevelFile(g->level, out + "/" + o.source);
-      std::printf("%s: %d moves, score %.1f (target %.1f), %zu states, dead ends %.0f%%, random stuck %.0f%%, %d tries%s\n",
+      tools::WriteLevelFile(g->level, (scratch / o.source).string());
+      std::printf("%s: %d moves, score %.1f (target %.1f), %zu states, dead ends %.0f%%, silent dead %zu, random loss %.0f%%, "
+                  "%d tries%s\n",
                   o.source.c_str(), g->difficulty.solutionMoves, g->difficulty.score, o.targetScore, g->difficulty.states,
-                  100 * g->difficulty.deadEndShare, 100 * g->difficulty.randomStuckShare, g->attempts, how);
+                  100 * g->difficulty.deadEndShare, g->difficulty.silentDeadStates, 100 * g->difficulty.randomLossShare,
+                  g->attempts, how);
       std::fflush(stdout);
     }
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
   return failures ? 1 : 0;
 }

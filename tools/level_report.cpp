@@ -1,7 +1,8 @@
-// Difficulty of every shipped level: a table on standard output and a PNG plot of the difficulty
-// curve along the normal list (hard variants beside it). With --boards DIR it also draws every
+// Depth of every shipped level: a table on standard output (size, shortest solution, dead and
+// silent dead states, random-play loss, losing moves along the solution, parking) and a PNG of
+// those curves along each list. With --boards DIR it also draws every
 // board to DIR/<list>_<number>.png for a quick look.
-//   level_report [--levels DIR] [--plot FILE.png] [--boards DIR] [--max-states N]
+//   level_report [--levels DIR] [--plot FILE.png] [--boards DIR] [--max-states N] [--playouts N] [--jobs N]
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "tools/lib/difficulty.h"
@@ -14,16 +15,19 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using puzzle::LevelList;
+constexpr LevelList kLists[] = {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
 
 struct Image {
   int w, h;
@@ -65,41 +69,73 @@ struct Row {
   tools::Difficulty d;
 };
 
-void Plot(const std::vector<Row>& normal, const std::vector<Row>& hard, const std::string& path) {
-  constexpr int kW = 1000, kH = 520, kLeft = 70, kRight = 30, kTop = 50, kBottom = 60;
-  Image img(kW, kH, 0xFFFFFF);
-  double maxScore = 1;
-  for (const auto* list : {&normal, &hard})
-    for (const Row& r : *list) maxScore = std::max(maxScore, r.d.score);
-  maxScore = std::ceil(maxScore / 5) * 5;
-  size_t n = std::max(normal.size(), hard.size());
-  auto px = [&](size_t i) { return kLeft + float(i) * float(kW - kLeft - kRight) / float(std::max<size_t>(1, n - 1)); };
-  auto py = [&](double s) { return float(kH - kBottom) - float(s / maxScore) * float(kH - kTop - kBottom); };
-  for (double s = 0; s <= maxScore; s += 5) {
-    img.Line(kLeft, py(s), kW - kRight, py(s), 1, 0xE0E0E0);
-    img.Text(kLeft - 40, int(py(s)) - 7, std::to_string(int(s)), 0x606060);
-  }
-  for (size_t i = 0; i < n; i += 10) {
-    img.Line(px(i), kTop, px(i), kH - kBottom, 1, 0xE0E0E0);
-    img.Text(int(px(i)) - 8, kH - kBottom + 10, std::to_string(i + 1), 0x606060);
-  }
-  img.Line(kLeft, kH - kBottom, kW - kRight, kH - kBottom, 2, 0x404040);
-  img.Line(kLeft, kTop, kLeft, kH - kBottom, 2, 0x404040);
-  auto curve = [&](const std::vector<Row>& rows, unsigned colour) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) img.Line(px(i - 1), py(rows[i - 1].d.score), px(i), py(rows[i].d.score), 3, colour);
-      img.Fill(int(px(i)) - 3, int(py(rows[i].d.score)) - 3, int(px(i)) + 4, int(py(rows[i].d.score)) + 4, colour);
+// One panel per list: random-play loss, dead states and shortest-solution length along the list;
+// levels where every shortest solution parks a screw are marked under the axis.
+void Plot(const std::vector<std::vector<Row>>& lists, const std::vector<std::string>& names, const std::string& path) {
+  constexpr int kW = 1000, kPanel = 300, kLeft = 70, kRight = 30, kTop = 50, kBottom = 50;
+  Image img(kW, int(lists.size()) * kPanel + 40, 0xFFFFFF);
+  constexpr unsigned kLoss = 0x3A7BD5, kDead = 0xD64545, kMoves = 0xF2A541, kPark = 0x40A060;
+  img.Text(kLeft, 10, "Depth along each level list", 0x202020, 3);
+  for (size_t l = 0; l < lists.size(); ++l) {
+    const std::vector<Row>& rows = lists[l];
+    const int top = 40 + int(l) * kPanel;
+    size_t n = std::max<size_t>(rows.size(), 2);
+    auto px = [&](size_t i) { return kLeft + float(i) * float(kW - kLeft - kRight) / float(n - 1); };
+    auto py = [&](double v) { return float(top + kPanel - kBottom) - float(v / 100) * float(kPanel - kTop - kBottom); };
+    for (int v = 0; v <= 100; v += 25) {
+      img.Line(kLeft, py(v), kW - kRight, py(v), 1, 0xE0E0E0);
+      img.Text(kLeft - 40, int(py(v)) - 7, std::to_string(v), 0x606060);
     }
-  };
-  curve(hard, 0xF2A541);
-  curve(normal, 0x3A7BD5);
-  img.Text(kLeft, 12, "Difficulty score along the level list", 0x202020, 3);
-  img.Fill(kW - 260, 18, kW - 240, 28, 0x3A7BD5);
-  img.Text(kW - 232, 15, "normal", 0x202020);
-  img.Fill(kW - 140, 18, kW - 120, 28, 0xF2A541);
-  img.Text(kW - 112, 15, "hard", 0x202020);
-  img.Text(kW / 2 - 30, kH - 24, "level", 0x404040);
+    size_t step = rows.size() > 60 ? 20 : rows.size() > 20 ? 5 : 1;
+    for (size_t i = 0; i < rows.size(); i += step) img.Text(int(px(i)) - 8, int(py(0)) + 14, std::to_string(i + 1), 0x606060);
+    img.Line(kLeft, py(0), kW - kRight, py(0), 2, 0x404040);
+    img.Line(kLeft, py(100), kLeft, py(0), 2, 0x404040);
+    auto curve = [&](unsigned colour, auto value) {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        double v = std::min(100.0, value(rows[i].d));
+        if (i > 0) img.Line(px(i - 1), py(std::min(100.0, value(rows[i - 1].d))), px(i), py(v), 2, colour);
+        img.Fill(int(px(i)) - 2, int(py(v)) - 2, int(px(i)) + 3, int(py(v)) + 3, colour);
+      }
+    };
+    curve(kMoves, [](const tools::Difficulty& d) { return double(std::max(0, d.solutionMoves)); });
+    curve(kDead, [](const tools::Difficulty& d) { return 100 * d.deadEndShare; });
+    curve(kLoss, [](const tools::Difficulty& d) { return 100 * d.randomLossShare; });
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].d.parkingNeeded == 1) img.Fill(int(px(i)) - 2, int(py(0)) + 4, int(px(i)) + 3, int(py(0)) + 9, kPark);
+    img.Text(kLeft + 10, top + 12, names[l], 0x202020, 2);
+    int x = kLeft + 160;
+    for (auto [colour, label] : {std::pair{kLoss, "random loss %"}, {kDead, "dead states %"}, {kMoves, "shortest moves"},
+                                 {kPark, "parks"}}) {
+      img.Fill(x, top + 16, x + 20, top + 26, colour);
+      img.Text(x + 26, top + 13, label, 0x202020);
+      x += 26 + 12 * int(std::string(label).size()) + 10;
+    }
+  }
   if (!img.Save(path)) std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+}
+
+// Plates whose starting outline reaches past the board panel (its rounded corners included).
+int PlatesOutsideBoard(const puzzle::LevelData& level) {
+  constexpr float kStep = 0.05f;  // metres between the outline points tested
+  const puzzle::BoardData& b = level.board;
+  auto onBoard = [&](rt::Vec2 p) {
+    float dx = std::max(std::fabs(p.x) - (b.width / 2 - b.cornerRadius), 0.f);
+    float dy = std::max(std::fabs(p.y) - (b.height / 2 - b.cornerRadius), 0.f);
+    return std::hypot(dx, dy) <= b.cornerRadius;
+  };
+  int out = 0;
+  for (const puzzle::PlateData& plate : level.plates) {
+    const puzzle::Polygon outline = puzzle::PlateOutline(plate);
+    const puzzle::Pose pose = puzzle::InitialPose(plate);
+    bool inside = true;
+    for (size_t i = 0; i < outline.size() && inside; ++i) {
+      rt::Vec2 a = outline[i], c = outline[(i + 1) % outline.size()];
+      int steps = std::max(1, int(rt::Vec2::Distance(a, c) / kStep));
+      for (int k = 0; k < steps && inside; ++k) inside = onBoard(puzzle::ToWorld(pose, a + (c - a) * (float(k) / float(steps))));
+    }
+    out += !inside;
+  }
+  return out;
 }
 
 // Board, holes, plates (by layer) and keys, 50 pixels per metre.
@@ -156,6 +192,7 @@ int main(int argc, char** argv) {
   std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::string plot = "difficulty_curve.png", boards;
   tools::DifficultyLimits limits;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   limits.maxStates = 150'000;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -163,36 +200,52 @@ int main(int argc, char** argv) {
     else if (a == "--plot" && i + 1 < argc) plot = argv[++i];
     else if (a == "--boards" && i + 1 < argc) boards = argv[++i];
     else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i]));
+    else if (a == "--playouts" && i + 1 < argc) limits.playouts = std::atoi(argv[++i]);
+    else if (a == "--jobs" && i + 1 < argc) jobs = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: level_report [--levels DIR] [--plot FILE.png] [--boards DIR] [--max-states N]\n");
+      std::fprintf(stderr, "usage: level_report [--levels DIR] [--plot FILE.png] [--boards DIR] [--max-states N] [--playouts N] [--jobs N]\n");
       return 2;
     }
   }
   std::vector<std::vector<puzzle::LevelData>> lists;
   std::vector<std::vector<Row>> rows;
   try {
-    for (LevelList l : {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard})
+    for (LevelList l : kLists)
       lists.push_back(puzzle::LoadLevelList(root, l));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::printf("%-20s %6s %5s %6s %4s %3s %6s %5s %9s %6s %6s %6s %6s %5s\n", "level", "plates", "holes", "screws", "keys",
-              "ads", "rescue", "moves", "states", "branch", "dead%", "stuck%", "score", "time");
+  // Levels are measured in parallel, each on its own; the table keeps the list order.
+  std::vector<const puzzle::LevelData*> all;
+  for (const auto& list : lists)
+    for (const puzzle::LevelData& level : list) all.push_back(&level);
+  std::vector<tools::Difficulty> measured(all.size());
+  std::atomic<size_t> nextLevel{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < std::max(1, jobs); ++t)
+    workers.emplace_back([&] {
+      for (size_t i; (i = nextLevel++) < all.size();) {
+        tools::RulesModel model(*all[i]);
+        measured[i] = tools::MeasureDifficulty(model, limits);
+      }
+    });
+  for (std::thread& w : workers) w.join();
+  std::printf("%-20s %6s %6s %5s %4s %4s %3s %6s %5s %9s %6s %6s %6s %5s %4s %6s %5s %3s\n", "level", "plates", "screws",
+              "holes", "empty", "keys", "ads", "rescue", "moves", "states", "dead%", "silent", "loss%", "lose", "park",
+              "score", "time", "out");
+  size_t at = 0;
   for (const auto& list : lists) {
     rows.emplace_back();
     for (const puzzle::LevelData& level : list) {
-      tools::RulesModel model(level);
-      Row r{level.source, &level, tools::MeasureDifficulty(model, limits)};
-      // The measure explores the whole space; the recorded solution is the proven shortest.
-      if (!level.solution.empty()) r.d.solutionMoves = int(level.solution.size());
-      r.d.score = tools::DifficultyScore(r.d.solutionMoves, r.d.deadEndShare, r.d.randomStuckShare);
-      int screws = 0, ads = 0;
-      for (const auto& h : level.holes) screws += h.hasScrew, ads += h.hasAdsHole;
-      std::printf("%-20s %6zu %5zu %6d %4zu %3d %6d %5d %8zu%s %6.1f %6.1f %6.1f %6.1f %5d\n", level.source.c_str(),
-                  level.plates.size(), level.holes.size(), screws, level.keys.size(), ads, level.targetRescue(),
-                  r.d.solutionMoves, r.d.states, r.d.complete ? " " : "+", r.d.branching, 100 * r.d.deadEndShare,
-                  100 * r.d.randomStuckShare, r.d.score, level.superHardTime);
+      Row r{level.source, &level, measured[at++]};
+      int screws = 0, ads = 0, free = 0;
+      for (const auto& h : level.holes) screws += h.hasScrew, ads += h.hasAdsHole, free += !h.hasScrew && !h.hasAdsHole;
+      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5d %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
+                  level.source.c_str(), level.plates.size(), screws, level.holes.size(), free, level.keys.size(), ads,
+                  level.targetRescue(), r.d.solutionMoves, r.d.states, r.d.complete ? " " : "+", 100 * r.d.deadEndShare,
+                  r.d.silentDeadStates, 100 * r.d.randomLossShare, r.d.losingMoves,
+                  r.d.parkingNeeded < 0 ? "?" : r.d.parkingNeeded ? "yes" : "no", r.d.score, level.superHardTime, PlatesOutsideBoard(level));
       rows.back().push_back(r);
       if (!boards.empty()) {
         std::filesystem::create_directories(boards);
@@ -202,8 +255,26 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("(+: more states than explored; dead%% and stuck%% then count what was seen)\n");
-  Plot(rows[0], rows[1], plot);
+  std::printf("(+: more states than explored; dead%% and silent then count sampled states, loss%% is a lower bound)\n");
+  std::vector<std::string> names;
+  for (size_t l = 0; l < rows.size(); ++l) {
+    const char* name = puzzle::LevelListFolder(kLists[l]);
+    names.push_back(name);
+    size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0, outside = 0;
+    for (size_t i = 0; i < rows[l].size(); ++i) {
+      const tools::Difficulty& d = rows[l][i].d;
+      (d.complete ? silent : silentSampled) += d.silentDeadStates;
+      explored += d.complete;
+      samples += d.deadSamples;
+      outside += PlatesOutsideBoard(*rows[l][i].level) > 0;
+      parks += d.parkingNeeded == 1;
+      if (i >= 19) ++from20, parkFrom20 += d.parkingNeeded == 1;
+    }
+    std::printf("%s: %zu levels; silent dead states: %zu in the %zu levels explored in full, %zu of %zu sampled states "
+                "in the others; %zu levels park (%zu of %zu from level 20); %zu levels have a plate reaching past the board\n",
+                name, rows[l].size(), silent, explored, silentSampled, samples, parks, parkFrom20, from20, outside);
+  }
+  Plot(rows, names, plot);
   std::printf("plot: %s\n", plot.c_str());
   return 0;
 }

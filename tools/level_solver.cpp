@@ -1,18 +1,50 @@
 // Solves level files with the game's rules: prints the shortest solution or proves there is none
-// within the bound. With --record, writes the solution into each file; with --check, also fails
-// when a recorded solution does not win or is longer than the shortest.
+// within the bound. With --record, writes into each file a shortest solution that wins in the real
+// game at both paces below (trying other shortest solutions when one does not); with --check, fails
+// when a recorded solution does not win or is longer than the shortest, and plays it through the
+// real game (headless, real physics) twice: waiting for the board to rest before each move, and a
+// move every half second retrying refused ones. Files are named <levels>/<list>/NNN.json.
 //   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
 #include "puzzle/level_data.h"
 #include "runtime/io/json_read.h"
+#include "scenes/game_scene.h"
+#include "scenes/level_replay.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/rules_model.h"
 #include "tools/lib/solver.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Shortest solutions tried (ties broken another way each time) before recording gives up.
+constexpr int kRecordTries = 16;
+
+// Plays the recorded solution in the game at both paces; empty when both win, else what failed.
+std::string CheckInGame(const std::string& file) {
+  const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
+  const std::string folder = path.parent_path().filename().string(), stem = path.stem().string();
+  const std::string levelsRoot = path.parent_path().parent_path().string();
+  boltfall::LevelChoice choice = boltfall::ParseLevelChoice(folder + "/" + stem);
+  std::string fault;
+  for (int pace : {0, boltfall::kQuickPaceFrames}) {
+    boltfall::GameReplay r = boltfall::ReplayInGame(levelsRoot, std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json", choice, pace);
+    const std::string how = pace ? "a move every " + std::to_string(pace) + " frames" : "waiting for the board";
+    std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.won ? "won" : "not won",
+                r.frames, r.retries);
+    if (!r.won) fault += (fault.empty() ? "" : "; ") + how + ": " + std::to_string(r.platesLeft) + " plates left";
+  }
+  return fault;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bool record = false, check = false;
@@ -33,6 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
     return 2;
   }
+  // The game's own information lines would bury the verdicts.
+  if (check || record) spdlog::set_level(spdlog::level::warn);
   int failures = 0;
   for (const std::string& file : files) {
     try {
@@ -53,14 +87,28 @@ int main(int argc, char** argv) {
         std::string fault = model.CheckSolution(level.solution);
         if (fault.empty() && level.solution.size() > r.moves.size())
           fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
+        if (fault.empty()) fault = CheckInGame(file);
         if (!fault.empty()) {
           std::printf("  recorded solution: %s\n", fault.c_str());
           ++failures;
         }
       }
       if (record) {
-        level.solution = r.moves;
-        tools::WriteLevelFile(level, file);
+        std::string fault;
+        for (int tie = 0; tie < kRecordTries; ++tie) {
+          tools::SolveLimits other = limits;
+          other.tieBreak = uint64_t(tie);
+          tools::SolveResult candidate = tie ? tools::Solve(model, other) : r;
+          if (candidate.status != tools::SolveStatus::Solved || candidate.moves.size() != r.moves.size()) continue;
+          level.solution = candidate.moves;
+          tools::WriteLevelFile(level, file);
+          fault = CheckInGame(file);
+          if (fault.empty()) break;
+        }
+        if (!fault.empty()) {
+          std::printf("  no shortest solution tried wins in the game: %s\n", fault.c_str());
+          ++failures;
+        }
       }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());

@@ -46,6 +46,36 @@ TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
                                                << manager().ironLeft << " plates left";
 }
 
+// A quick player: a move every half second whatever the plates do, a refused move tried again.
+// The validator plays every level so; here a spread that swings plates and sends keys.
+class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+
+TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
+  const ShippedLevel shipped = GetParam();
+  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
+  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
+  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
+  LevelRunOptions run;
+  run.solution = &data.solution;
+  run.paceFrames = 30;
+  run.settleFrames = 0;
+  const LevelRunResult result = RunLevel(engine, run);
+  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames, " << result.retries
+                                               << " moves retried, " << manager().ironLeft << " plates left";
+  // Half a second a move, retries aside: well under the waiting pace.
+  EXPECT_LE(result.frames, 30 * int(data.solution.size()) + 6 * result.retries + 120) << source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spread, QuickPaceReplayTest,
+                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}, ShippedLevel{puzzle::LevelList::Normal, 67},
+                                           ShippedLevel{puzzle::LevelList::Hard, 25},
+                                           ShippedLevel{puzzle::LevelList::Challenge, 0},
+                                           ShippedLevel{puzzle::LevelList::SuperHard, 10}),
+                         [](const auto& info) {
+                           return std::string(puzzle::LevelListFolder(info.param.list)) + "_" +
+                                  std::to_string(info.param.index + 1);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplayTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
   return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
 });

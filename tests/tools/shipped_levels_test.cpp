@@ -8,6 +8,7 @@
 #include "tools/lib/solver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedList,
                          [](const testing::TestParamInfo<LevelList>& info) {
                            return std::string(puzzle::LevelListFolder(info.param));
                          });
+
+TEST(ShippedLevels, EverySuperHardCardHasABoardOfItsOwn) {
+  std::ifstream in(std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json");
+  const nlohmann::json catalogue = nlohmann::json::parse(in);
+  const auto boards = puzzle::LoadLevelList(kRoot, LevelList::SuperHard);
+  EXPECT_EQ(boards.size(), catalogue.at("superHardCards").size());
+  for (size_t a = 0; a < boards.size(); ++a)
+    for (size_t b = a + 1; b < boards.size(); ++b)
+      EXPECT_NE(tools::LevelToJson(boards[a]), tools::LevelToJson(boards[b])) << boards[a].source << " " << boards[b].source;
+}
 
 TEST(ShippedLevels, FirstLevelTeachesOneMoveIntoTheFirstEmptyHole) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/001.json");

@@ -46,6 +46,26 @@ TEST_P(HandMadeLevel, SolverFindsTheShortestSolution) {
 
 INSTANTIATE_TEST_SUITE_P(First10, HandMadeLevel, testing::Range(0, 10));
 
+TEST(Solver, TieBreakFindsAnotherShortestSolutionTheSameWayEachTime) {
+  for (const char* file : {"normal/010.json", "normal/030.json", "hard/020.json", "challenge/003.json"}) {
+    puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + file);
+    tools::RulesModel model(level);
+    const size_t shortest = tools::Solve(model).moves.size();
+    std::vector<std::vector<tools::Move>> found;
+    for (uint64_t seed : {1, 2, 3}) {
+      tools::SolveLimits limits;
+      limits.tieBreak = seed;
+      tools::SolveResult r = tools::Solve(model, limits);
+      ASSERT_EQ(r.status, tools::SolveStatus::Solved) << file;
+      EXPECT_EQ(r.moves.size(), shortest) << file;
+      EXPECT_EQ(model.CheckSolution(r.moves), "") << file;
+      EXPECT_EQ(tools::Solve(model, limits).moves, r.moves) << file << " seed " << seed;
+      found.push_back(r.moves);
+    }
+    EXPECT_TRUE(found[0] != found[1] || found[1] != found[2]) << file << ": every seed found the same solution";
+  }
+}
+
 TEST(Solver, ProvesThereIsNoSolutionWithinTheBound) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/003.json");
   tools::RulesModel model(level);
@@ -101,6 +121,28 @@ TEST(Generator, SameSeedSameLevelOtherSeedOtherLevel) {
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(tools::LevelToJson(a->level), tools::LevelToJson(b->level));
   EXPECT_NE(tools::LevelToJson(a->level), tools::LevelToJson(c->level));
+}
+
+TEST(Generator, TakesOnlyBoardsWithATrapNoSilentDeadStateAndTheLastWordsYes) {
+  tools::GeneratorOptions o;
+  o.seed = 9;
+  o.attempts = 24;
+  o.freeHoles = 1;
+  o.requireTrap = true;
+  o.maxSilentDead = 0;
+  std::vector<std::string> asked;
+  o.accept = [&](const puzzle::LevelData& level) {
+    asked.push_back(tools::LevelToJson(level));
+    return asked.size() > 1;  // the first board offered is turned down
+  };
+  auto g = tools::GenerateLevel(o);
+  ASSERT_TRUE(g);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_NE(tools::LevelToJson(g->level), asked.front());
+  tools::RulesModel model(g->level);
+  tools::Difficulty d = tools::MeasureDifficulty(model);
+  EXPECT_GT(d.deadEndShare, 0);
+  EXPECT_EQ(d.silentDeadStates, 0u);
 }
 
 TEST(Generator, LevelsLoadAndTheirRecordedSolutionWins) {

@@ -1,7 +1,10 @@
 #include "tools/lib/difficulty.h"
 
 #include "tools/lib/rng.h"
+#include "tools/lib/solver.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +27,92 @@ void ReliableMoves(const RulesModel& model, const State& s, std::vector<Move>& m
   }
 }
 
+// The reachable states, breadth first, with which of them can still be won.
+struct StateGraph {
+  std::vector<State> states;
+  std::vector<int> depth;
+  std::vector<char> canWin;
+  std::unordered_map<State, uint32_t, StateHash> index;
+  bool complete = true;
+  size_t branchSum = 0, branchCount = 0;
+
+  StateGraph(const RulesModel& model, size_t maxStates) {
+    states.push_back(model.Initial());
+    depth.push_back(0);
+    index.emplace(states[0], 0);
+    std::vector<char> cut;  // states whose successors were not all kept: counted as winnable
+    std::vector<uint32_t> edgeBegin, edges;  // successors in compressed rows
+    std::vector<Move> moves;
+    std::vector<State> next;
+    for (size_t i = 0; i < states.size(); ++i) {
+      edgeBegin.push_back(uint32_t(edges.size()));
+      cut.push_back(0);
+      if (model.Won(states[i])) continue;
+      ReliableMoves(model, states[i], moves, next);
+      branchSum += moves.size();
+      ++branchCount;
+      for (const State& n : next) {
+        auto [it, fresh] = index.emplace(n, uint32_t(states.size()));
+        if (fresh) {
+          if (states.size() >= maxStates) {
+            complete = false;
+            cut[i] = 1;
+            index.erase(it);
+            continue;
+          }
+          states.push_back(n);
+          depth.push_back(depth[i] + 1);
+        }
+        edges.push_back(it->second);
+      }
+    }
+    edgeBegin.push_back(uint32_t(edges.size()));
+    // A state can still be won when it is won or one of its successors can; repeat until stable.
+    canWin.assign(states.size(), 0);
+    for (size_t i = 0; i < states.size(); ++i) canWin[i] = model.Won(states[i]) || cut[i];
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = states.size(); i-- > 0;) {
+        if (canWin[i]) continue;
+        for (uint32_t e = edgeBegin[i]; e < edgeBegin[i + 1]; ++e)
+          if (canWin[edges[e]]) {
+            canWin[i] = 1;
+            changed = true;
+            break;
+          }
+      }
+    }
+  }
+};
+
+// Whether no win is reachable from a state: from the graph when it was explored to the end there,
+// else by a bounded search; nothing when that search gave up.
+class DeadTest {
+ public:
+  DeadTest(const RulesModel& model, const StateGraph& graph, size_t searchStates)
+      : model_(model), graph_(graph), searchStates_(searchStates) {}
+  std::optional<bool> operator()(const State& s) {
+    if (auto it = graph_.index.find(s); it != graph_.index.end() && (graph_.complete || !graph_.canWin[it->second]))
+      return !graph_.canWin[it->second];
+    if (auto it = searched_.find(s); it != searched_.end()) return it->second;
+    SolveLimits limits;
+    limits.maxStates = searchStates_;
+    limits.requireRescue = false;
+    SolveResult r = SolveFrom(model_, s, limits);
+    std::optional<bool> dead;
+    if (r.status == SolveStatus::Solved) dead = false;
+    if (r.status == SolveStatus::Unsolvable) dead = true;
+    searched_.emplace(s, dead);
+    return dead;
+  }
+
+ private:
+  const RulesModel& model_;
+  const StateGraph& graph_;
+  size_t searchStates_;
+  std::unordered_map<State, std::optional<bool>, StateHash> searched_;
+};
+
 }  // namespace
 
 double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuckShare) {
@@ -33,80 +122,111 @@ double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuc
 
 Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& limits) {
   Difficulty d;
-  std::vector<State> states{model.Initial()};
-  std::vector<int> depth{0};
-  std::vector<char> cut;  // states whose successors were not all kept: counted as winnable
-  std::vector<uint32_t> edgeBegin, edges;  // successors in compressed rows
-  std::unordered_map<State, uint32_t, StateHash> seen;
-  seen.emplace(states[0], 0);
-  std::vector<Move> moves;
-  std::vector<State> next;
-  size_t branchSum = 0, branchCount = 0;
-  d.complete = true;
-  for (size_t i = 0; i < states.size(); ++i) {
-    edgeBegin.push_back(uint32_t(edges.size()));
-    cut.push_back(0);
-    if (model.Won(states[i])) {
-      if (d.solutionMoves < 0) d.solutionMoves = depth[i];
-      continue;
-    }
-    ReliableMoves(model, states[i], moves, next);
-    branchSum += moves.size();
-    ++branchCount;
-    for (const State& n : next) {
-      auto [it, fresh] = seen.emplace(n, uint32_t(states.size()));
-      if (fresh) {
-        if (states.size() >= limits.maxStates) {
-          d.complete = false;
-          cut[i] = 1;
-          seen.erase(it);
-          continue;
-        }
-        states.push_back(n);
-        depth.push_back(depth[i] + 1);
-      }
-      edges.push_back(it->second);
-    }
-  }
-  edgeBegin.push_back(uint32_t(edges.size()));
-  d.states = states.size();
-  d.branching = branchCount ? double(branchSum) / double(branchCount) : 0;
-
-  // A state can still be won when it is won or one of its successors can; repeat until stable.
-  std::vector<char> canWin(states.size(), 0);
-  for (size_t i = 0; i < states.size(); ++i) canWin[i] = model.Won(states[i]) || cut[i];
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (size_t i = states.size(); i-- > 0;) {
-      if (canWin[i]) continue;
-      for (uint32_t e = edgeBegin[i]; e < edgeBegin[i + 1]; ++e)
-        if (canWin[edges[e]]) {
-          canWin[i] = 1;
-          changed = true;
-          break;
-        }
-    }
-  }
-  size_t dead = 0;
-  for (char c : canWin) dead += !c;
-  d.deadEndShare = double(dead) / double(states.size());
+  StateGraph graph(model, limits.maxStates);
+  DeadTest isDead(model, graph, limits.sampleStates);
+  d.states = graph.states.size();
+  d.complete = graph.complete;
+  d.branching = graph.branchCount ? double(graph.branchSum) / double(graph.branchCount) : 0;
+  for (size_t i = 0; i < graph.states.size(); ++i)
+    if (model.Won(graph.states[i]) && d.solutionMoves < 0) d.solutionMoves = graph.depth[i];
 
   Rng rng(limits.seed);
-  int stuck = 0;
+  std::vector<Move> moves;
+  std::vector<State> next;
+  if (graph.complete) {
+    size_t dead = 0;
+    for (size_t i = 0; i < graph.states.size(); ++i)
+      if (!graph.canWin[i]) {
+        ++dead;
+        d.silentDeadStates += !model.DefeatTest(graph.states[i]);
+      }
+    d.deadEndShare = double(dead) / double(graph.states.size());
+  } else {
+    // States met along random play, each at a random depth of its sequence.
+    size_t decided = 0, dead = 0;
+    for (int k = 0; k < limits.deadSamples; ++k) {
+      State s = model.Initial();
+      for (int steps = rng.Int(0, limits.playoutMoves / 4); steps > 0 && !model.Won(s); --steps) {
+        ReliableMoves(model, s, moves, next);
+        if (next.empty()) break;
+        s = next[size_t(rng.Int(0, int(next.size()) - 1))];
+      }
+      std::optional<bool> verdict = isDead(s);
+      if (!verdict) continue;
+      ++decided;
+      if (*verdict) {
+        ++dead;
+        d.silentDeadStates += !model.DefeatTest(s);
+      }
+    }
+    d.deadEndShare = decided ? double(dead) / double(decided) : 0;
+    d.deadSamples = decided;
+  }
+
+  int stuck = 0, lost = 0;
   for (int p = 0; p < limits.playouts; ++p) {
     State s = model.Initial();
     for (int k = 0; k < limits.playoutMoves && !model.Won(s); ++k) {
       ReliableMoves(model, s, moves, next);
+      // Only fragile moves left: physics decides, so the sequence counts neither way.
       if (moves.empty()) {
-        ++stuck;
+        if (model.DefeatTest(s)) ++stuck, ++lost;
         break;
       }
       s = next[size_t(rng.Int(0, int(next.size()) - 1))];
+      // Judged by the explored states only (a state the graph calls dead is dead); beyond them a
+      // sequence plays on to a stop or the cap, so the share is a lower bound there.
+      if (auto it = graph.index.find(s); it != graph.index.end() && !graph.canWin[it->second]) {
+        ++lost;
+        break;
+      }
     }
   }
   d.randomStuckShare = limits.playouts ? double(stuck) / limits.playouts : 0;
-  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+  d.randomLossShare = limits.playouts ? double(lost) / limits.playouts : 0;
+
+  SolveLimits solveLimits;
+  solveLimits.maxStates = std::max(limits.maxStates, size_t(100'000));
+  SolveResult shortest = Solve(model, solveLimits);
+  if (shortest.status == SolveStatus::Solved) {
+    d.solutionMoves = int(shortest.moves.size());
+    State s = model.Initial();
+    for (const Move& step : shortest.moves) {
+      ReliableMoves(model, s, moves, next);
+      for (const State& n : next) d.losingMoves += isDead(n).value_or(false);
+      s = model.Apply(s, step);
+    }
+    if (limits.parking) {
+      solveLimits.noParking = true;
+      solveLimits.maxDepth = d.solutionMoves;
+      SolveResult straight = Solve(model, solveLimits);
+      if (straight.status == SolveStatus::Solved) d.parkingNeeded = int(straight.moves.size()) > d.solutionMoves;
+      else if (straight.status != SolveStatus::StateLimit) d.parkingNeeded = 1;
+    }
+  }
+  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
   return d;
+}
+
+std::vector<Move> LosingPlayout(const RulesModel& model, uint64_t seed, int tries, int maxMoves) {
+  Rng rng(seed);
+  std::vector<Move> moves, played;
+  std::vector<State> next;
+  for (int t = 0; t < tries; ++t) {
+    State s = model.Initial();
+    played.clear();
+    for (int k = 0; k < maxMoves && !model.Won(s); ++k) {
+      ReliableMoves(model, s, moves, next);
+      if (moves.empty()) {
+        if (model.DefeatTest(s)) return played;
+        break;
+      }
+      size_t pick = size_t(rng.Int(0, int(next.size()) - 1));
+      played.push_back(moves[pick]);
+      s = next[pick];
+    }
+  }
+  return {};
 }
 
 }  // namespace tools

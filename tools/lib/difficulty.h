@@ -1,18 +1,25 @@
 // Difficulty measures of a level under the rules model: solution length, branching, the share of
-// dead-end states (from which no win is reachable) and the share of random move sequences that
-// get stuck, folded into one score for the generator and the report.
+// dead states (from which no win is reachable), how random play fares, how many moves along the
+// shortest solution lose, and whether every shortest solution parks a screw; folded into one
+// score for the generator and the report.
 #pragma once
 #include "tools/lib/rules_model.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tools {
 
 struct DifficultyLimits {
   size_t maxStates = 400'000;  // exploration gives up past this many states
-  int playouts = 300;          // random move sequences
-  int playoutMoves = 150;      // moves per sequence before it counts as wandering, not stuck
+  int playouts = 1000;         // random move sequences
+  int playoutMoves = 200;      // moves per sequence before it counts as wandering, not lost
+  // Beyond the explored states: states sampled from random play, each proven dead or not by a
+  // bounded search, and the bound of that search.
+  int deadSamples = 200;
+  size_t sampleStates = 20'000;
+  bool parking = true;  // search for a shortest solution without a parking move
   uint64_t seed = 1;
 };
 
@@ -21,12 +28,26 @@ struct Difficulty {
   size_t states = 0;       // reachable states (fragile moves left out, as the solver does)
   bool complete = false;   // every reachable state was explored
   double branching = 0;    // mean number of moves over explored states that are not won
-  double deadEndShare = 0;      // explored states from which no win is reachable
-  double randomStuckShare = 0;  // random sequences that ended with no move left before a win
+  // Dead states among the reachable ones: exact when complete, else over the sampled states.
+  double deadEndShare = 0;
+  // Dead states in which the game's defeat test stays false: the board is lost but the game
+  // lets play go on. Counted over the explored states (or the samples when incomplete).
+  size_t silentDeadStates = 0;
+  size_t deadSamples = 0;  // sampled states judged, when incomplete
+  double randomStuckShare = 0;  // random sequences that ended in the game's defeat (no move left)
+  // Random sequences that lost: no move left, or a dead state entered.
+  double randomLossShare = 0;
+  // Moves from the states along the shortest solution that lead to a dead state.
+  int losingMoves = 0;
+  // Every shortest solution moves some screw twice (-1: unknown, the search gave up).
+  int parkingNeeded = -1;
   double score = 0;
 };
 
 Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& limits = {});
+// The moves of a random sequence of reliable moves that ends in the game's defeat (no hole can
+// take a screw), from the first of `tries` sequences that does; empty when none did.
+std::vector<Move> LosingPlayout(const RulesModel& model, uint64_t seed, int tries = 1000, int maxMoves = 200);
 // The one-number difficulty used for curves and targets: longer solutions, more traps and more
 // random failures make a level harder.
 double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuckShare);

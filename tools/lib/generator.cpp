@@ -1,8 +1,11 @@
 #include "tools/lib/generator.h"
 
 #include "puzzle/level_geometry.h"
+#include "puzzle/plate_palette.h"
 #include "runtime/io/json_read.h"
+#include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/plate_colours.h"
 #include "tools/lib/rng.h"
 #include "tools/lib/solver.h"
 
@@ -25,7 +28,9 @@ constexpr float kKeyClearance = 0.45f;
 constexpr float kLowestKey = -6.0f;  // still on a phone screen below the board, metres
 constexpr int kPlacementTries = 40;
 
-const unsigned kPalette[] = {0xE85D5D, 0xF2A541, 0x4DA3E8, 0x5CC98B, 0xA77BDB, 0xF27EB3, 0x3FC1C9, 0xF5D04E};
+// Plates first take one of the palette's first eight colours (as boards always did, so a seed
+// gives the board it gave); touching plates are then told apart.
+constexpr int kFirstColours = 8;
 
 rt::Vec2 GridPoint(int index) {
   int c = index % kColumns, r = index / kColumns;
@@ -214,7 +219,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
   if (int(plates.size()) < o.minPlates) return std::nullopt;
   for (size_t i = 0; i < plates.size(); ++i) {
     plates[i].layer = int(i);
-    plates[i].color = rt::Color::Rgb(kPalette[(i + size_t(rng.Int(0, 7))) % 8]);
+    plates[i].color = rt::Color::Rgb(PlatePalette()[(i + size_t(rng.Int(0, kFirstColours - 1))) % kFirstColours].rgb);
   }
   // Empty holes on grid points clear of every plate edge: some free, some under plates.
   std::vector<int> freePts, blockedPts;
@@ -295,6 +300,8 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
       level.rescue.keys.push_back(rk);
     }
   }
+  ColourPlates(level);
+  SpreadKeys(level);
   try {
     // The loader and the geometric checks are the judges of a valid level.
     LevelData parsed = ParseLevel(LevelToJson(level), o.source);
@@ -323,13 +330,16 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
     DifficultyLimits dl;
     dl.maxStates = o.maxStates;
     dl.seed = o.seed;
+    dl.parking = false;  // measured by the report; the generator does not aim at it yet
     Difficulty d = MeasureDifficulty(model, dl);
     d.solutionMoves = int(r.moves.size());
-    d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+    d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
     level->solution = r.moves;
-    if (!best || std::fabs(d.score - o.targetScore) < std::fabs(best->difficulty.score - o.targetScore))
-      best = GeneratedLevel{*level, d, attempt + 1};
-    if (std::fabs(d.score - o.targetScore) <= o.tolerance) break;
+    if (o.requireTrap && d.deadEndShare == 0) continue;
+    if (o.maxSilentDead >= 0 && d.silentDeadStates > size_t(o.maxSilentDead)) continue;
+    const bool nearer = !best || std::fabs(d.score - o.targetScore) < std::fabs(best->difficulty.score - o.targetScore);
+    if (nearer && (!o.accept || o.accept(*level))) best = GeneratedLevel{*level, d, attempt + 1};
+    if (best && best->attempts == attempt + 1 && std::fabs(d.score - o.targetScore) <= o.tolerance) break;
   }
   return best;
 }
@@ -351,7 +361,7 @@ puzzle::LevelData WithoutHole(const puzzle::LevelData& level, size_t hole) {
 }  // namespace
 
 std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::string& source, int maxRemoved, double minGain,
-                                          size_t maxStates) {
+                                          size_t maxStates, const std::function<bool(const LevelData&)>& accept) {
   SolveLimits limits;
   limits.maxStates = maxStates;
   auto rank = [&](const LevelData& l, SolveResult* solved) -> double {
@@ -393,7 +403,8 @@ std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::str
   dl.maxStates = maxStates;
   Difficulty d = MeasureDifficulty(model, dl);
   d.solutionMoves = int(r.moves.size());
-  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomStuckShare);
+  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
+  if (accept && !accept(current)) return std::nullopt;
   try {
     LevelData parsed = ParseLevel(LevelToJson(current), source);
     CheckLevelGeometry(parsed);

@@ -7,6 +7,7 @@
 #include "tools/lib/difficulty.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,14 @@ struct GeneratorOptions {
   int attempts = 24;         // candidates solved before taking the nearest
   size_t maxStates = 100'000;
   std::string source = "generated.json";
+  // Take only boards that a wrong move can lose (some dead state is reachable).
+  bool requireTrap = false;
+  // Take only boards with at most this many dead states the game's defeat test misses (among the
+  // sampled states when the board is too big to explore); negative: no limit.
+  int maxSilentDead = -1;
+  // The last word on a board with its recorded solution (playing it in the game, say); asked only
+  // of a board about to become the best so far. Empty: every board passes.
+  std::function<bool(const puzzle::LevelData&)> accept;
 };
 
 struct GeneratedLevel {
@@ -40,7 +49,9 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options);
 // The hard variant of a level: the same board with empty holes taken away, one at a time, as long
 // as it stays solvable and gets harder, up to `maxRemoved`. Nothing when no removal makes it
 // harder by at least `minGain` score.
+// `accept`, when given, has the last word on the variant.
 std::optional<GeneratedLevel> HardVariant(const puzzle::LevelData& level, const std::string& source, int maxRemoved = 3,
-                                          double minGain = 1.5, size_t maxStates = 100'000);
+                                          double minGain = 1.5, size_t maxStates = 100'000,
+                                          const std::function<bool(const puzzle::LevelData&)>& accept = {});
 
 }  // namespace tools

@@ -33,6 +33,9 @@ GeneratorOptions PlannedOptions(LevelList list, int index) {
   o.source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
   o.seed = 0x5EED0000ull + uint64_t(list) * 1000 + uint64_t(index);
   int n = index + 1;  // level number as players see it
+  // Every generated board can be lost by a wrong move, and only in ways the game declares.
+  o.requireTrap = true;
+  o.maxSilentDead = 0;
   double t = std::clamp(double(index) / (kNormalLevels - 1), 0.0, 1.0);
   switch (list) {
     case LevelList::Normal:

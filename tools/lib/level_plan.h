@@ -10,7 +10,7 @@ namespace tools {
 constexpr int kNormalLevels = 70;
 constexpr int kFirstGeneratedNormal = 10;  // index
 constexpr int kChallengeLevels = 8;
-constexpr int kSuperHardLevels = 8;
+constexpr int kSuperHardLevels = 12;
 // Seconds a player may take per move of the shortest solution, and the least time allowed, in
 // super-hard levels: several times what the solution needs.
 constexpr int kSuperHardSecondsPerMove = 8;

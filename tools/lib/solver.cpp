@@ -1,5 +1,7 @@
 #include "tools/lib/solver.h"
 
+#include "tools/lib/rng.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -20,18 +22,33 @@ const char* SolveStatusName(SolveStatus status) {
 // plate was held by that one screw alone), so the first win taken from the queue is shortest.
 SolveResult Solve(const RulesModel& model, const SolveLimits& limits) { return SolveFrom(model, model.Initial(), limits); }
 
+namespace {
+
+// A search node's identity: the board, and with noParking the holes whose screw has moved.
+struct Key {
+  State state;
+  uint32_t moved = 0;
+  bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+  size_t operator()(const Key& k) const { return StateHash{}(k.state) ^ (size_t(k.moved) * 0xD6E8FEB86659FD93ull); }
+};
+
+}  // namespace
+
 SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLimits& limits) {
   SolveResult result;
   struct Node {
     State state;
+    uint32_t moved;
     uint32_t parent;
     Move via;
     int g;
   };
-  std::vector<Node> nodes{{start, 0, Move{}, 0}};
-  std::unordered_map<State, uint32_t, StateHash> seen;
+  std::vector<Node> nodes{{start, 0, 0, Move{}, 0}};
+  std::unordered_map<Key, uint32_t, KeyHash> seen;
   seen.reserve(1 << 16);
-  seen.emplace(nodes[0].state, 0);
+  seen.emplace(Key{nodes[0].state, 0}, 0);
   std::vector<std::vector<uint32_t>> open(size_t(limits.maxDepth) + 2);  // buckets by g + h
   bool pruned = false;
   int h0 = model.HoldingHoles(nodes[0].state);
@@ -48,6 +65,7 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
       uint32_t i = open[f].back();
       open[f].pop_back();
       const State s = nodes[i].state;
+      const uint32_t moved = nodes[i].moved;
       const int g = nodes[i].g;
       if (size_t(g + model.HoldingHoles(s)) != f) continue;  // reached again more cheaply
       result.depth = std::max(result.depth, g);
@@ -59,7 +77,13 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
         return result;
       }
       model.LegalMoves(s, moves);
+      if (limits.tieBreak) {
+        Rng order(limits.tieBreak ^ StateHash{}(s));
+        for (size_t k = moves.size(); k > 1; --k) std::swap(moves[k - 1], moves[size_t(order.Int(0, int(k) - 1))]);
+      }
       for (const Move& m : moves) {
+        if (limits.noParking && (moved & (1u << m.from))) continue;
+        const uint32_t nextMoved = limits.noParking ? (moved & ~(1u << m.from)) | (1u << m.to) : 0;
         MoveEffects effects;
         State next = model.Apply(s, m, &effects);
         if (effects.ambiguous) {
@@ -71,14 +95,14 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
           pruned = true;
           continue;
         }
-        auto [it, fresh] = seen.emplace(next, uint32_t(nodes.size()));
+        auto [it, fresh] = seen.emplace(Key{next, nextMoved}, uint32_t(nodes.size()));
         if (fresh) {
           if (nodes.size() >= limits.maxStates) {
             result.states = nodes.size();
             result.status = SolveStatus::StateLimit;
             return result;
           }
-          nodes.push_back({next, i, m, ng});
+          nodes.push_back({next, nextMoved, i, m, ng});
         } else if (nodes[it->second].g > ng) {
           nodes[it->second].g = ng;
           nodes[it->second].parent = i;

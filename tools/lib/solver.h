@@ -17,6 +17,11 @@ struct SolveLimits {
   // In rescue levels, count a win only when the falling plates have also freed every rescue key,
   // so the recorded solution (and the hint drawn from it) frees the character.
   bool requireRescue = true;
+  // Never move a screw that was moved before: the shortest solution without a parking move.
+  bool noParking = false;
+  // Nonzero: moves are tried in an order shuffled from this seed, so ties between equally short
+  // solutions fall another way (a different shortest solution, still deterministic).
+  uint64_t tieBreak = 0;
 };
 
 enum class SolveStatus {
