@@ -3,6 +3,7 @@
 // applies the chosen skins, flashes pieces for boosters and the tutorial, and plays the rescue
 // character's reactions.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "runtime/animation_player.h"
@@ -13,6 +14,10 @@
 #include "runtime/sprite_renderer.h"
 #include "runtime/transform.h"
 #include "runtime/tween.h"
+
+namespace puzzle {
+struct LevelData;
+}
 
 namespace boltfall {
 
@@ -27,8 +32,6 @@ class Level : public rt::Component {
  public:
   static constexpr float kDefeatGraceSeconds = 3.f;
   static constexpr int kDefeatCountdownSeconds = 5;
-  // Radius of the circle around an empty hole that a plate must overlap to cover it, metres.
-  static constexpr float kCoverRadius = 0.05f;
   // Seconds the character stays happy after a freed key before it turns sad again.
   static constexpr float kRescueHappySeconds = 1.f;
 
@@ -50,6 +53,7 @@ class Level : public rt::Component {
   int superHardTime = 0;   // template, seconds
   rt::Vec2 boardSize{5.4f, 7.2f};   // template: the board panel, metres
   float boardCornerRadius = 0.4f;   // template, metres
+  std::shared_ptr<const puzzle::LevelData> data;  // template: what the level was built from
 
   // Wires a freshly copied level: screws, locks, ads holes, plate holes and links, skins.
   void OnInit();

@@ -153,6 +153,7 @@ std::string LevelTemplateFolder(puzzle::LevelList list) { return std::string("Le
 void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTutorial) {
   const bool draw = !root.isAsset();
   auto* level = root.AddComponent<Level>();
+  level->data = std::make_shared<const puzzle::LevelData>(data);
   level->numberIron = data.numberIron;
   level->superHardTime = data.superHardTime;
   level->isRescue = data.isRescue;

@@ -5,7 +5,7 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "tools/lib/difficulty.h"
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"  // the header's unused helpers are static
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   for (const auto& list : lists) {
     rows.emplace_back();
     for (const puzzle::LevelData& level : list) {
-      tools::RulesModel model(level);
+      puzzle::RulesModel model(level);
       Row r{level.source, &level, tools::MeasureDifficulty(model, limits)};
       // The measure explores the whole space; the recorded solution is the proven shortest.
       if (!level.solution.empty()) r.d.solutionMoves = int(level.solution.size());

@@ -5,8 +5,8 @@
 #include "puzzle/level_data.h"
 #include "runtime/json_read.h"
 #include "tools/lib/level_writer.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
   bool record = false, check = false;
-  tools::SolveLimits limits;
+  puzzle::SolveLimits limits;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
   for (const std::string& file : files) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
-      tools::RulesModel model(level);
-      tools::SolveResult r = tools::Solve(model, limits);
+      puzzle::RulesModel model(level);
+      puzzle::SolveResult r = puzzle::Solve(model, limits);
       std::printf("%s: %s, %zu moves, %zu states, %zu fragile moves left out\n", file.c_str(),
-                  tools::SolveStatusName(r.status), r.moves.size(), r.states, r.ambiguousMoves);
-      if (r.status != tools::SolveStatus::Solved) {
+                  puzzle::SolveStatusName(r.status), r.moves.size(), r.states, r.ambiguousMoves);
+      if (r.status != puzzle::SolveStatus::Solved) {
         ++failures;
         continue;
       }

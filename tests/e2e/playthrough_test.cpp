@@ -15,8 +15,8 @@
 #include "runtime/ui_button.h"
 #include "runtime/ui_event_system.h"
 #include "runtime/ui_rect_transform.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 #include "save/player_record.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
@@ -132,11 +132,11 @@ class PlaythroughTest : public ::testing::Test {
   // Removes the screw whose removal still leaves the level solvable; returns the moves that
   // solve it from there, or nothing.
   static std::optional<std::vector<puzzle::MoveData>> RemoveAScrew(GameSession& s, const puzzle::LevelData& data) {
-    const tools::RulesModel model(data);
+    const puzzle::RulesModel model(data);
     for (size_t h = 0; h < data.holes.size(); ++h) {
       if (!data.holes[h].hasScrew) continue;
-      const tools::SolveResult solved = tools::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
-      if (solved.status != tools::SolveStatus::Solved) continue;
+      const puzzle::SolveResult solved = puzzle::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
+      if (solved.status != puzzle::SolveStatus::Solved) continue;
       s.TapAt(HoleOnScreen(s, int(h)));
       s.Run(0.1f);
       if (s.Tappable({"ConfirmBtn"})) s.Tap({"ConfirmBtn"});

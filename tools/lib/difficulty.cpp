@@ -7,6 +7,8 @@
 
 namespace tools {
 
+using namespace puzzle;
+
 namespace {
 
 // The moves a player can rely on: legal and not resting on fragile geometry.

@@ -2,7 +2,7 @@
 // dead-end states (from which no win is reachable) and the share of random move sequences that
 // get stuck, folded into one score for the generator and the report.
 #pragma once
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ struct Difficulty {
   double score = 0;
 };
 
-Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& limits = {});
+Difficulty MeasureDifficulty(const puzzle::RulesModel& model, const DifficultyLimits& limits = {});
 // The one-number difficulty used for curves and targets: longer solutions, more traps and more
 // random failures make a level harder.
 double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuckShare);

@@ -4,7 +4,7 @@
 #include "runtime/json_read.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/rng.h"
-#include "tools/lib/solver.h"
+#include "puzzle/solver.h"
 
 #include <algorithm>
 #include <cmath>
