@@ -100,6 +100,14 @@ bool RulesModel::CanEnter(const State& s, int hole) const {
   return ScrewMayEnter(covering, showing);
 }
 
+bool RulesModel::Fragile(const State& s, int hole) const {
+  for (size_t p = 0; p < plates_.size(); ++p) {
+    int pose = s.Pose(int(p));
+    if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & (1u << hole))) return true;
+  }
+  return false;
+}
+
 bool RulesModel::DefeatTest(const State& s) const {
   for (size_t h = 0; h < level_->holes.size(); ++h)
     if (CanEnter(s, int(h))) return false;
@@ -121,11 +129,7 @@ void RulesModel::LegalMoves(const State& s, std::vector<Move>& out) const {
 State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
   State next = s;
   uint32_t to = 1u << m.to;
-  if (effects)
-    for (size_t p = 0; p < plates_.size(); ++p) {
-      int pose = s.Pose(int(p));
-      if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & to)) effects->ambiguous = true;
-    }
+  if (effects && Fragile(s, m.to)) effects->ambiguous = true;
   next.screws = (next.screws & ~(1u << m.from)) | to;
   uint64_t changed = 0;
   // The lifted screw lets go of every plate it held.

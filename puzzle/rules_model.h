@@ -72,6 +72,9 @@ class RulesModel {
   bool DefeatTest(const State& s) const;
   bool CanLift(const State& s, int hole) const;
   bool CanEnter(const State& s, int hole) const;
+  // Whether a plate over the hole meets it within kGeometryMargin of the cover/enter rule's
+  // thresholds, so physics might decide the hole either way.
+  bool Fragile(const State& s, int hole) const;
   bool IsLegal(const State& s, Move m) const { return m.from != m.to && CanLift(s, m.from) && CanEnter(s, m.to); }
   void LegalMoves(const State& s, std::vector<Move>& out) const;
   // Applies a legal move (the caller checks legality).
