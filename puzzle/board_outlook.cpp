@@ -1,7 +1,7 @@
 #include "puzzle/board_outlook.h"
 
 #include <chrono>
-#include <exception>
+#include <stdexcept>
 #include <spdlog/spdlog.h>
 
 #include "puzzle/game_links.h"
@@ -14,30 +14,27 @@
 
 namespace boltfall {
 
-std::optional<BoardAnswer> SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
+BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
   BoardAnswer answer;
-  {
+  try {
     const puzzle::RulesModel model(board.level, board.links, board.held);
     puzzle::SolveLimits sure = limits;
     sure.avoidAmbiguous = true;
     // Rescue keys are not read: winning is clearing the plates.
     sure.requireRescue = false;
     puzzle::SolveResult result = puzzle::SolveFrom(model, model.Initial(), sure);
-    if (result.status != puzzle::SolveStatus::Solved) {
-      if (result.status == puzzle::SolveStatus::StateLimit || result.status == puzzle::SolveStatus::Stopped)
-        return std::nullopt;
+    const bool overBudget =
+        result.status == puzzle::SolveStatus::StateLimit || result.status == puzzle::SolveStatus::Stopped;
+    if (result.status != puzzle::SolveStatus::Solved && !overBudget) {
       puzzle::SolveLimits any = sure;
       any.avoidAmbiguous = false;
       result = puzzle::SolveFrom(model, model.Initial(), any);
     }
-    switch (result.status) {
-      case puzzle::SolveStatus::Solved:
-        answer.winnable = true;
-        answer.moves = std::move(result.moves);
-        break;
-      case puzzle::SolveStatus::Unsolvable: answer.lost = true; break;
-      default: return std::nullopt;
-    }
+    answer.winnable = result.status == puzzle::SolveStatus::Solved;
+    answer.lost = result.status == puzzle::SolveStatus::Unsolvable;
+    if (answer.winnable) answer.moves = std::move(result.moves);
+  } catch (const std::invalid_argument& e) {
+    spdlog::info("board outlook: the rules model cannot hold this board ({})", e.what());
   }
   answer.board = std::move(board);
   return answer;
@@ -102,13 +99,7 @@ void BoardOutlook::Update() {
   if (search_.valid()) {
     if (searchSignature_ != signature_) cancel_->store(true);
     if (search_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    std::optional<BoardAnswer> answer;
-    try {
-      answer = search_.get();
-    } catch (const std::exception& e) {
-      spdlog::info("board outlook: no search of this board ({})", e.what());
-    }
-    search_ = {};
+    BoardAnswer answer = search_.get();
     if (searchSignature_ == signature_) answer_ = std::move(answer);
   }
   if (searchSignature_ == signature_) return;  // searched, answered or over budget

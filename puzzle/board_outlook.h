@@ -19,16 +19,18 @@ namespace boltfall {
 
 class Level;
 
+// What a search found out about one board: neither winnable nor lost when it went over budget or
+// the model could not hold the board.
 struct BoardAnswer {
-  BoardReading board;                      // the board searched
-  bool winnable = false;                   // a way to win was found
-  bool lost = false;                       // every reachable board was searched: no way to win
-  std::vector<puzzle::MoveData> moves;     // the shortest way found, when winnable
+  BoardReading board;                   // the board searched
+  bool winnable = false;                // a way to win was found
+  bool lost = false;                    // every reachable board was searched: no way to win
+  std::vector<puzzle::MoveData> moves;  // the shortest way found, when winnable
 };
 
 // Searches a board read in play: first for moves that replay the same in the game, then, when
-// none win, for any that might. Empty when a search went over budget. Runs on any thread.
-std::optional<BoardAnswer> SearchBoard(BoardReading board, const puzzle::SolveLimits& limits);
+// none win, for any that might. Runs on any thread.
+BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits);
 
 class BoardOutlook : public SceneSingleton<BoardOutlook> {
  public:
@@ -38,8 +40,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   // Frames in a row the board must rest before it is read (a swing is slow at its turning points).
   int stillFrames = 8;
 
-  // The answer for the board as it stands now, or null: not searched yet, searching, or over
-  // budget.
+  // The answer for the board as it stands now, or null: not read or searched yet.
   const BoardAnswer* Current() const { return answer_ ? &*answer_ : nullptr; }
   // The board as it stands can no longer be won.
   bool NoWayOut() const { return answer_ && answer_->lost; }
@@ -59,7 +60,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   std::vector<int> signature_;        // the board as it stands; the answer is for it
   std::vector<int> searchSignature_;  // the board the running or last search was for
   std::optional<BoardAnswer> answer_;
-  std::future<std::optional<BoardAnswer>> search_;
+  std::future<BoardAnswer> search_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   int still_ = 0;
 };
