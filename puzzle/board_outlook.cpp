@@ -82,7 +82,8 @@ void BoardOutlook::Start(BoardReading board) {
 
 void BoardOutlook::Update() {
   Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
-  if (!level || CurrentGameState() != GameState::GAMEPLAY) level = nullptr;
+  // A level ends lost (the game state) or won (every plate counted).
+  if (CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
   if (level != level_.get()) {
     Drop();
     level_ = level;
