@@ -32,7 +32,7 @@ class HintPictures {
   const std::vector<puzzle::MoveData>& Solution(int index) const;
 
  private:
-  const puzzle::LevelData& Level(int index) const;
+  const puzzle::LevelData& LevelAt(int index) const;  // checked
   struct Entry {
     rt::SpritePtr sprite;
     std::future<rt::ArtImage> drawing;  // valid while a prefetch is pending
