@@ -6,6 +6,7 @@
 #include "puzzle/rules_model.h"
 #include "puzzle/solver.h"
 #include "tests/puzzle/board_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
@@ -61,6 +62,7 @@ TEST_F(HintFromBoardTest, PartwayThroughThePictureShowsMovesFromTheBoardThatWinW
   ASSERT_TRUE(PictureUp()) << "no picture of the board as it stands";
   const std::vector<puzzle::MoveData> moves = showHint().shownMoves;
   ASSERT_FALSE(moves.empty());
+  screentest::Shot(engine, "hint_from_board");
   EXPECT_NE(showHint().hintImg->sprite, showHint().allHints->At(kLevel));
   showHint().Close();
   for (const puzzle::MoveData& m : moves) Move(m.from, m.to);

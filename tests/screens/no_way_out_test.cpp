@@ -6,6 +6,7 @@
 #include "screens/no_way_out.h"
 #include "screens/popup_lose.h"
 #include "tests/puzzle/board_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
@@ -38,6 +39,7 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   EXPECT_EQ(watch().caption->GetComponent<rt::Text>()->text, "No way out: tap restart");
   float largest = 0;
   for (int i = 0; i < 60; ++i, Frames(1)) largest = std::max(largest, form().restartBtn->transform().localScale.x);
+  screentest::Shot(engine, std::string("no_way_out_") + GetParam().name);
   if (GetParam().lost) EXPECT_GT(largest, 1.05f) << "the restart button does not pulse";
   else EXPECT_FLOAT_EQ(largest, 1.f);
   // The boosters stay offered and no defeat is declared.
