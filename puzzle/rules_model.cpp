@@ -21,6 +21,10 @@ RulesModel::RulesModel(const LevelData& level) : RulesModel(level, LevelLinks(le
 
 RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, uint64_t held)
     : level_(&level), links_(std::move(links)) {
+  // A board met in play may have drilled holes on top of the level's.
+  if (level.holes.size() > size_t(kMaxHoles))
+    throw std::invalid_argument(fmt::format("{}: {} holes, the rules model holds {}", level.source, level.holes.size(),
+                                            kMaxHoles));
   if (links_.size() > size_t(kMaxLinks))
     throw std::invalid_argument(fmt::format("{}: {} links of plates to screws, the rules model holds {}", level.source,
                                             links_.size(), kMaxLinks));

@@ -54,7 +54,7 @@ struct MoveEffects {
 
 class RulesModel {
  public:
-  // Throws std::invalid_argument when the level has more links than a state can hold.
+  // Throws std::invalid_argument when the level has more holes or links than a state can hold.
   // Keeps a reference to the level, which must outlive the model.
   explicit RulesModel(const LevelData& level);
   explicit RulesModel(LevelData&&) = delete;

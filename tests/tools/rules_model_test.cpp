@@ -162,6 +162,18 @@ TEST(RulesModel, DefeatTestWhenNoHoleCanTakeAScrew) {
   EXPECT_TRUE(model.DefeatTest(full));
 }
 
+TEST(RulesModel, ABoardWithMoreHolesThanAStateHoldsIsRefusedByName) {
+  // A board met in play: the level's holes and drilled ones past the limit.
+  puzzle::LevelData level = Board(kBar);
+  while (level.holes.size() <= size_t(puzzle::kMaxHoles)) level.holes.push_back({{2.f, float(level.holes.size()) * 0.1f}});
+  try {
+    puzzle::RulesModel model(level);
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "test.json: 33 holes, the rules model holds 32");
+  }
+}
+
 TEST(RulesModel, CheckSolutionReportsTheFirstBadMove) {
   puzzle::LevelData level = Board(kBar);
   puzzle::RulesModel model(level);
