@@ -46,7 +46,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   bool NoWayOut() const { return answer_ && answer_->lost; }
   bool Searching() const { return search_.valid(); }
   // No screw has moved, no piece has been drilled, removed or unlocked since the level started.
-  bool AtStart() const { return !start_.empty() && start_ == signature_; }
+  bool AtStart() const { return start_ == signature_; }
 
   void Update() override;
   void OnDestroy() override { Drop(); }
