@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 namespace {
 

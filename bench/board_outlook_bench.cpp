@@ -20,8 +20,8 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/rules_model.h"
 #include "puzzle/solution_player.h"
-#include "runtime/engine.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/memory_prefs.h"
 #include "scenes/game_scene.h"
 
 namespace {

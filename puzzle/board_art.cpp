@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_cache.h"
 
 namespace boltfall {
 
@@ -26,17 +25,10 @@ const rt::Color kWhite = rt::Color::White();
 rt::Color Mix(rt::Color a, rt::Color b, float t) { return rt::Color::Lerp(a, b, t); }
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// Sprites are made once and shared by every engine of the process.
+// Keys are kept apart from other files' sprites by a prefix.
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  static std::mutex mutex;
-  static std::map<std::string, rt::SpritePtr> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  rt::SpritePtr sprite = make();
-  cache.emplace(key, sprite);
-  return sprite;
+  return rt::CachedSprite("board/" + key, make);
 }
 
 std::string Hex(rt::Color c) {

@@ -3,10 +3,10 @@
 // soft shadow, plate holes, locks, keys, ads-hole markers, highlights, tutorial markers, the tap
 // effect's dot, and the parts of the rescue character.
 #pragma once
-#include "meta/card_skin.h"
-#include "runtime/material.h"
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "catalogue/card_skin.h"
+#include "runtime/core/math.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite.h"
 
 namespace puzzle {
 struct PlateData;

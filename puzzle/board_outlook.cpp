@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <spdlog/spdlog.h>
 
-#include "puzzle/game_links.h"
+#include "game/game_context.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
@@ -83,7 +83,7 @@ void BoardOutlook::Start(BoardReading board) {
 void BoardOutlook::Update() {
   Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
   // A level ends lost (the game state) or won (every plate counted).
-  if (CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
+  if (game::CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
   if (level != level_.get()) {
     Drop();
     level_ = level;

@@ -12,7 +12,7 @@
 
 #include "puzzle/board_reading.h"
 #include "puzzle/solver.h"
-#include "runtime/ref.h"
+#include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

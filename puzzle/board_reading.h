@@ -8,7 +8,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -1,7 +1,7 @@
 #include "puzzle/hole_cover.h"
 
 #include "puzzle/level_geometry.h"
-#include "runtime/physics_world.h"
+#include "runtime/physics/physics_world.h"
 
 namespace boltfall {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 namespace rt {
 class Collider2D;

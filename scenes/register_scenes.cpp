@@ -1,8 +1,8 @@
 #include "scenes/register_scenes.h"
 
+#include "game/game_state.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
-#include "screens/game_state.h"
 #include "scenes/showcase.h"
 
 namespace boltfall {

@@ -1,8 +1,8 @@
 #include "screens/no_way_out.h"
 
 #include "puzzle/board_outlook.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/anim/tween_manager.h"
 
 namespace boltfall {
 
@@ -17,7 +17,7 @@ void NoWayOut::Show(bool show) {
   pulse_.Kill();
   if (!restartBtn) return;
   rt::Transform& button = restartBtn->transform();
-  if (show) pulse_ = engine().tweens().Scale(button, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
+  if (show) pulse_ = engine().system<rt::TweenManager>().Scale(button, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
   else button.localScale = {1, 1, 1};
 }
 

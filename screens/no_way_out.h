@@ -2,10 +2,10 @@
 // button pulses and a caption says to restart. Shows nothing while the outlook searches or has
 // no answer for the board as it stands; the defeat rules are not touched.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/anim/tween.h"
 
 namespace boltfall {
 

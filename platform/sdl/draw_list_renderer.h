@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/text_cache.h"
-#include "runtime/draw_list.h"
+#include "runtime/render/draw_list.h"
 
 namespace platform {
 

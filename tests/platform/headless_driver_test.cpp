@@ -8,7 +8,7 @@
 
 #include <SDL_image.h>
 
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
 
 namespace {
 

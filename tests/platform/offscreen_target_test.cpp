@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 
 namespace {
 

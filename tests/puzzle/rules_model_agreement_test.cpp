@@ -9,6 +9,8 @@
 #include "puzzle/lock.h"
 #include "puzzle/rules_model.h"
 #include "puzzle/solution_player.h"
+#include "runtime/physics/physics_collider.h"
+#include "runtime/physics/physics_world.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {
@@ -60,7 +62,7 @@ class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParam
   bool GameMayEnter(int h) {
     const Hole& x = hole(h);
     if (x.hasScrew || x.hasLock || x.hasAdsHole) return false;
-    return CoverAt(engine.physics(), x.transform().position().xy(), play().ironLayerMask, play().ironHoleLayerMask)
+    return CoverAt(engine.system<rt::PhysicsWorld>(), x.transform().position().xy(), play().ironLayerMask, play().ironHoleLayerMask)
         .ScrewMayEnter();
   }
   bool GameMayLift(int h) { return hole(h).hasScrew && !hole(h).hasLock; }
@@ -117,7 +119,7 @@ class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParam
           const rt::Vec2 world = puzzle::ToWorld(pose, local);
           const bool modelCovers = puzzle::CoverageOf(outline, {}, pose, world).coverage != puzzle::Coverage::Free;
           bool gameCovers = false;
-          for (rt::Collider2D* c : CoverAt(engine.physics(), world, play().ironLayerMask, 0).plates)
+          for (rt::Collider2D* c : CoverAt(engine.system<rt::PhysicsWorld>(), world, play().ironLayerMask, 0).plates)
             gameCovers |= c->gameObject().GetComponent<Iron>() == &ironHere;
           EXPECT_EQ(modelCovers, gameCovers) << where << ": plate " << reading.irons[i] << " edge " << e << " at "
                                              << d << " m from its outline";

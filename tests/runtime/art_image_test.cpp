@@ -1,4 +1,4 @@
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 #include <gtest/gtest.h>
 
