@@ -2,8 +2,8 @@
 // same number of states with no rules applied. Ratio = solver time / baseline time.
 #include "bench/ratio_main.h"
 #include "puzzle/level_data.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ const puzzle::LevelData& LargestLevel() {
     size_t bestSize = 0;
     for (auto list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge, puzzle::LevelList::SuperHard})
       for (const auto& l : puzzle::LoadLevelList(root, list)) {
-        size_t size = tools::Solve(tools::RulesModel(l)).states;
+        size_t size = puzzle::Solve(puzzle::RulesModel(l)).states;
         if (size > bestSize) bestSize = size, best = l;
       }
     return best;
@@ -27,15 +27,15 @@ const puzzle::LevelData& LargestLevel() {
 }
 
 size_t SolverStates() {
-  static const size_t states = tools::Solve(tools::RulesModel(LargestLevel())).states;
+  static const size_t states = puzzle::Solve(puzzle::RulesModel(LargestLevel())).states;
   return states;
 }
 
 void BM_SolveLargestLevel(benchmark::State& st) {
-  tools::RulesModel model(LargestLevel());
+  puzzle::RulesModel model(LargestLevel());
   size_t states = 0;
   for (auto _ : st) {
-    tools::SolveResult r = tools::Solve(model);
+    puzzle::SolveResult r = puzzle::Solve(model);
     states = r.states;
     benchmark::DoNotOptimize(r.moves.data());
   }
@@ -49,11 +49,11 @@ BENCHMARK(BM_SolveLargestLevel)->Unit(benchmark::kMillisecond);
 void BM_BaselineStoreStates(benchmark::State& st) {
   size_t n = SolverStates();
   for (auto _ : st) {
-    std::unordered_map<tools::State, uint32_t, tools::StateHash> seen;
+    std::unordered_map<puzzle::State, uint32_t, puzzle::StateHash> seen;
     seen.reserve(1 << 16);
-    std::vector<tools::State> nodes;
+    std::vector<puzzle::State> nodes;
     std::vector<uint32_t> parent;
-    tools::State s;
+    puzzle::State s;
     for (size_t i = 0; i < n; ++i) {
       s.screws = uint32_t(i * 2654435761u);
       s.poses = i;

@@ -28,8 +28,11 @@ class HintPictures {
   // Starts drawing the picture of level `index` on a worker thread; At picks it up (waiting for
   // the rest if it is not done). Indices outside the list are ignored here and fail in At.
   void Prefetch(int index);
+  // The recorded solution the picture of level `index` draws (same errors as At).
+  const std::vector<puzzle::MoveData>& Solution(int index) const;
 
  private:
+  const puzzle::LevelData& LevelAt(int index) const;  // checked
   struct Entry {
     rt::SpritePtr sprite;
     std::future<rt::ArtImage> drawing;  // valid while a prefetch is pending

@@ -1,10 +1,13 @@
 #include "boosters/popup_show_hint.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
+#include "boosters/hint_picture.h"
 #include "game/game_context.h"
+#include "puzzle/board_outlook.h"
 #include "runtime/anim/ease.h"
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
@@ -23,23 +26,53 @@ void PopupShowHint::PrefetchPicture() {
     pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
 }
 
+void PopupShowHint::SetPicture(const rt::SpritePtr& picture) {
+  if (!hintImg) return;
+  hintImg->gameObject().SetActive(picture != nullptr);
+  if (!picture) return;
+  hintImg->sprite = picture;
+  hintImg->SetNativeSize();
+  // A board larger than the usual one is shrunk to fit the picture's frame.
+  if (rt::RectTransform* rect = hintImg->rectTransform()) {
+    const rt::Rect frame = rect->ParentRect();
+    const rt::Vec2 size = rect->sizeDelta;
+    if (size.x > 0 && size.y > 0 && frame.w > 0 && frame.h > 0)
+      rect->sizeDelta = size * std::min({1.f, frame.w / size.x, frame.h / size.y});
+  }
+}
+
+void PopupShowHint::Update() {
+  if (waitingForBoard_ && BoardOutlook::Exists())
+    if (const BoardAnswer* answer = BoardOutlook::Ins().Current()) {
+      waitingForBoard_ = false;
+      puzzle::LevelData board = answer->board.level;
+      board.solution = answer->moves;
+      shownMoves = answer->moves;
+      boardPictureName_ = HintSpriteName(board) + " from the board";
+      boardPicture_ = std::async(std::launch::async, [board = std::move(board)] { return RenderHintPicture(board); });
+    }
+  if (boardPicture_.valid() && boardPicture_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    SetPicture(boardPicture_.get().ToSprite(boardPictureName_));
+}
+
 void PopupShowHint::Show() {
   countTween.Kill();
   const PlayerRecord& record = game::Record();
   const bool superHard = record.isSuperHard;
   HintPictures* pictures = (superHard ? allSuperHardHints : allHints).get();
   if (!pictures) throw std::logic_error(superHard ? "PopupShowHint: no allSuperHardHints" : "PopupShowHint: no allHints");
-  rt::SpritePtr picture = pictures->At(superHard ? record.superHardLevel : record.indexLevel);
-  if (hintImg) {
-    hintImg->sprite = picture;
-    hintImg->SetNativeSize();
-    // A board larger than the usual one is shrunk to fit the picture's frame.
-    if (rt::RectTransform* rect = hintImg->rectTransform()) {
-      const rt::Rect frame = rect->ParentRect();
-      const rt::Vec2 size = rect->sizeDelta;
-      if (size.x > 0 && size.y > 0 && frame.w > 0 && frame.h > 0)
-        rect->sizeDelta = size * std::min({1.f, frame.w / size.x, frame.h / size.y});
-    }
+  // A picture still being drawn for an earlier showing is of an older board.
+  if (boardPicture_.valid()) boardPicture_.wait();
+  boardPicture_ = {};
+  waitingForBoard_ = !superHard && BoardOutlook::Exists() && !BoardOutlook::Ins().AtStart();
+  if (waitingForBoard_) {
+    shownMoves.clear();
+    SetPicture(nullptr);
+    Update();
+  } else {
+    const int index = superHard ? record.superHardLevel : record.indexLevel;
+    SetPicture(pictures->At(index));
+    shownMoves = pictures->Solution(index);
   }
   if (popupHint) popupHint->SetActive(true);
   else ScreenPopup::Show();

@@ -6,6 +6,7 @@
 #include "puzzle/ads_hole.h"
 #include "puzzle/cache.h"
 #include "puzzle/hole.h"
+#include "puzzle/hole_cover.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
@@ -105,9 +106,7 @@ void GamePlay::HandleLifted(rt::Vec2 tap) {
     return;
   }
   if (hole && hole->screw.get() != currentScrew.get()) {
-    const rt::Vec2 m = hole->transform().position().xy();
-    const std::vector<rt::Collider2D*> a = physics.OverlapCircleAll(m, kCoverRadius, ironLayerMask);
-    const size_t b = physics.OverlapPointAll(m, ironHoleLayerMask).size();
+    const HoleCover cover = CoverAt(physics, hole->transform().position().xy(), ironLayerMask, ironHoleLayerMask);
     if (hole->hasScrew) {
       isClick = true;
       currentScrew->PullDownSlowly();
@@ -115,15 +114,15 @@ void GamePlay::HandleLifted(rt::Vec2 tap) {
       currentScrew = hole->screw;
       return;
     }
-    if (a.empty()) {
+    if (cover.plates.empty()) {
       ChangeScrew(*hole);
       return;
     }
-    if (a.size() == b) {
+    if (cover.ScrewMayEnter()) {
       ChangeScrew(*hole);
       if (!currentScrew) return;  // the move was refused
       std::vector<rt::Ref<Iron>> covering;
-      for (rt::Collider2D* c : a) covering.emplace_back(Cache::GetIron(*c));
+      for (rt::Collider2D* c : cover.plates) covering.emplace_back(Cache::GetIron(*c));
       for (const rt::Ref<Iron>& iron : covering)
         if (iron)
           if (Screw_Hole* link = iron->GetScrew_Hole(currentScrew.get())) link->hasScrew = true;

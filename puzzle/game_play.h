@@ -28,9 +28,6 @@ class GamePlay : public SceneSingleton<GamePlay> {
   };
   static inline BoosterModes boosterModes{};
 
-  // Radius of the circle around a hole centre that a plate must overlap to cover it, metres.
-  static constexpr float kCoverRadius = 0.05f;
-
   bool isClick = false;
   bool isDeleteScrew = false;
   bool isDrillHole = false;

@@ -4,6 +4,7 @@
 // character's reactions.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "runtime/core/transform.h"
 #include "runtime/render/material.h"
 #include "runtime/render/sprite_renderer.h"
+
+namespace puzzle {
+struct LevelData;
+}
 
 namespace boltfall {
 
@@ -29,8 +34,6 @@ class Level : public rt::Component {
  public:
   static constexpr float kDefeatGraceSeconds = 3.f;
   static constexpr int kDefeatCountdownSeconds = 5;
-  // Radius of the circle around an empty hole that a plate must overlap to cover it, metres.
-  static constexpr float kCoverRadius = 0.05f;
   // Seconds the character stays happy after a freed key before it turns sad again.
   static constexpr float kRescueHappySeconds = 1.f;
 
@@ -52,6 +55,7 @@ class Level : public rt::Component {
   int superHardTime = 0;   // template, seconds
   rt::Vec2 boardSize{5.4f, 7.2f};   // template: the board panel, metres
   float boardCornerRadius = 0.4f;   // template, metres
+  std::shared_ptr<const puzzle::LevelData> data;  // template: what the level was built from
 
   // Wires a freshly copied level: screws, locks, ads holes, plate holes and links, skins.
   void OnInit();

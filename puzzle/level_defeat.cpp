@@ -5,6 +5,7 @@
 #include "puzzle/board_layers.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
+#include "puzzle/hole_cover.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
@@ -23,10 +24,7 @@ bool Level::CheckDefeatCondition() {
   for (const rt::Ref<Hole>& ref : holes) {
     const Hole* hole = ref.get();
     if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
-    const rt::Vec2 m = hole->transform().position().xy();
-    const size_t covering = physics.OverlapCircleAll(m, kCoverRadius, ironMask).size();
-    if (covering == 0) return false;
-    if (covering == physics.OverlapPointAll(m, ironHoleMask).size()) return false;
+    if (CoverAt(physics, hole->transform().position().xy(), ironMask, ironHoleMask).ScrewMayEnter()) return false;
   }
   return true;
 }

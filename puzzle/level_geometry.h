@@ -14,7 +14,14 @@ struct PlateData;
 struct LevelData;
 
 // Radius of the circle around a hole centre that a plate must overlap to cover the hole, metres.
+// The game's physics queries and the rules model both use it.
 constexpr float kCoverProbeRadius = 0.05f;
+
+// The cover/enter rule: a screw may enter an empty hole when every plate covering it shows a plate
+// hole of its own there (so also when nothing covers it). Counts are of plates over one hole.
+constexpr bool ScrewMayEnter(int coveringPlates, int platesShowingAHole) {
+  return coveringPlates == platesShowingAHole;
+}
 // Radius of a plate hole (drawn and as the plate-hole collider), metres; not scaled with the plate.
 constexpr float kPlateHoleRadius = 0.16f;
 // Plate material kept around every plate hole, metres.

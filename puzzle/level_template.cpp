@@ -151,6 +151,7 @@ std::string LevelTemplateFolder(puzzle::LevelList list) { return std::string("Le
 
 void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTutorial) {
   auto* level = root.AddComponent<Level>();
+  level->data = std::make_shared<const puzzle::LevelData>(data);
   level->numberIron = data.numberIron;
   level->superHardTime = data.superHardTime;
   level->isRescue = data.isRescue;

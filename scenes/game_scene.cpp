@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "puzzle/board_art.h"
 #include "puzzle/board_layers.h"
+#include "puzzle/board_outlook.h"
 #include "puzzle/board_skins.h"
 #include "puzzle/cam_control.h"
 #include "puzzle/game_play.h"
@@ -209,6 +210,7 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
   GameConfig* config = engine.FindObjectOfType<GameConfig>();
   BuildScreen(engine, *form, *manager, library, config);
 
+  managers->AddComponent<BoardOutlook>();
   auto* play = managers->AddComponent<GamePlay>();
   play->ironLayerMask = LayerBit(kIronLayer);
   play->ironHoleLayerMask = LayerBit(kIronHoleLayer);

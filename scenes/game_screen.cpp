@@ -4,6 +4,7 @@
 #include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
 #include "screens/inter_reward.h"
+#include "screens/no_way_out.h"
 #include "screens/ui_kit.h"
 #include "screens/win_effect.h"
 
@@ -23,6 +24,8 @@ constexpr float kShopX = -280;             // the shop sits beside the settings 
 constexpr float kCoinX = 330;              // centre of the coin counter
 constexpr float kLevelWidth = 620;         // the level label's room between the side buttons
 constexpr float kBottomRow = 270;          // centre of the bottom bar's row, clear of the banner
+constexpr float kNoWayOutFont = 44;         // the "no way out" caption
+constexpr float kNoWayOutAbove = 150;       // its centre above the bottom bar's row
 constexpr float kBoosterButton = 180;
 constexpr float kBoosterSpacing = 220;
 constexpr float kLevelFont = 84;
@@ -127,6 +130,14 @@ void BuildNormalBottom(rt::Engine& engine, FormGame& form, rt::GameObject& canva
                                                  kit::kCentre, {-kSideX, 0}, kSideButton);
   OnClick(restart, form, [](FormGame& f) { f.Restart(); });
   form.restartBtn = restart.go;
+  // Shown over the bottom bar while the board can no longer be won.
+  rt::Text* noWayOut = kit::AddLabel(engine, *bottom, "NoWayOutText", "No way out: tap restart", kNoWayOutFont,
+                                     kit::kCentre, {0, kNoWayOutAbove}, {1000, kNoWayOutFont * 1.4f},
+                                     rt::Color::Rgb(0xFFD166));
+  noWayOut->gameObject().SetActive(false);
+  auto* watch = bottom->AddComponent<NoWayOut>();
+  watch->restartBtn = restart.go;
+  watch->caption = &noWayOut->gameObject();
 
   parts.drill = AddBooster(engine, *bottom, "BoosterDrill", Icon::Drill, "DRILL", -kBoosterSpacing,
                            Stock(&PlayerRecord::boosterDrill));

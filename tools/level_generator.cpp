@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         g = tools::HardVariant(normal, o.source, 3, 1.5, 100'000, winsInGame);
         how = g ? ", fewer holes than the normal level" : ", a board of its own";
         // A board of its own is still harder than the normal level it stands in for.
-        tools::RulesModel model(normal);
+        puzzle::RulesModel model(normal);
         double normalScore = tools::MeasureDifficulty(model).score;
         o.targetScore = std::max(o.targetScore, normalScore + 3);
       }

@@ -6,7 +6,7 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "tools/lib/difficulty.h"
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"  // the header's unused helpers are static
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
   for (int t = 0; t < std::max(1, jobs); ++t)
     workers.emplace_back([&] {
       for (size_t i; (i = nextLevel++) < all.size();) {
-        tools::RulesModel model(*all[i]);
+        puzzle::RulesModel model(*all[i]);
         measured[i] = tools::MeasureDifficulty(model, limits);
       }
     });

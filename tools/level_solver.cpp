@@ -10,8 +10,8 @@
 #include "scenes/game_scene.h"
 #include "scenes/level_replay.h"
 #include "tools/lib/level_writer.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <spdlog/spdlog.h>
 
@@ -48,7 +48,7 @@ std::string CheckInGame(const std::string& file) {
 
 int main(int argc, char** argv) {
   bool record = false, check = false;
-  tools::SolveLimits limits;
+  puzzle::SolveLimits limits;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
       puzzle::CheckLevelGeometry(level);
-      tools::RulesModel model(level);
-      tools::SolveResult r = tools::Solve(model, limits);
+      puzzle::RulesModel model(level);
+      puzzle::SolveResult r = puzzle::Solve(model, limits);
       std::printf("%s: %s, %zu moves, %zu states, %zu fragile moves left out\n", file.c_str(),
-                  tools::SolveStatusName(r.status), r.moves.size(), r.states, r.ambiguousMoves);
-      if (r.status != tools::SolveStatus::Solved) {
+                  puzzle::SolveStatusName(r.status), r.moves.size(), r.states, r.ambiguousMoves);
+      if (r.status != puzzle::SolveStatus::Solved) {
         ++failures;
         continue;
       }
@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
       if (record) {
         std::string fault;
         for (int tie = 0; tie < kRecordTries; ++tie) {
-          tools::SolveLimits other = limits;
+          puzzle::SolveLimits other = limits;
           other.tieBreak = uint64_t(tie);
-          tools::SolveResult candidate = tie ? tools::Solve(model, other) : r;
-          if (candidate.status != tools::SolveStatus::Solved || candidate.moves.size() != r.moves.size()) continue;
+          puzzle::SolveResult candidate = tie ? puzzle::Solve(model, other) : r;
+          if (candidate.status != puzzle::SolveStatus::Solved || candidate.moves.size() != r.moves.size()) continue;
           level.solution = candidate.moves;
           tools::WriteLevelFile(level, file);
           fault = CheckInGame(file);

@@ -12,7 +12,7 @@
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 namespace boltfall::e2e {
 namespace {
@@ -25,19 +25,19 @@ constexpr float kHeartSeconds = 8;    // the revive offer drains, then breaks
 // The shortest sequence of moves the model calls certain that leaves the level stuck with plates
 // still on the board; empty when none was found.
 std::vector<puzzle::MoveData> DeadEnd(const puzzle::LevelData& level) {
-  const tools::RulesModel model(level);
-  std::unordered_map<tools::State, std::vector<puzzle::MoveData>, tools::StateHash> seen;
-  std::deque<tools::State> open{model.Initial()};
+  const puzzle::RulesModel model(level);
+  std::unordered_map<puzzle::State, std::vector<puzzle::MoveData>, puzzle::StateHash> seen;
+  std::deque<puzzle::State> open{model.Initial()};
   seen[model.Initial()] = {};
   std::vector<puzzle::MoveData> moves;
   while (!open.empty() && int(seen.size()) < kDeadEndSearchStates) {
-    const tools::State s = open.front();
+    const puzzle::State s = open.front();
     open.pop_front();
     moves.clear();
     model.LegalMoves(s, moves);
     for (const puzzle::MoveData& m : moves) {
-      tools::MoveEffects effects;
-      const tools::State next = model.Apply(s, m, &effects);
+      puzzle::MoveEffects effects;
+      const puzzle::State next = model.Apply(s, m, &effects);
       if (effects.ambiguous || seen.count(next)) continue;
       std::vector<puzzle::MoveData> path = seen[s];
       path.push_back(m);

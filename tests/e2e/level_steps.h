@@ -14,8 +14,8 @@
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 namespace boltfall::e2e {
 
@@ -95,11 +95,11 @@ inline bool DrillAFreeSpot(GameSession& s) {
 // Removes the screw whose removal still leaves the level solvable; returns the moves that
 // solve it from there, or nothing.
 inline std::optional<std::vector<puzzle::MoveData>> RemoveAScrew(GameSession& s, const puzzle::LevelData& data) {
-  const tools::RulesModel model(data);
+  const puzzle::RulesModel model(data);
   for (size_t h = 0; h < data.holes.size(); ++h) {
     if (!data.holes[h].hasScrew) continue;
-    const tools::SolveResult solved = tools::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
-    if (solved.status != tools::SolveStatus::Solved) continue;
+    const puzzle::SolveResult solved = puzzle::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
+    if (solved.status != puzzle::SolveStatus::Solved) continue;
     s.TapAt(HoleOnScreen(s, int(h)));
     s.Run(0.1f);
     if (s.Tappable({"ConfirmBtn"})) s.Tap({"ConfirmBtn"});

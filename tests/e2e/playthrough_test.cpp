@@ -10,6 +10,8 @@
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_event_system.h"
 #include "runtime/ui/ui_rect_transform.h"
@@ -19,8 +21,6 @@
 #include "tests/e2e/game_session.h"
 #include "tests/e2e/level_steps.h"
 #include "tests/screens/screen_shots.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
 
 namespace boltfall::e2e {
 namespace {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/io/memory_prefs.h"
 #include "save/data_manager.h"
+#include "save/player_record.h"
 #include "scenes/game_scene.h"
 #include "screens/form_game.h"
 
@@ -57,10 +61,31 @@ class BoardFixture : public ::testing::Test {
     Seconds(kFadeInSeconds);
   }
 
+  // Before opening: the stored record of a returning player who has reached normal level `index`
+  // (boosters and restart offered, no tutorial, no challenge offer on opening).
+  void ReachLevel(int index) {
+    PlayerRecord reached = PlayerRecord::New(0);
+    reached.isNew = false;
+    reached.level = reached.indexLevel = index;
+    prefs->SetString(DataManager::DATA_SAVED, ToStoredText(reached));
+  }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
   void Seconds(float s) { Frames(int(s / kFrame + 0.5f)); }
+  // Runs frames until `done` holds, for work on a worker thread: each frame also waits a little
+  // real time, up to `realSeconds` in all. False on timeout.
+  bool FramesUntil(const std::function<bool()>& done, float realSeconds = 10) {
+    constexpr auto kPause = std::chrono::milliseconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Frames(1);
+      std::this_thread::sleep_for(kPause);
+    }
+    return true;
+  }
 
   // One tap at a world point: pressed on one frame (when it is handled), released on the next.
   void TapWorld(rt::Vec2 world) {

@@ -19,7 +19,7 @@ TEST_P(ModelLossReplayTest, TheGameDeclaresTheLossTheModelPredicts) {
   const LosingCase c = GetParam();
   const std::string source = std::string(puzzle::LevelListFolder(c.list)) + "/" + puzzle::LevelFileName(c.index);
   const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
-  const tools::RulesModel model(data);
+  const puzzle::RulesModel model(data);
   const std::vector<puzzle::MoveData> moves = tools::LosingPlayout(model, c.seed);
   ASSERT_FALSE(moves.empty()) << source << ": random play never ran out of moves";
   OpenRoot(SourceDir() + "/data/levels", {c.list, c.index});

@@ -1,7 +1,7 @@
 // The depth measures against plain searches: parking, losing moves along the solution, silent
 // dead states and random-play losses.
 #include "tools/lib/difficulty.h"
-#include "tools/lib/solver.h"
+#include "puzzle/solver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ namespace {
 const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
 
 // Holes of the screws that moved a second time, following each screw from hole to hole.
-int ScrewsMovedTwice(const puzzle::LevelData& level, const std::vector<tools::Move>& moves) {
+int ScrewsMovedTwice(const puzzle::LevelData& level, const std::vector<puzzle::Move>& moves) {
   std::map<int, int> screwAt;  // hole -> screw
   for (size_t h = 0; h < level.holes.size(); ++h)
     if (level.holes[h].hasScrew) screwAt[int(h)] = int(h);
   std::map<int, int> movesOf;
-  for (const tools::Move& m : moves) {
+  for (const puzzle::Move& m : moves) {
     int screw = screwAt.at(m.from);
     screwAt.erase(m.from);
     screwAt[m.to] = screw;
@@ -33,25 +33,25 @@ class DepthOfLevel : public testing::TestWithParam<const char*> {};
 
 TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
-  tools::RulesModel model(level);
-  tools::SolveResult shortest = tools::Solve(model);
-  ASSERT_EQ(shortest.status, tools::SolveStatus::Solved);
-  tools::SolveLimits straightLimits;
+  puzzle::RulesModel model(level);
+  puzzle::SolveResult shortest = puzzle::Solve(model);
+  ASSERT_EQ(shortest.status, puzzle::SolveStatus::Solved);
+  puzzle::SolveLimits straightLimits;
   straightLimits.noParking = true;
   straightLimits.maxDepth = int(shortest.moves.size()) + 2;
-  tools::SolveResult straight = tools::Solve(model, straightLimits);
+  puzzle::SolveResult straight = puzzle::Solve(model, straightLimits);
   tools::DifficultyLimits limits;
   limits.playouts = 50;
   limits.maxStates = 50'000;
   limits.deadSamples = 20;
   tools::Difficulty d = tools::MeasureDifficulty(model, limits);
-  if (straight.status == tools::SolveStatus::Solved) {
+  if (straight.status == puzzle::SolveStatus::Solved) {
     EXPECT_EQ(ScrewsMovedTwice(level, straight.moves), 0);
     EXPECT_EQ(model.CheckSolution(straight.moves), "");
     EXPECT_GE(straight.moves.size(), shortest.moves.size());
     EXPECT_EQ(d.parkingNeeded, int(straight.moves.size() > shortest.moves.size()));
   } else {
-    EXPECT_EQ(straight.status, tools::SolveStatus::NoSolutionWithinDepth);
+    EXPECT_EQ(straight.status, puzzle::SolveStatus::NoSolutionWithinDepth);
     EXPECT_EQ(d.parkingNeeded, 1);
   }
   if (d.parkingNeeded == 1) EXPECT_GT(ScrewsMovedTwice(level, shortest.moves), 0);
@@ -59,25 +59,25 @@ TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
 
 TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   tools::DifficultyLimits limits;
   limits.playouts = 50;
   limits.maxStates = 50'000;
   limits.deadSamples = 20;
   tools::Difficulty d = tools::MeasureDifficulty(model, limits);
-  tools::SolveResult shortest = tools::Solve(model);
+  puzzle::SolveResult shortest = puzzle::Solve(model);
   int losing = 0;
-  tools::State s = model.Initial();
-  std::vector<tools::Move> moves;
-  for (const tools::Move& step : shortest.moves) {
+  puzzle::State s = model.Initial();
+  std::vector<puzzle::Move> moves;
+  for (const puzzle::Move& step : shortest.moves) {
     model.LegalMoves(s, moves);
-    for (const tools::Move& m : moves) {
-      tools::MoveEffects fx;
-      tools::State n = model.Apply(s, m, &fx);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
       if (fx.ambiguous) continue;
-      tools::SolveLimits any;
+      puzzle::SolveLimits any;
       any.requireRescue = false;
-      losing += tools::SolveFrom(model, n, any).status == tools::SolveStatus::Unsolvable;
+      losing += puzzle::SolveFrom(model, n, any).status == puzzle::SolveStatus::Unsolvable;
     }
     s = model.Apply(s, step);
   }
@@ -97,27 +97,27 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DepthOfLevel,
 TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
   // Dropping the top plate away from the key shuts the lock for good while holes stay free.
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/005.json");
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   tools::Difficulty d = tools::MeasureDifficulty(model);
   ASSERT_TRUE(d.complete);
   size_t silent = 0, dead = 0;
-  std::vector<tools::State> frontier{model.Initial()};
-  std::unordered_map<tools::State, char, tools::StateHash> seen{{model.Initial(), 1}};
-  std::vector<tools::Move> moves;
+  std::vector<puzzle::State> frontier{model.Initial()};
+  std::unordered_map<puzzle::State, char, puzzle::StateHash> seen{{model.Initial(), 1}};
+  std::vector<puzzle::Move> moves;
   while (!frontier.empty()) {
-    tools::State s = frontier.back();
+    puzzle::State s = frontier.back();
     frontier.pop_back();
-    tools::SolveLimits any;
+    puzzle::SolveLimits any;
     any.requireRescue = false;
-    if (tools::SolveFrom(model, s, any).status == tools::SolveStatus::Unsolvable) {
+    if (puzzle::SolveFrom(model, s, any).status == puzzle::SolveStatus::Unsolvable) {
       ++dead;
       silent += !model.DefeatTest(s);
     }
     if (model.Won(s)) continue;
     model.LegalMoves(s, moves);
-    for (const tools::Move& m : moves) {
-      tools::MoveEffects fx;
-      tools::State n = model.Apply(s, m, &fx);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
       if (!fx.ambiguous && seen.emplace(n, 1).second) frontier.push_back(n);
     }
   }
@@ -128,11 +128,11 @@ TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
 
 TEST(DepthMeasures, LosingPlayoutEndsWithNoMoveLeftBeforeAWin) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "hard/010.json");
-  tools::RulesModel model(level);
-  std::vector<tools::Move> lost = tools::LosingPlayout(model, 3);
+  puzzle::RulesModel model(level);
+  std::vector<puzzle::Move> lost = tools::LosingPlayout(model, 3);
   ASSERT_FALSE(lost.empty());
-  tools::State s = model.Initial();
-  for (const tools::Move& m : lost) {
+  puzzle::State s = model.Initial();
+  for (const puzzle::Move& m : lost) {
     ASSERT_TRUE(model.IsLegal(s, m));
     s = model.Apply(s, m);
   }

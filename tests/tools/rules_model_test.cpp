@@ -1,4 +1,4 @@
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #include "runtime/io/json_read.h"
 
@@ -38,15 +38,15 @@ const char* kLowHoles = R"(, {"x": -1.8, "y": -1.5, "screw": true}, {"x": 1.8, "
 
 TEST(RulesModel, PlateOnTwoScrewsSwingsThenFalls) {
   puzzle::LevelData level = Board(kBar);
-  tools::RulesModel model(level);
-  tools::State s = model.Initial();
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Initial();
   EXPECT_EQ(s.Pose(0), 0);
   EXPECT_TRUE(model.IsLegal(s, {0, 2}));
   s = model.Apply(s, {0, 2});
   // Hanging on hole 1, the bar now points straight down through (1.2, -1.9) and covers no empty hole.
   EXPECT_EQ(s.Pose(0), 2);
   EXPECT_FALSE(model.Won(s));
-  tools::MoveEffects fx;
+  puzzle::MoveEffects fx;
   s = model.Apply(s, {1, 3}, &fx);
   EXPECT_TRUE(model.Won(s));
   EXPECT_EQ(fx.fallen, std::vector<int>{0});
@@ -55,8 +55,8 @@ TEST(RulesModel, PlateOnTwoScrewsSwingsThenFalls) {
 TEST(RulesModel, SwungPlateCoversHolesBelowItsScrew) {
   // Hole 4 straight below hole 1: free at the start, covered by the bar once it hangs on hole 1.
   puzzle::LevelData level = Board(kBar, R"(, {"x": 1.2, "y": -1.2})");
-  tools::RulesModel model(level);
-  tools::State s = model.Initial();
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Initial();
   EXPECT_TRUE(model.CanEnter(s, 4));
   s = model.Apply(s, {0, 2});
   EXPECT_FALSE(model.CanEnter(s, 4));
@@ -77,7 +77,7 @@ TEST_P(AlignmentRule, EveryCoveringPlateNeedsAHoleThere) {
   if (c.secondHasHole != c.firstHasHole || std::string(c.name).find("Two") != std::string::npos)
     plates += ", " + LowPlate(c.secondHasHole, 1);
   puzzle::LevelData level = Board(plates, kLowHoles);
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   EXPECT_EQ(model.CanEnter(model.Initial(), 2), c.canEnter);
 }
 
@@ -99,13 +99,13 @@ TEST(RulesModel, ScrewBackInItsHoleHoldsBothAlignedPlatesAgain) {
   puzzle::LevelData level =
       Board(plates, R"(, {"x": -1.8, "y": -1.5, "screw": true}, {"x": 1.8, "y": -1.5, "screw": true}, {"x": -1.0, "y": -2.3, "screw": true},
                {"x": 0.9, "y": -1.5, "screw": true})");
-  tools::RulesModel model(level);
-  tools::State s = model.Initial();
-  tools::State moved = model.Apply(s, {5, 2});  // hole 2 (0, -1.5) is aligned on both plates but has no links
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Initial();
+  puzzle::State moved = model.Apply(s, {5, 2});  // hole 2 (0, -1.5) is aligned on both plates but has no links
   EXPECT_EQ(moved.Pose(0), 0);
   EXPECT_EQ(moved.Pose(1), 0);
   EXPECT_NE(moved.held, s.held);
-  tools::State back = model.Apply(moved, {2, 5});
+  puzzle::State back = model.Apply(moved, {2, 5});
   EXPECT_EQ(back.held, s.held) << "both plates take hold of the screw in its old hole again";
 }
 
@@ -113,12 +113,12 @@ TEST(RulesModel, HoleEmptyAtSetUpNeverHolds) {
   // Hole 2 lies under the first low plate's plate hole but was empty at set-up: a screw moved there
   // holds nothing, so taking away the plate's two screws drops it.
   puzzle::LevelData level = Board(LowPlate(true, 0), kLowHoles);
-  tools::RulesModel model(level);
-  tools::State s = model.Apply(model.Initial(), {0, 2});
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Apply(model.Initial(), {0, 2});
   s = model.Apply(s, {4, 0});
   EXPECT_EQ(s.Pose(0), 2) << "hangs on its second link (hole 5) alone";
   s = model.Apply(s, {5, 3});
-  EXPECT_EQ(s.Pose(0), tools::kFallen);
+  EXPECT_EQ(s.Pose(0), puzzle::kFallen);
 }
 
 TEST(RulesModel, FallingPlateFreesTheKeyAndOpensTheLock) {
@@ -127,13 +127,13 @@ TEST(RulesModel, FallingPlateFreesTheKeyAndOpensTheLock) {
   std::string holes = R"(, {"x": 1.8, "y": -2.6, "screw": true, "lock": true})";
   std::string keys = R"("keys": [{"hole": 4, "x": -1.2, "y": -5, "width": 0.4, "height": 0.6}],)";
   puzzle::LevelData level = Board(kBar, holes, keys);
-  tools::RulesModel model(level);
-  tools::State s = model.Initial();
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Initial();
   EXPECT_FALSE(model.CanLift(s, 4));
   EXPECT_FALSE(model.CanEnter(s, 4));
   s = model.Apply(s, {1, 2});
   EXPECT_FALSE(model.CanLift(s, 4));
-  tools::MoveEffects fx;
+  puzzle::MoveEffects fx;
   s = model.Apply(s, {0, 1}, &fx);
   EXPECT_EQ(fx.keysFreed, std::vector<int>{0});
   EXPECT_TRUE(model.CanLift(s, 4));
@@ -143,7 +143,7 @@ TEST(RulesModel, AdsHoleAndLockedHoleTakeNoScrew) {
   std::string holes = R"(, {"x": 1.8, "y": -2.6, "adsHole": true}, {"x": 0, "y": -2.8, "lock": true})";
   std::string keys = R"("keys": [{"hole": 5, "x": 0, "y": -5, "width": 0.4, "height": 0.6}],)";
   puzzle::LevelData level = Board(kBar, holes, keys);
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   EXPECT_FALSE(model.CanEnter(model.Initial(), 4));
   EXPECT_FALSE(model.CanEnter(model.Initial(), 5));
   EXPECT_TRUE(model.CanEnter(model.Initial(), 2));
@@ -152,19 +152,31 @@ TEST(RulesModel, AdsHoleAndLockedHoleTakeNoScrew) {
 TEST(RulesModel, DefeatTestWhenNoHoleCanTakeAScrew) {
   // The low plate blocks hole 2; hole 3 is the only other empty hole.
   puzzle::LevelData level = Board(LowPlate(false, 0), kLowHoles);
-  tools::RulesModel model(level);
-  tools::State s = model.Initial();
+  puzzle::RulesModel model(level);
+  puzzle::State s = model.Initial();
   EXPECT_FALSE(model.DefeatTest(s));
   s = model.Apply(s, {1, 3});  // the bar hangs on hole 0 and covers nothing empty; hole 1 is free
   EXPECT_FALSE(model.DefeatTest(s));
-  tools::State full = s;
+  puzzle::State full = s;
   full.screws |= 1u << 1;  // fill the last usable hole by hand
   EXPECT_TRUE(model.DefeatTest(full));
 }
 
+TEST(RulesModel, ABoardWithMoreHolesThanAStateHoldsIsRefusedByName) {
+  // A board met in play: the level's holes and drilled ones past the limit.
+  puzzle::LevelData level = Board(kBar);
+  while (level.holes.size() <= size_t(puzzle::kMaxHoles)) level.holes.push_back({{2.f, float(level.holes.size()) * 0.1f}});
+  try {
+    puzzle::RulesModel model(level);
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "test.json: 33 holes, the rules model holds 32");
+  }
+}
+
 TEST(RulesModel, CheckSolutionReportsTheFirstBadMove) {
   puzzle::LevelData level = Board(kBar);
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   EXPECT_EQ(model.CheckSolution({{0, 2}, {1, 3}}), "");
   EXPECT_NE(model.CheckSolution({{2, 3}}).find("move 0: hole 2 has no screw"), std::string::npos);
   EXPECT_NE(model.CheckSolution({{0, 2}}).find("1 plates are left"), std::string::npos);

@@ -4,8 +4,8 @@
 #include "puzzle/level_geometry.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/level_writer.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,14 +28,14 @@ TEST_P(ShippedList, EveryRecordedSolutionWins) {
   EXPECT_EQ(int(levels.size()), tools::PlannedCount(GetParam()));
   for (const puzzle::LevelData& level : levels) {
     EXPECT_NO_THROW(puzzle::CheckLevelGeometry(level)) << level.source;
-    tools::RulesModel model(level);
+    puzzle::RulesModel model(level);
     ASSERT_FALSE(level.solution.empty()) << level.source;
     EXPECT_EQ(model.CheckSolution(level.solution), "") << level.source;
     // Every step of the recorded solution is one physics agrees on.
-    tools::State s = model.Initial();
+    puzzle::State s = model.Initial();
     std::vector<char> rescued(level.rescue.keys.size(), 0);
     for (const auto& m : level.solution) {
-      tools::MoveEffects fx;
+      puzzle::MoveEffects fx;
       s = model.Apply(s, m, &fx);
       EXPECT_FALSE(fx.ambiguous) << level.source;
       for (int k : fx.rescueFreed) rescued[size_t(k)] = 1;
@@ -71,7 +71,7 @@ TEST(ShippedLevels, EverySuperHardCardHasABoardOfItsOwn) {
 
 TEST(ShippedLevels, FirstLevelTeachesOneMoveIntoTheFirstEmptyHole) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/001.json");
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   EXPECT_LE(level.solution.size(), 2u);
   // The tutorial points at the first screw and the first empty hole: that move must be allowed.
   int firstScrew = -1, firstEmpty = -1;
@@ -102,15 +102,15 @@ TEST(ShippedLevels, SecondLevelHasRoomForTheTutorialDrill) {
 
 TEST(ShippedLevels, FourthLevelStaysSolvableWhicheverScrewTheTutorialRemoves) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kRoot + "/normal/004.json");
-  tools::RulesModel model(level);
-  size_t plain = tools::Solve(model).moves.size();
+  puzzle::RulesModel model(level);
+  size_t plain = puzzle::Solve(model).moves.size();
   size_t best = plain;
   int removable = 0;
   for (size_t h = 0; h < level.holes.size(); ++h) {
     if (!model.CanLift(model.Initial(), int(h))) continue;
     ++removable;
-    tools::SolveResult r = tools::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
-    ASSERT_EQ(r.status, tools::SolveStatus::Solved) << "after removing the screw of hole " << h;
+    puzzle::SolveResult r = puzzle::SolveFrom(model, model.RemoveScrew(model.Initial(), int(h)));
+    ASSERT_EQ(r.status, puzzle::SolveStatus::Solved) << "after removing the screw of hole " << h;
     best = std::min(best, r.moves.size());
   }
   EXPECT_GT(removable, 3);

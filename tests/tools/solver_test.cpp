@@ -1,4 +1,4 @@
-#include "tools/lib/solver.h"
+#include "puzzle/solver.h"
 
 #include "tools/lib/difficulty.h"
 #include "tools/lib/generator.h"
@@ -14,18 +14,18 @@ namespace {
 const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
 
 // Plain breadth-first search, the reference for the shortest solution.
-int ShortestByBreadthFirst(const tools::RulesModel& model) {
-  std::unordered_map<tools::State, int, tools::StateHash> depth{{model.Initial(), 0}};
-  std::deque<tools::State> queue{model.Initial()};
-  std::vector<tools::Move> moves;
+int ShortestByBreadthFirst(const puzzle::RulesModel& model) {
+  std::unordered_map<puzzle::State, int, puzzle::StateHash> depth{{model.Initial(), 0}};
+  std::deque<puzzle::State> queue{model.Initial()};
+  std::vector<puzzle::Move> moves;
   while (!queue.empty()) {
-    tools::State s = queue.front();
+    puzzle::State s = queue.front();
     queue.pop_front();
     if (model.Won(s)) return depth[s];
     model.LegalMoves(s, moves);
-    for (const tools::Move& m : moves) {
-      tools::MoveEffects fx;
-      tools::State n = model.Apply(s, m, &fx);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
       if (fx.ambiguous) continue;
       if (depth.emplace(n, depth[s] + 1).second) queue.push_back(n);
     }
@@ -37,9 +37,9 @@ class HandMadeLevel : public testing::TestWithParam<int> {};
 
 TEST_P(HandMadeLevel, SolverFindsTheShortestSolution) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/" + puzzle::LevelFileName(GetParam()));
-  tools::RulesModel model(level);
-  tools::SolveResult r = tools::Solve(model);
-  ASSERT_EQ(r.status, tools::SolveStatus::Solved);
+  puzzle::RulesModel model(level);
+  puzzle::SolveResult r = puzzle::Solve(model);
+  ASSERT_EQ(r.status, puzzle::SolveStatus::Solved);
   EXPECT_EQ(int(r.moves.size()), ShortestByBreadthFirst(model));
   EXPECT_EQ(model.CheckSolution(r.moves), "");
 }
@@ -49,17 +49,17 @@ INSTANTIATE_TEST_SUITE_P(First10, HandMadeLevel, testing::Range(0, 10));
 TEST(Solver, TieBreakFindsAnotherShortestSolutionTheSameWayEachTime) {
   for (const char* file : {"normal/010.json", "normal/030.json", "hard/020.json", "challenge/003.json"}) {
     puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + file);
-    tools::RulesModel model(level);
-    const size_t shortest = tools::Solve(model).moves.size();
-    std::vector<std::vector<tools::Move>> found;
+    puzzle::RulesModel model(level);
+    const size_t shortest = puzzle::Solve(model).moves.size();
+    std::vector<std::vector<puzzle::Move>> found;
     for (uint64_t seed : {1, 2, 3}) {
-      tools::SolveLimits limits;
+      puzzle::SolveLimits limits;
       limits.tieBreak = seed;
-      tools::SolveResult r = tools::Solve(model, limits);
-      ASSERT_EQ(r.status, tools::SolveStatus::Solved) << file;
+      puzzle::SolveResult r = puzzle::Solve(model, limits);
+      ASSERT_EQ(r.status, puzzle::SolveStatus::Solved) << file;
       EXPECT_EQ(r.moves.size(), shortest) << file;
       EXPECT_EQ(model.CheckSolution(r.moves), "") << file;
-      EXPECT_EQ(tools::Solve(model, limits).moves, r.moves) << file << " seed " << seed;
+      EXPECT_EQ(puzzle::Solve(model, limits).moves, r.moves) << file << " seed " << seed;
       found.push_back(r.moves);
     }
     EXPECT_TRUE(found[0] != found[1] || found[1] != found[2]) << file << ": every seed found the same solution";
@@ -68,15 +68,15 @@ TEST(Solver, TieBreakFindsAnotherShortestSolutionTheSameWayEachTime) {
 
 TEST(Solver, ProvesThereIsNoSolutionWithinTheBound) {
   puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/003.json");
-  tools::RulesModel model(level);
-  int shortest = int(tools::Solve(model).moves.size());
-  tools::SolveLimits limits;
+  puzzle::RulesModel model(level);
+  int shortest = int(puzzle::Solve(model).moves.size());
+  puzzle::SolveLimits limits;
   limits.maxDepth = shortest - 1;
-  tools::SolveResult r = tools::Solve(model, limits);
-  EXPECT_EQ(r.status, tools::SolveStatus::NoSolutionWithinDepth);
+  puzzle::SolveResult r = puzzle::Solve(model, limits);
+  EXPECT_EQ(r.status, puzzle::SolveStatus::NoSolutionWithinDepth);
   EXPECT_TRUE(r.moves.empty());
   limits.maxDepth = shortest;
-  EXPECT_EQ(tools::Solve(model, limits).status, tools::SolveStatus::Solved);
+  EXPECT_EQ(puzzle::Solve(model, limits).status, puzzle::SolveStatus::Solved);
 }
 
 TEST(Solver, ProvesABoardWithoutAWayOutUnsolvable) {
@@ -89,9 +89,9 @@ TEST(Solver, ProvesABoardWithoutAWayOutUnsolvable) {
                 "layer": 0, "color": "#E85D5D", "holes": [[-1.2, 0.6], [1.2, 0.6]]}],
     "numberIron": 1, "countingTrigger": {"x": 0, "y": -10, "width": 30, "height": 1}})",
                                                "stuck.json");
-  tools::RulesModel model(level);
+  puzzle::RulesModel model(level);
   EXPECT_TRUE(model.DefeatTest(model.Initial()));
-  EXPECT_EQ(tools::Solve(model).status, tools::SolveStatus::Unsolvable);
+  EXPECT_EQ(puzzle::Solve(model).status, puzzle::SolveStatus::Unsolvable);
   tools::Difficulty d = tools::MeasureDifficulty(model);
   EXPECT_EQ(d.solutionMoves, -1);
   EXPECT_DOUBLE_EQ(d.deadEndShare, 1.0);
@@ -101,7 +101,7 @@ TEST(Solver, ProvesABoardWithoutAWayOutUnsolvable) {
 TEST(Difficulty, LongerAndTrickierLevelsScoreHigher) {
   auto measure = [](const std::string& file) {
     puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + file);
-    return tools::MeasureDifficulty(tools::RulesModel(level));
+    return tools::MeasureDifficulty(puzzle::RulesModel(level));
   };
   tools::Difficulty first = measure("normal/001.json"), later = measure("normal/010.json");
   EXPECT_EQ(first.solutionMoves, 2);
@@ -139,7 +139,7 @@ TEST(Generator, TakesOnlyBoardsWithATrapNoSilentDeadStateAndTheLastWordsYes) {
   ASSERT_TRUE(g);
   ASSERT_GE(asked.size(), 2u);
   EXPECT_NE(tools::LevelToJson(g->level), asked.front());
-  tools::RulesModel model(g->level);
+  puzzle::RulesModel model(g->level);
   tools::Difficulty d = tools::MeasureDifficulty(model);
   EXPECT_GT(d.deadEndShare, 0);
   EXPECT_EQ(d.silentDeadStates, 0u);
@@ -157,7 +157,7 @@ TEST(Generator, LevelsLoadAndTheirRecordedSolutionWins) {
   EXPECT_EQ(tools::LevelToJson(reread), tools::LevelToJson(g->level)) << "the writer and loader agree";
   ASSERT_EQ(reread.keys.size(), 1u);
   EXPECT_EQ(std::count_if(reread.holes.begin(), reread.holes.end(), [](const auto& h) { return h.hasAdsHole; }), 1);
-  tools::RulesModel model(reread);
+  puzzle::RulesModel model(reread);
   EXPECT_EQ(model.CheckSolution(reread.solution), "");
   EXPECT_EQ(g->difficulty.solutionMoves, int(reread.solution.size()));
 }

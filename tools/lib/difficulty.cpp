@@ -1,7 +1,7 @@
 #include "tools/lib/difficulty.h"
 
-#include "tools/lib/rng.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rng.h"
+#include "puzzle/solver.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace tools {
+
+using namespace puzzle;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // shortest solution lose, and whether every shortest solution parks a screw; folded into one
 // score for the generator and the report.
 #pragma once
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +44,10 @@ struct Difficulty {
   double score = 0;
 };
 
-Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& limits = {});
+Difficulty MeasureDifficulty(const puzzle::RulesModel& model, const DifficultyLimits& limits = {});
 // The moves of a random sequence of reliable moves that ends in the game's defeat (no hole can
 // take a screw), from the first of `tries` sequences that does; empty when none did.
-std::vector<Move> LosingPlayout(const RulesModel& model, uint64_t seed, int tries = 1000, int maxMoves = 200);
+std::vector<puzzle::Move> LosingPlayout(const puzzle::RulesModel& model, uint64_t seed, int tries = 1000, int maxMoves = 200);
 // The one-number difficulty used for curves and targets: longer solutions, more traps and more
 // random failures make a level harder.
 double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuckShare);

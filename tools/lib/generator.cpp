@@ -6,8 +6,8 @@
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
-#include "tools/lib/rng.h"
-#include "tools/lib/solver.h"
+#include "puzzle/rng.h"
+#include "puzzle/solver.h"
 
 #include <algorithm>
 #include <cmath>

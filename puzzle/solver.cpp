@@ -1,11 +1,12 @@
-#include "tools/lib/solver.h"
+#include "puzzle/solver.h"
 
-#include "tools/lib/rng.h"
+#include "puzzle/rng.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
-namespace tools {
+namespace puzzle {
 
 const char* SolveStatusName(SolveStatus status) {
   switch (status) {
@@ -13,6 +14,7 @@ const char* SolveStatusName(SolveStatus status) {
     case SolveStatus::NoSolutionWithinDepth: return "no solution within the depth bound";
     case SolveStatus::Unsolvable: return "unsolvable";
     case SolveStatus::StateLimit: return "state limit reached";
+    case SolveStatus::Stopped: return "stopped: out of time or cancelled";
   }
   return "?";
 }
@@ -59,9 +61,24 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
   }
   open[size_t(h0)].push_back(0);
   std::vector<Move> moves;
+  const auto started = std::chrono::steady_clock::now();
+  // Clock and flag are looked at once per this many expanded states.
+  constexpr unsigned kStopCheckEvery = 256;
+  unsigned expanded = 0;
+  auto stopped = [&] {
+    if (++expanded % kStopCheckEvery) return false;
+    if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) return true;
+    return limits.maxSeconds > 0 &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > limits.maxSeconds;
+  };
   for (size_t f = size_t(h0); f < open.size(); ++f) {
     // Deeper nodes first within a bucket: they are nearer a win.
     while (!open[f].empty()) {
+      if (stopped()) {
+        result.states = nodes.size();
+        result.status = SolveStatus::Stopped;
+        return result;
+      }
       uint32_t i = open[f].back();
       open[f].pop_back();
       const State s = nodes[i].state;
@@ -119,4 +136,4 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
   return result;
 }
 
-}  // namespace tools
+}  // namespace puzzle

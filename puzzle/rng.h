@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace tools {
+namespace puzzle {
 
 class Rng {
  public:
@@ -22,4 +22,4 @@ class Rng {
   uint64_t state_;
 };
 
-}  // namespace tools
+}  // namespace puzzle

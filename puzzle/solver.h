@@ -1,12 +1,13 @@
 // Breadth-first search over the rules model: the shortest solution, or a proof that none exists
 // within a depth bound (or at all, when every reachable state was seen).
 #pragma once
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
-namespace tools {
+namespace puzzle {
 
 struct SolveLimits {
   int maxDepth = 80;             // moves
@@ -22,6 +23,9 @@ struct SolveLimits {
   // Nonzero: moves are tried in an order shuffled from this seed, so ties between equally short
   // solutions fall another way (a different shortest solution, still deterministic).
   uint64_t tieBreak = 0;
+  // Gives up past this many seconds of search (0: no time limit), or once *cancel turns true.
+  double maxSeconds = 0;
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveStatus {
@@ -29,6 +33,7 @@ enum class SolveStatus {
   NoSolutionWithinDepth,  // every state up to maxDepth moves was searched
   Unsolvable,             // every reachable state was searched
   StateLimit,             // gave up: too many states
+  Stopped,                // gave up: out of time or cancelled
 };
 const char* SolveStatusName(SolveStatus status);
 
@@ -44,4 +49,4 @@ SolveResult Solve(const RulesModel& model, const SolveLimits& limits = {});
 // The same from a state reached some other way (after a booster, say).
 SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLimits& limits = {});
 
-}  // namespace tools
+}  // namespace puzzle

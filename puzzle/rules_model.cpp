@@ -1,13 +1,12 @@
-#include "tools/lib/rules_model.h"
+#include "puzzle/rules_model.h"
 
 #include <bit>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
 
-namespace tools {
+namespace puzzle {
 
-using namespace puzzle;
 
 namespace {
 
@@ -18,7 +17,14 @@ bool Grazes(float minX, float maxX, const AreaData& a) {
 
 }  // namespace
 
-RulesModel::RulesModel(const LevelData& level) : level_(&level), links_(LevelLinks(level)) {
+RulesModel::RulesModel(const LevelData& level) : RulesModel(level, LevelLinks(level), ~uint64_t(0)) {}
+
+RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, uint64_t held)
+    : level_(&level), links_(std::move(links)) {
+  // A board met in play may have drilled holes on top of the level's.
+  if (level.holes.size() > size_t(kMaxHoles))
+    throw std::invalid_argument(fmt::format("{}: {} holes, the rules model holds {}", level.source, level.holes.size(),
+                                            kMaxHoles));
   if (links_.size() > size_t(kMaxLinks))
     throw std::invalid_argument(fmt::format("{}: {} links of plates to screws, the rules model holds {}", level.source,
                                             links_.size(), kMaxLinks));
@@ -50,7 +56,6 @@ RulesModel::RulesModel(const LevelData& level) : level_(&level), links_(LevelLin
       for (size_t h = 0; h < holes; ++h) {
         HoleCoverage c = CoverageOf(outline, plateHoles, pose, level.holes[h].position);
         if (c.coverage != Coverage::Free) pi.covering |= 1u << h;
-        if (c.coverage == Coverage::Blocking) pi.blocking |= 1u << h;
         if (c.coverage == Coverage::Aligned) pi.aligned |= 1u << h;
         if (c.ambiguous) pi.ambiguous |= 1u << h;
       }
@@ -60,7 +65,7 @@ RulesModel::RulesModel(const LevelData& level) : level_(&level), links_(LevelLin
       for (const KeyData& k : level.keys) pi.keyAmbiguous |= Grazes(e.minX, e.maxX, k.area);
       info.poses.push_back(pi);
     }
-    for (int l : info.links) initial_.held |= uint64_t(1) << l;
+    for (int l : info.links) initial_.held |= held & (uint64_t(1) << l);
   }
   // Plates hanging on a single screw at the start already rest in that pose.
   initial_ = Settle(initial_, (uint64_t(1) << plates_.size()) - 1, nullptr);
@@ -88,11 +93,23 @@ bool RulesModel::CanLift(const State& s, int hole) const {
 bool RulesModel::CanEnter(const State& s, int hole) const {
   uint32_t bit = 1u << hole;
   if ((s.screws & bit) || (adsHoles_ & bit) || ((lockedHoles_ & bit) && !(s.openLocks & bit))) return false;
+  int covering = 0, showing = 0;
   for (size_t p = 0; p < plates_.size(); ++p) {
     int pose = s.Pose(int(p));
-    if (pose != kFallen && (plates_[p].poses[size_t(pose)].blocking & bit)) return false;
+    if (pose == kFallen) continue;
+    const PoseInfo& pi = plates_[p].poses[size_t(pose)];
+    covering += (pi.covering & bit) != 0;
+    showing += (pi.aligned & bit) != 0;
   }
-  return true;
+  return ScrewMayEnter(covering, showing);
+}
+
+bool RulesModel::Fragile(const State& s, int hole) const {
+  for (size_t p = 0; p < plates_.size(); ++p) {
+    int pose = s.Pose(int(p));
+    if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & (1u << hole))) return true;
+  }
+  return false;
 }
 
 bool RulesModel::DefeatTest(const State& s) const {
@@ -116,11 +133,7 @@ void RulesModel::LegalMoves(const State& s, std::vector<Move>& out) const {
 State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
   State next = s;
   uint32_t to = 1u << m.to;
-  if (effects)
-    for (size_t p = 0; p < plates_.size(); ++p) {
-      int pose = s.Pose(int(p));
-      if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & to)) effects->ambiguous = true;
-    }
+  if (effects && Fragile(s, m.to)) effects->ambiguous = true;
   next.screws = (next.screws & ~(1u << m.from)) | to;
   uint64_t changed = 0;
   // The lifted screw lets go of every plate it held.
@@ -204,4 +217,4 @@ std::string RulesModel::CheckSolution(const std::vector<Move>& moves) const {
   return {};
 }
 
-}  // namespace tools
+}  // namespace puzzle

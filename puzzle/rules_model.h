@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace puzzle {
 
 // Pose index per plate: 0 the starting pose, 1 + k hanging on the plate's k-th link, kFallen gone.
 constexpr int kFallen = 15;
@@ -39,7 +39,7 @@ struct StateHash {
   }
 };
 
-using Move = puzzle::MoveData;
+using Move = MoveData;
 
 // What a move set going, for replays and measures.
 struct MoveEffects {
@@ -54,12 +54,16 @@ struct MoveEffects {
 
 class RulesModel {
  public:
-  // Throws std::invalid_argument when the level has more links than a state can hold.
+  // Throws std::invalid_argument when the level has more holes or links than a state can hold.
   // Keeps a reference to the level, which must outlive the model.
-  explicit RulesModel(const puzzle::LevelData& level);
-  explicit RulesModel(puzzle::LevelData&&) = delete;
+  explicit RulesModel(const LevelData& level);
+  explicit RulesModel(LevelData&&) = delete;
+  // A board met in play (see BoardReading): its links as the game holds them, bit k of `held` set
+  // when link k's screw holds its plate. Plates start in the poses the level gives them.
+  RulesModel(const LevelData& level, std::vector<Link> links, uint64_t held);
+  RulesModel(LevelData&&, std::vector<Link>, uint64_t) = delete;
 
-  const puzzle::LevelData& level() const { return *level_; }
+  const LevelData& level() const { return *level_; }
   State Initial() const { return initial_; }
   bool Won(const State& s) const;
   // Every rescue key has been freed (always true outside rescue levels).
@@ -68,6 +72,9 @@ class RulesModel {
   bool DefeatTest(const State& s) const;
   bool CanLift(const State& s, int hole) const;
   bool CanEnter(const State& s, int hole) const;
+  // Whether a plate over the hole meets it within kGeometryMargin of the cover/enter rule's
+  // thresholds, so physics might decide the hole either way.
+  bool Fragile(const State& s, int hole) const;
   bool IsLegal(const State& s, Move m) const { return m.from != m.to && CanLift(s, m.from) && CanEnter(s, m.to); }
   void LegalMoves(const State& s, std::vector<Move>& out) const;
   // Applies a legal move (the caller checks legality).
@@ -83,7 +90,7 @@ class RulesModel {
 
  private:
   struct PoseInfo {
-    uint32_t covering = 0, blocking = 0, ambiguous = 0, aligned = 0;
+    uint32_t covering = 0, ambiguous = 0, aligned = 0;
     float minX = 0, maxX = 0;
     bool keyAmbiguous = false;  // its fall grazes the edge of a key area
   };
@@ -94,8 +101,8 @@ class RulesModel {
   };
   State Settle(State s, uint64_t changedPlates, MoveEffects* effects) const;
 
-  const puzzle::LevelData* level_;
-  std::vector<puzzle::Link> links_;
+  const LevelData* level_;
+  std::vector<Link> links_;
   std::vector<PlateInfo> plates_;
   std::vector<uint64_t> linksOfHole_;
   uint32_t lockedHoles_ = 0, adsHoles_ = 0;
@@ -103,4 +110,4 @@ class RulesModel {
   State initial_;
 };
 
-}  // namespace tools
+}  // namespace puzzle

@@ -1,0 +1,115 @@
+#include "puzzle/board_outlook.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <spdlog/spdlog.h>
+
+#include "game/game_context.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/rules_model.h"
+
+namespace boltfall {
+
+BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
+  BoardAnswer answer;
+  try {
+    const puzzle::RulesModel model(board.level, board.links, board.held);
+    puzzle::SolveLimits sure = limits;
+    sure.avoidAmbiguous = true;
+    // Rescue keys are not read: winning is clearing the plates.
+    sure.requireRescue = false;
+    puzzle::SolveResult result = puzzle::SolveFrom(model, model.Initial(), sure);
+    const bool overBudget =
+        result.status == puzzle::SolveStatus::StateLimit || result.status == puzzle::SolveStatus::Stopped;
+    if (result.status != puzzle::SolveStatus::Solved && !overBudget) {
+      puzzle::SolveLimits any = sure;
+      any.avoidAmbiguous = false;
+      result = puzzle::SolveFrom(model, model.Initial(), any);
+    }
+    answer.winnable = result.status == puzzle::SolveStatus::Solved;
+    answer.lost = result.status == puzzle::SolveStatus::Unsolvable;
+    if (answer.winnable) answer.moves = std::move(result.moves);
+  } catch (const std::invalid_argument& e) {
+    spdlog::info("board outlook: the rules model cannot hold this board ({})", e.what());
+  }
+  answer.board = std::move(board);
+  return answer;
+}
+
+std::vector<int> BoardSignature(const Level& level) {
+  std::vector<int> out;
+  for (const rt::Ref<Hole>& hole : level.holes)
+    out.push_back(hole ? 1 | hole->hasScrew << 1 | hole->hasLock << 2 | hole->hasAdsHole << 3 : 0);
+  for (const rt::Ref<Iron>& iron : level.irons) {
+    int held = 0;
+    if (iron)
+      for (size_t k = 0; k < iron->screws_holes.size(); ++k) held |= int(iron->screws_holes[k].hasScrew) << k;
+    out.push_back(held);
+  }
+  for (const rt::Ref<Key>& key : level.keys) out.push_back(key ? 1 + key->isUnlock : 0);
+  return out;
+}
+
+void BoardOutlook::Drop() {
+  if (search_.valid()) {
+    cancel_->store(true);
+    search_.wait();
+    search_ = {};
+  }
+  answer_.reset();
+  start_.clear();
+  signature_.clear();
+  searchSignature_.clear();
+  still_ = 0;
+}
+
+void BoardOutlook::Start(BoardReading board) {
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  puzzle::SolveLimits limits;
+  limits.maxStates = maxStates;
+  limits.maxSeconds = maxSeconds;
+  limits.cancel = cancel_.get();
+  searchSignature_ = signature_;
+  // The flag travels with the task so it outlives a search dropped by a later board.
+  search_ = std::async(std::launch::async, [board = std::move(board), limits, cancel = cancel_]() mutable {
+    return SearchBoard(std::move(board), limits);
+  });
+}
+
+void BoardOutlook::Update() {
+  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  // A level ends lost (the game state) or won (every plate counted).
+  if (game::CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
+  if (level != level_.get()) {
+    Drop();
+    level_ = level;
+  }
+  if (!level) return;
+
+  std::vector<int> signature = BoardSignature(*level);
+  if (start_.empty()) start_ = signature;
+  if (signature != signature_) {
+    signature_ = std::move(signature);
+    answer_.reset();
+    still_ = 0;
+  }
+  if (search_.valid()) {
+    if (searchSignature_ != signature_) cancel_->store(true);
+    if (search_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    BoardAnswer answer = search_.get();
+    if (searchSignature_ == signature_) answer_ = std::move(answer);
+  }
+  if (searchSignature_ == signature_) return;  // searched, answered or over budget
+  std::optional<BoardReading> reading = ReadBoard(*level, engine().camera());
+  if (!reading) {
+    still_ = 0;
+    return;
+  }
+  if (++still_ >= stillFrames) Start(std::move(*reading));
+}
+
+}  // namespace boltfall

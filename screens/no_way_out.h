@@ -1,0 +1,31 @@
+// Tells the player a board can no longer be won: while the board outlook says so, the restart
+// button pulses and a caption says to restart. Shows nothing while the outlook searches or has
+// no answer for the board as it stands; the defeat rules are not touched.
+#pragma once
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/anim/tween.h"
+
+namespace boltfall {
+
+class NoWayOut : public rt::Component {
+ public:
+  static constexpr float kPulseScale = 1.15f;   // of the restart button at the pulse's top
+  static constexpr float kPulseSeconds = 0.45f; // one way
+
+  // Scene data.
+  rt::Ref<rt::GameObject> restartBtn;
+  rt::Ref<rt::GameObject> caption;  // "No way out: tap restart"
+
+  bool Showing() const { return showing_; }
+  void Update() override;
+  void OnDisable() override { Show(false); }
+
+ private:
+  void Show(bool show);
+  bool showing_ = false;
+  rt::Tween pulse_;
+};
+
+}  // namespace boltfall
