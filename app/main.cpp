@@ -4,14 +4,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/command_line.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/video.h"
 #include "platform/sdl/window_runner.h"
 #include "runtime/data_dir.h"
+#include "runtime/data_dir_lock.h"
 #include "runtime/draw_list_builder.h"
 #include "runtime/engine.h"
 #include "runtime/log.h"
@@ -20,10 +24,12 @@
 #include "runtime/memory_prefs.h"
 #include "analytics/analytics_settings.h"
 #include "scenes/register_scenes.h"
+#include "scenes/shipped_lists_check.h"
 
 namespace {
 
 constexpr int kExitBadUsage = 2;
+constexpr int kExitAlreadyRunning = 3;  // another instance holds the data folder
 
 int Run(const platform::CommandLine& line) {
   rt::InitLogging();
@@ -31,6 +37,19 @@ int Run(const platform::CommandLine& line) {
       rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));
   rt::EnsureDataDir(dataDir);
   spdlog::info("Player data in {}", dataDir.string());
+  // Two games on one folder would each write their whole record over the other's. A level run
+  // keeps the record as it was, so it needs no lock.
+  std::string holder;
+  const std::optional<rt::DataDirLock> lock =
+      line.level.empty() ? rt::DataDirLock::Take(dataDir, &holder) : std::optional<rt::DataDirLock>();
+  if (line.level.empty() && !lock) {
+    const std::string message = "boltfall is already running with the data folder " + dataDir.string() + " (" +
+                                holder + "). Close it first, or choose another folder with --data-dir.";
+    std::fprintf(stderr, "boltfall: %s\n", message.c_str());
+    if (!line.headless) platform::ShowErrorBox("boltfall is already running", message);
+    return kExitAlreadyRunning;
+  }
+  platform::InstallQuitSignals();
 
   rt::Engine engine;
   rt::Services& services = engine.services();
@@ -53,6 +72,8 @@ int Run(const platform::CommandLine& line) {
   boltfall::InstallAnalyticsServices(
       services, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
+  // A list too short for what the catalogue offers stops here, not in the middle of a session.
+  boltfall::CheckShippedLists(options.gameDataDir);
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif

@@ -37,16 +37,16 @@ void CheatPanel::JumpToLevel() {
 
 void CheatPanel::GrantCoins() {
   screen::Click();
-  screen::Record().coin += kCoinGrant;
+  AddSaturating(screen::Record().coin, kCoinGrant);
   if (FormGame* form = screen::Form()) form->UpdateCoin();
 }
 
 void CheatPanel::GrantBoosters() {
   screen::Click();
   PlayerRecord& record = screen::Record();
-  record.boosterDrill += kBoosterGrant;
-  record.boosterScrew += kBoosterGrant;
-  record.boosterHint += kBoosterGrant;
+  AddSaturating(record.boosterDrill, kBoosterGrant);
+  AddSaturating(record.boosterScrew, kBoosterGrant);
+  AddSaturating(record.boosterHint, kBoosterGrant);
   if (FormGame* form = screen::Form()) {
     form->UpdateBoosterDrill();
     form->UpdateBoosterScrew();

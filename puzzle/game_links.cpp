@@ -27,6 +27,10 @@ bool CanLose() {
   return !form || form->canLose;
 }
 
+void SaveRecord() {
+  if (DataManager::Exists()) DataManager::Ins().SaveData();
+}
+
 PlayerRecord& Record() {
   if (DataManager::Exists()) return DataManager::Ins().dataSaved;
   static PlayerRecord standalone;

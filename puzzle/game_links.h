@@ -22,6 +22,8 @@ bool CanLose();
 
 // The live player record (a default one when no DataManager runs).
 PlayerRecord& Record();
+// Writes the record to the store now (nothing without a DataManager).
+void SaveRecord();
 
 GameState CurrentGameState();
 void ChangeGameState(GameState state);

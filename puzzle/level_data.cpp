@@ -316,26 +316,38 @@ const char* LevelListFolder(LevelList list) {
 
 std::string LevelFileName(int index) { return fmt::format("{:03}.json", index + 1); }
 
-std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
+int CountLevelFiles(const std::string& levelsRoot, LevelList list) {
   namespace fs = std::filesystem;
-  std::string folder = LevelListFolder(list);
-  std::vector<LevelData> out;
-  for (int i = 0;; ++i) {
-    fs::path file = fs::path(levelsRoot) / folder / LevelFileName(i);
-    if (!fs::exists(file)) break;
-    std::string source = folder + "/" + LevelFileName(i);
-    out.push_back(LoadLevelFile(file.string(), source));
-    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
-      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
-  }
-  if (out.empty()) throw rt::DataError((fs::path(levelsRoot) / folder / LevelFileName(0)).string() + ": no levels in the list");
+  const std::string folder = LevelListFolder(list);
+  const fs::path dir = fs::path(levelsRoot) / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw rt::DataError(dir.string() + ": the folder of the " + folder + " levels is missing");
+  int count = 0;
+  while (fs::exists(dir / LevelFileName(count), ec)) ++count;
+  if (count == 0) throw rt::DataError((dir / LevelFileName(0)).string() + ": no levels in the list");
   // A stray file past a gap would be silently skipped: say so instead.
-  for (const auto& entry : fs::directory_iterator(fs::path(levelsRoot) / folder)) {
-    std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".json") continue;
     bool listed = false;
-    for (size_t i = 0; i < out.size() && !listed; ++i) listed = name == LevelFileName(int(i));
-    if (!listed) throw rt::DataError(folder + "/" + name + ": not in the numbered sequence 001.json .. " + LevelFileName(int(out.size()) - 1));
+    for (int i = 0; i < count && !listed; ++i) listed = name == LevelFileName(i);
+    if (!listed)
+      throw rt::DataError(folder + "/" + name + ": " + folder + "/" + LevelFileName(count) +
+                          " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
+  }
+  return count;
+}
+
+std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
+  namespace fs = std::filesystem;
+  const std::string folder = LevelListFolder(list);
+  const int count = CountLevelFiles(levelsRoot, list);
+  std::vector<LevelData> out;
+  for (int i = 0; i < count; ++i) {
+    const std::string source = folder + "/" + LevelFileName(i);
+    out.push_back(LoadLevelFile((fs::path(levelsRoot) / source).string(), source));
+    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
+      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
   }
   return out;
 }

@@ -115,6 +115,9 @@ const char* LevelListFolder(LevelList list);  // "normal", "hard", "challenge", 
 // Loads every level of a list from `levelsRoot` (data/levels). Super-hard levels must have a
 // superHardTime. Throws rt::DataError naming the file at fault; an empty folder is an error.
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list);
+// Counts the files of a list without reading them. Throws rt::DataError when the folder is
+// missing, holds no 001.json, or has a file past a gap in the numbering (naming the missing file).
+int CountLevelFiles(const std::string& levelsRoot, LevelList list);
 std::string LevelFileName(int index);  // 0 -> "001.json"
 
 }  // namespace puzzle

@@ -151,7 +151,7 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   if (DataManager::Exists()) return;  // kept from an earlier load of this scene
   rt::GameObject* managers = engine.CreateObject("Managers");
   engine.DontDestroyOnLoad(managers);
-  managers->AddComponent<GameManager>();
+  managers->AddComponent<GameManager>()->bounds = settings.levelBounds;
   managers->AddComponent<DataManager>();
   LoadCatalogueFile(*managers->AddComponent<GameConfig>(), settings.catalogueFile);
   AddSoundManager(engine, managers);

@@ -36,7 +36,7 @@ int FormGame::SuperHardTimeLimit() const {
 
 void FormGame::FlyGift(std::function<void()> afterCoins) {
   auto pay = [afterCoins = std::move(afterCoins)] {
-    screen::Record().coin += screen::kGiftCoins;
+    AddSaturating(screen::Record().coin, screen::kGiftCoins);
     if (afterCoins) afterCoins();
   };
   if (!interReward || !coinText) {

@@ -8,7 +8,7 @@ namespace boltfall {
 
 void PopupGiftInter::Claim() {
   if (AnalyticsManager* analytics = screen::Analytics()) analytics->coins_earn("gift_inter", screen::kGiftCoins);
-  screen::Record().coin += screen::kGiftCoins;
+  AddSaturating(screen::Record().coin, screen::kGiftCoins);
   if (FormGame* form = screen::Form()) form->UpdateCoin();
   screen::Click();
   if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("claim_inter_gift");

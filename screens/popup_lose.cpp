@@ -165,7 +165,7 @@ void PopupLose::TryAgain() {
     }
     FormGame* form = screen::Form();
     if (!form) {
-      screen::Record().coin += screen::kGiftCoins;
+      AddSaturating(screen::Record().coin, screen::kGiftCoins);
       screen::ReloadGame();
       return;
     }

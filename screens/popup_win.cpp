@@ -62,7 +62,7 @@ int PopupWin::MultiplierAt(float degrees) {
 }
 
 void PopupWin::AdvanceLevel(PlayerRecord& record, int levelCount, rt::RandomSource& random) {
-  record.level += 1;
+  AddSaturating(record.level, 1);
   if (levelCount == 0 || record.level < levelCount) {
     record.indexLevel = record.level;
     return;
@@ -220,6 +220,7 @@ int PopupWin::SegmentNumber() const { return GameConfig::Exists() ? GameConfig::
 
 void PopupWin::Advance() {
   AdvanceLevel(screen::Record(), LevelCount(), *engine().services().random);
+  screen::SaveRecord();  // the win with its coins, before the popups that follow it
 }
 
 void PopupWin::EarnSpecial(bool own) {
@@ -257,10 +258,11 @@ void PopupWin::Claim() {
   spinTween.Pause();
   PlayerRecord& record = screen::Record();
   AnalyticsManager* analytics = screen::Analytics();
-  record.coin += coinBase;
+  AddSaturating(record.coin, coinBase);
   if (record.isChallenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    screen::SaveRecord();
     if (analytics) {
       analytics->coins_earn("win_challenge", coinBase);
       analytics->button_press("win_claim_challenge");
@@ -279,13 +281,14 @@ void PopupWin::Claim() {
 }
 
 void PopupWin::PayNeedle(const std::string& placement, bool challenge) {
-  int amount = coinBase * multiIndex;
+  const int64_t amount = int64_t(coinBase) * multiIndex;
   PlayerRecord& record = screen::Record();
-  record.coin += amount;
+  AddSaturating(record.coin, amount);
   AnalyticsManager* analytics = screen::Analytics();
   if (challenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    screen::SaveRecord();
     if (analytics) analytics->coins_earn("win_challenge", amount);
   } else {
     Advance();
@@ -338,8 +341,8 @@ void PopupWin::ClaimNoAdsFinish() {
 }
 
 void PopupWin::ClaimFinish(const std::string& button) {
-  int amount = coinBase * defaultMultiIndex;
-  screen::Record().coin += amount;
+  const int64_t amount = int64_t(coinBase) * defaultMultiIndex;
+  AddSaturating(screen::Record().coin, amount);
   EarnSpecial(true);
   Advance();
   if (AnalyticsManager* analytics = screen::Analytics()) {
@@ -379,7 +382,7 @@ void PopupWin::PlainSequence(bool challenge) {
       FormGame* form = screen::Form();
       auto afterFlight = [self, challenge] {
         if (!self) return;
-        screen::Record().coin += screen::kGiftCoins;
+        AddSaturating(screen::Record().coin, screen::kGiftCoins);
         self->CountBalance([] {});
         self->existingCoin = screen::Record().coin;
         self->Later(kProgressDelay, challenge ? screen::ReloadGame : OpenProgress);

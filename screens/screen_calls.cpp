@@ -73,7 +73,12 @@ void UnblockInput() {
   if (UIManager::Exists()) UIManager::Ins().UnblockInput();
 }
 
+void SaveRecord() {
+  if (DataManager::Exists()) DataManager::Ins().SaveData();
+}
+
 void ReloadGame() {
+  SaveRecord();
   if (UIManager::Exists()) UIManager::Ins().ChangeScene(Scene::Game);
 }
 

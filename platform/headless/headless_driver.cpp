@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/headless/frame_time_log.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/offscreen_target.h"
 #include "runtime/platform_services.h"
 
@@ -30,7 +31,7 @@ bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const Frame
   size_t next = 0;
   std::vector<rt::Vec2> releases;  // taps pressed last frame
   FrameTimeLog times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !QuitSignalled(); ++frame) {
     times.BeginFrame();
     for (rt::Vec2 at : releases) engine.input().QueuePointerUp(at);
     releases.clear();

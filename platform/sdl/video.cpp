@@ -15,4 +15,8 @@ void StartVideo(bool offscreen) {
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
 }
 
+bool ShowErrorBox(const char* title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0;
+}
+
 }  // namespace platform

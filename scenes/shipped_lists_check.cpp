@@ -1,0 +1,45 @@
+#include "scenes/shipped_lists_check.h"
+
+#include <string>
+
+#include "meta/game_config.h"
+#include "meta/game_config_file.h"
+#include "puzzle/level_data.h"
+#include "runtime/json_read.h"
+
+namespace boltfall {
+
+namespace {
+
+std::string Levels(int count) { return std::to_string(count) + (count == 1 ? " level" : " levels"); }
+
+}  // namespace
+
+void CheckShippedLists(const std::filesystem::path& gameDataDir) {
+  const std::filesystem::path root = gameDataDir / "levels";
+  auto count = [&](puzzle::LevelList list) { return puzzle::CountLevelFiles(root.string(), list); };
+  const int normal = count(puzzle::LevelList::Normal);
+  const int hard = count(puzzle::LevelList::Hard);
+  count(puzzle::LevelList::Challenge);  // indices wrap round: one level is enough
+  const int superHard = count(puzzle::LevelList::SuperHard);
+
+  const std::string hardFolder = (root / "hard").string(), normalFolder = (root / "normal").string();
+  // The hard mode plays the hard variant of the normal level at the same index.
+  if (hard < normal)
+    throw rt::DataError(hardFolder + ": " + Levels(hard) + ", fewer than the " + Levels(normal) + " of " +
+                        normalFolder + " it has a variant for");
+
+  const std::string catalogueFile = (gameDataDir / "catalogue.json").string();
+  GameConfig catalogue;
+  LoadCatalogueFile(catalogue, catalogueFile);
+  const int cards = int(catalogue.superHardScript.allSuperHardCards.size());
+  if (superHard < cards)
+    throw rt::DataError((root / "superhard").string() + ": " + std::to_string(superHard) + " boards for the " +
+                        std::to_string(cards) + " cards of " + catalogueFile +
+                        " superHardCards: card " + std::to_string(superHard + 1) + " on has no board");
+  if (catalogue.totalTarget > normal)
+    throw rt::DataError(catalogueFile + " totalTarget: the special targets run to level " +
+                        std::to_string(catalogue.totalTarget) + ", past the " + Levels(normal) + " of " + normalFolder);
+}
+
+}  // namespace boltfall
