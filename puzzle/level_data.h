@@ -5,6 +5,7 @@
 #pragma once
 #include "runtime/math.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ constexpr int kMaxPlateHoles = 12;
 constexpr int kMaxPolygonPoints = 16;
 // Plates draw at layer * 2 + 3 and their holes at + 4, which must stay under the screws (24 and up).
 constexpr int kMaxLayer = 9;
+// A level file's size limit in bytes (the largest shipped level is a few kilobytes).
+constexpr size_t kMaxLevelFileBytes = 1 << 20;
 
 struct BoardData {
   float width = 5.4f;   // metres

@@ -3,6 +3,7 @@
 #include "meta/game_config.h"
 #include "meta/game_config_file.h"
 #include "runtime/art_image.h"
+#include "runtime/prefs.h"
 #include "runtime/ui_canvas.h"
 #include "runtime/ui_canvas_group.h"
 #include "runtime/ui_image.h"
@@ -32,6 +33,7 @@ constexpr float kLogoFromCentre = 330;
 constexpr float kTitleFromCentre = 60;
 constexpr float kBarWidth = 760, kBarHeight = 64, kBarFromCentre = -420, kBarInset = 10;
 constexpr float kCaptionFromCentre = -500;
+constexpr float kNoticeFromCentre = -640, kNoticeLine = 60;  // the unsaved-progress notice
 constexpr float kMusicVolume = 0.55f;  // of full scale, under the effects
 
 const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
@@ -182,6 +184,11 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   fill->GetComponent<rt::RectTransform>()->Place({0, 0.5f}, {kBarInset, 0}, {fillW, fillH}, {0, 0.5f});
   fill->transform().localScale = {0, 1, 1};
   AddLabel(engine, canvas, "Loading...", 52, kCaptionFromCentre, 0);
+  // The store could not be used (see the log): the player should know before playing.
+  if (engine.services().prefs && !engine.services().prefs->NotKeptReason().empty()) {
+    AddLabel(engine, canvas, "Progress will not be saved this time", 40, kNoticeFromCentre, 0);
+    AddLabel(engine, canvas, "(the player data folder cannot be written)", 32, kNoticeFromCentre - kNoticeLine, 0);
+  }
 
   auto* form = canvas->AddComponent<FormLoading>();
   form->loadDuration = loadDuration;
