@@ -97,7 +97,7 @@ TTF_Font* TextCache::OpenFont(int pixelSize) {
   // Only before any size opened: open sizes read the bytes in place.
   if (!triedFallback_ && fontPath_ != kDejaVuBold && fonts_.size() == 1) {
     triedFallback_ = true;
-    spdlog::warn("Cannot use the font {} ({}); using {}", fontPath_, reason_, kDejaVuBold);
+    spdlog::warn("Cannot use the font {}; using {}", reason_, kDejaVuBold);
     fontPath_ = kDejaVuBold;
     fontBytes_.clear();
     if (LoadFontBytes(fontPath_))

@@ -188,17 +188,17 @@ TEST(OffscreenTarget, AFontThatCannotBeUsedFallsBackToTheDefaultWithOneWarning) 
     rt::LogCapture log;
     OffscreenTarget target(80, 40, c.path);
     rt::DrawList list = Background();
-    AddQuad(list, {0, 0, 10, 10}, rt::Color::Rgb(0xFF0000));
+    AddQuad(list, {0, 30, 10, 10}, rt::Color::Rgb(0xFF0000));
     rt::DrawCommand text;
     text.kind = rt::DrawCommand::Kind::Text;
     text.text = "HHHH";
     text.fontSize = 30;
     text.color = rt::Color::White();
-    text.box = {0, 0, 80, 40};
+    text.box = {0, 0, 80, 30};
     list.commands.push_back(text);
     target.Draw(list, 80, 40);
     target.Draw(list, 80, 40);
-    EXPECT_EQ(target.PixelAt(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(target.PixelAt(5, 35), 0xFF0000FFu);
     int lit = 0;
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 80; ++x) lit += target.PixelAt(x, y) == 0xFFFFFFFFu;
