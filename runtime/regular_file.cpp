@@ -27,7 +27,8 @@ const char* KindName(mode_t mode) {
 int OpenRegularFile(const std::string& path, int flags, std::string* why) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
-    if (why) *why = std::strerror(errno);
+    // A folder opened for writing fails before it can be looked at.
+    if (why) *why = errno == EISDIR ? std::string("is a folder, not a regular file") : std::strerror(errno);
     return -1;
   }
   struct stat st {};
