@@ -43,7 +43,7 @@ int Run(const platform::CommandLine& line) {
   const std::optional<rt::DataDirLock> lock =
       line.level.empty() ? rt::DataDirLock::Take(dataDir, &holder) : std::optional<rt::DataDirLock>();
   if (line.level.empty() && !lock) {
-    const std::string message = "boltfall is already running with the data folder " + dataDir.string() + " (" +
+    const std::string message = "the game is already running with the data folder " + dataDir.string() + " (" +
                                 holder + "). Close it first, or choose another folder with --data-dir.";
     std::fprintf(stderr, "boltfall: %s\n", message.c_str());
     if (!line.headless) platform::ShowErrorBox("boltfall is already running", message);

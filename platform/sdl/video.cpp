@@ -1,6 +1,7 @@
 #include "platform/sdl/video.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,14 @@ void StartVideo(bool offscreen) {
 }
 
 bool ShowErrorBox(const char* title, const std::string& message) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0;
+  // With video started the box comes from the window system itself rather than a helper program.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    spdlog::warn("No message box: {}", SDL_GetError());
+    return false;
+  }
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) return true;
+  spdlog::warn("No message box: {}", SDL_GetError());
+  return false;
 }
 
 }  // namespace platform
