@@ -139,7 +139,9 @@ void SqlitePreferenceStore::LoadAll() {
       case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (v < INT32_MIN || v > INT32_MAX) {
-          spdlog::warn("{}: value of '{}' is out of range, ignored", path_, key);
+          // Not a value the game writes: offered as it is, like a value of another kind.
+          spdlog::warn("{}: value of '{}' is out of range", path_, key);
+          unexpected_[key] = std::to_string(v);
           continue;
         }
         values_[key] = static_cast<int32_t>(v);

@@ -14,6 +14,7 @@ class Fitter {
   void ToLast(const char* name, int32_t& value, int size) {
     if (size > 0) Set(name, value, std::clamp(value, 0, size - 1));
   }
+  void NotNegative(const char* name, int32_t& value) { Set(name, value, std::max(value, 0)); }
   void Wrap(const char* name, int32_t& value, int size) {
     if (size > 0) Set(name, value, ((value % size) + size) % size);
   }
@@ -48,6 +49,8 @@ class Fitter {
 std::vector<std::string> FitRecordToBounds(PlayerRecord& record, const RecordBounds& bounds) {
   std::vector<std::string> changes;
   Fitter fit(changes);
+  // The level number becomes the list index while it is inside the list.
+  if (bounds.normalLevels > 0) fit.NotNegative("level", record.level);
   fit.ToLast("indexLevel", record.indexLevel, bounds.normalLevels);
   fit.Wrap("challengeLevel", record.challengeLevel, bounds.challengeLevels);
   fit.Entries("playedChallengeLevels", record.playedChallengeLevels, bounds.challengeLevels);

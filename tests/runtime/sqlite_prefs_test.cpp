@@ -330,13 +330,14 @@ TEST_F(SqlitePrefsTest, FolderStatesAtOpenEitherWriteOrRunInMemoryWithAReason) {
   }
 }
 
-// A value of neither kind (another program's blob) is offered as raw bytes, not dropped, and is
+// A value of neither kind (another program's blob, a real, an integer past int32) is offered as
+// raw bytes, not dropped, and is
 // replaced by the next write of its key.
 TEST_F(SqlitePrefsTest, AValueOfAnotherKindIsOfferedAsRawBytes) {
   Open().reset();  // creates the table
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('DataSaved', x'7B2200FF'), ('ratio', 0.5)", nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('DataSaved', x'7B2200FF'), ('ratio', 0.5), ('big', 5000000000)", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
   auto store = Open();
@@ -344,6 +345,8 @@ TEST_F(SqlitePrefsTest, AValueOfAnotherKindIsOfferedAsRawBytes) {
   EXPECT_EQ(store->GetString("DataSaved", "none"), "none");
   EXPECT_EQ(store->UnexpectedValue("DataSaved"), std::string("{\"\0\xFF", 4));
   EXPECT_EQ(store->UnexpectedValue("ratio"), std::string("0.5"));
+  EXPECT_EQ(store->UnexpectedValue("big"), std::string("5000000000"));
+  EXPECT_EQ(store->GetInt("big", -1), -1);
   EXPECT_EQ(store->UnexpectedValue("missing"), std::nullopt);
   store->SetString("DataSaved", "{}");
   ASSERT_TRUE(store->Flush());

@@ -24,6 +24,8 @@ TEST(RecordBounds, ValuesPastTheListsAreBroughtIntoRangeAsAPlayerWouldExpect) {
        [](PlayerRecord& r) { r.indexLevel = 69; }, 1},
       {"level index far past", [](PlayerRecord& r) { r.indexLevel = INT_MAX; }, [](PlayerRecord& r) { r.indexLevel = 69; }, 1},
       {"negative level index", [](PlayerRecord& r) { r.indexLevel = -3; }, [](PlayerRecord& r) { r.indexLevel = 0; }, 1},
+      {"negative level", [](PlayerRecord& r) { r.level = -5; }, [](PlayerRecord& r) { r.level = 0; }, 1},
+      {"level past the list replays", [](PlayerRecord& r) { r.level = 500, r.indexLevel = 12; }, [](PlayerRecord&) {}, 0},
       {"challenge wraps round", [](PlayerRecord& r) { r.isChallenge = true, r.challengeLevel = 999; },
        [](PlayerRecord& r) { r.challengeLevel = 999 % 8; }, 1},
       {"negative challenge wraps round", [](PlayerRecord& r) { r.challengeLevel = -1; },
