@@ -2,7 +2,6 @@
 
 #include "puzzle/level_data.h"
 #include "runtime/json_read.h"
-
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "screens/game_state.h"

@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/headless/tap_script.h"
 #include "puzzle/level_data.h"
 #include "runtime/analytics_sdk_file.h"
-#include <nlohmann/json.hpp>
-
 #include "runtime/json_read.h"
 #include "runtime/log.h"
 
