@@ -2,15 +2,51 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "ads/app_open_ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "runtime/engine.h"
+#include "analytics/analytics_manager.h"
+#include "runtime/core/engine.h"
 #include "save/data_manager.h"
+#include "sdk/remote_config.h"
 #include "services/timer.h"
 
 namespace boltfall {
 
+namespace {
+
+// A remote whole number goes through a 32-bit float and is rounded to the nearest integer.
+float RemoteWholeNumber(int64_t value) { return std::nearbyint(static_cast<float>(value)); }
+
+// The same, for an int field: values an int cannot hold are an error, not a wrapped number.
+int RemoteWholeNumberAsInt(const std::string& key, int64_t value) {
+  const float rounded = RemoteWholeNumber(value);
+  if (!(rounded >= static_cast<float>(std::numeric_limits<int>::min()) &&
+        rounded < static_cast<float>(std::numeric_limits<int>::max())))
+    throw std::out_of_range("remote value \"" + key + "\" = " + std::to_string(value) + " is out of range");
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
 int PlayerLevel() { return DataManager::Exists() ? DataManager::Ins().dataSaved.level : 0; }
+
+void AdsManager::ApplyRemoteConfig(const rt::RemoteConfig& config) {
+  AdsManager* ads = Ins.get();
+  if (!ads) throw std::runtime_error("no AdsManager");
+  ads->AOA_FirstOpen = config.GetBoolean("AOA_FirstOpen");
+  ads->AOA_SessionStart = config.GetBoolean("AOA_SessionStart");
+  ads->interStartLevel = RemoteWholeNumberAsInt("Inter_Start_Level", config.GetInt64("Inter_Start_Level"));
+  ads->timeWatchAds = RemoteWholeNumber(config.GetInt64("Reward_Capping"));
+  ads->timeWatchAdsInter = RemoteWholeNumber(config.GetInt64("Inter_Capping"));
+  ads->AOA_SwitchApps = config.GetBoolean("AOA_SwitchApps");
+  ads->winBeforeInterTarget = RemoteWholeNumberAsInt("Win_Capping", config.GetInt64("Win_Capping"));
+  ads->loseBeforeInterTarget = RemoteWholeNumberAsInt("Lose_Capping", config.GetInt64("Lose_Capping"));
+}
 
 void AdsManager::Awake() {
   if (Ins != nullptr && Ins.get() != this) {
@@ -19,6 +55,7 @@ void AdsManager::Awake() {
     return;
   }
   Ins = this;
+  AnalyticsManager::applyRemoteToAds = &AdsManager::ApplyRemoteConfig;
   engine().DontDestroyOnLoad(&gameObject());
 }
 

@@ -9,8 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+
+namespace rt {
+class RemoteConfig;
+}
 
 namespace boltfall {
 
@@ -63,6 +67,8 @@ class AdsManager : public rt::Component {
 
   // Registers the first instance and keeps it across scene changes.
   void Awake() override;
+  // Writes the remote tuning values into Ins (see AnalyticsManager::RefrectProperties).
+  static void ApplyRemoteConfig(const rt::RemoteConfig& config);
   // Resets the clocks so the first request of a run passes them, and starts the mediation SDK.
   void Start() override;
   // Advances both capping clocks by the frame time once the SDK is ready.

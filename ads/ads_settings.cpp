@@ -10,7 +10,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/ad_network.h"
+#include "sdk/ad_network.h"
 
 namespace boltfall {
 

@@ -3,8 +3,8 @@
 #include "ads/ads_manager.h"
 #include "ads/app_open_ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "runtime/app_open_sdk.h"
-#include "runtime/mediation_sdk.h"
+#include "sdk/app_open_sdk.h"
+#include "sdk/mediation_sdk.h"
 
 namespace boltfall {
 

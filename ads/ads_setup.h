@@ -2,7 +2,7 @@
 // ads settings, on the loading scene's kept managers object.
 #pragma once
 #include "ads/ads_settings.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

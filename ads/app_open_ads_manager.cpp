@@ -8,9 +8,9 @@
 
 #include "ads/ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "runtime/app_open_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "sdk/app_open_sdk.h"
 #include "services/timer.h"
 
 namespace boltfall {

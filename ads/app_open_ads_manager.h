@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace rt {
 class AppOpenAd;

@@ -10,10 +10,11 @@
 #include "analytics/ad_impression_report.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/attribution_event_register.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/mediation_sdk.h"
-#include "runtime/platform_services.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/mediation_sdk.h"
+#include "sdk/sdk_services.h"
 
 namespace boltfall {
 
@@ -70,7 +71,7 @@ void MediationManager::Setup() {
   try {
     rt::MediationSdk& s = Sdk();
     std::string userId;
-    if (auto* attribution = engine().services().attribution.get()) userId = attribution->DeviceId();
+    if (auto* attribution = engine().system<rt::SdkServices>().attribution.get()) userId = attribution->DeviceId();
     else spdlog::warn("MediationManager: no attribution SDK; the mediation user id stays empty");
     s.SetUserId(userId);
     s.SetSdkKey(MediationSdkKey);
@@ -460,7 +461,7 @@ void MediationManager::LoadAndShowCmpFlow() {
 // ---- Revenue reports
 
 void MediationManager::ReportImpression(const rt::AdInfo& info) {
-  rt::AnalyticsSdk* analytics = engine().services().analytics.get();
+  rt::AnalyticsSdk* analytics = engine().system<rt::SdkServices>().analytics.get();
   if (!analytics) return;
   AnalyticsManager* a = Analytics();
   ReportAdImpression(*analytics,
@@ -482,7 +483,7 @@ void MediationManager::ReportRevenueRecord(const rt::AdInfo& info, const char* f
 }
 
 void MediationManager::ReportAttributionRevenue(const rt::AdInfo& info) {
-  rt::AttributionSdk* attribution = engine().services().attribution.get();
+  rt::AttributionSdk* attribution = engine().system<rt::SdkServices>().attribution.get();
   if (!attribution) return;
   const rt::AttributionValues extra = {{"custom", "foo"}, {"custom_2", "bar"}, {"af_quantity", "1"}};
   try {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace rt {
 class MediationSdk;

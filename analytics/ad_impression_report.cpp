@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "runtime/analytics_sdk.h"
+#include "sdk/analytics_sdk.h"
 
 namespace boltfall {
 

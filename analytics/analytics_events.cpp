@@ -4,8 +4,8 @@
 
 #include "analytics/ad_impression_report.h"
 #include "analytics/analytics_manager.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
+#include "sdk/analytics_sdk.h"
 
 namespace boltfall {
 

@@ -7,31 +7,16 @@
 #include <limits>
 #include <stdexcept>
 
-#include "ads/ads_manager.h"
 #include "analytics/main_thread_port.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/remote_config.h"
+#include "runtime/core/engine.h"
 #include "save/data_manager.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/remote_config.h"
+#include "sdk/sdk_services.h"
 
 namespace boltfall {
 
-namespace {
-
-// A remote whole number goes through a 32-bit float and is rounded to the nearest integer.
-float RemoteWholeNumber(int64_t value) { return std::nearbyint(static_cast<float>(value)); }
-
-// The same, for an int field: values an int cannot hold are an error, not a wrapped number.
-int RemoteWholeNumberAsInt(const std::string& key, int64_t value) {
-  const float rounded = RemoteWholeNumber(value);
-  if (!(rounded >= static_cast<float>(std::numeric_limits<int>::min()) &&
-        rounded < static_cast<float>(std::numeric_limits<int>::max())))
-    throw std::out_of_range("remote value \"" + key + "\" = " + std::to_string(value) + " is out of range");
-  return static_cast<int>(rounded);
-}
-
-}  // namespace
 
 void AnalyticsManager::Awake() {
   if (Ins != nullptr && Ins.get() != this) {
@@ -53,8 +38,8 @@ void AnalyticsManager::OnDestroy() {
   if (port_) port_->Close();
 }
 
-rt::AnalyticsSdk* AnalyticsManager::sdk() const { return engine().services().analytics.get(); }
-rt::RemoteConfig* AnalyticsManager::remoteConfig() const { return engine().services().remoteConfig.get(); }
+rt::AnalyticsSdk* AnalyticsManager::sdk() const { return engine().system<rt::SdkServices>().analytics.get(); }
+rt::RemoteConfig* AnalyticsManager::remoteConfig() const { return engine().system<rt::SdkServices>().remoteConfig.get(); }
 
 rt::Routine AnalyticsManager::StartUp() {
   try {
@@ -131,16 +116,8 @@ void AnalyticsManager::RefrectProperties() {
   try {
     rt::RemoteConfig* config = remoteConfig();
     if (!config) throw std::runtime_error("no remote-configuration service is installed");
-    AdsManager* ads = AdsManager::Ins.get();
-    if (!ads) throw std::runtime_error("no AdsManager");
-    ads->AOA_FirstOpen = config->GetBoolean("AOA_FirstOpen");
-    ads->AOA_SessionStart = config->GetBoolean("AOA_SessionStart");
-    ads->interStartLevel = RemoteWholeNumberAsInt("Inter_Start_Level", config->GetInt64("Inter_Start_Level"));
-    ads->timeWatchAds = RemoteWholeNumber(config->GetInt64("Reward_Capping"));
-    ads->timeWatchAdsInter = RemoteWholeNumber(config->GetInt64("Inter_Capping"));
-    ads->AOA_SwitchApps = config->GetBoolean("AOA_SwitchApps");
-    ads->winBeforeInterTarget = RemoteWholeNumberAsInt("Win_Capping", config->GetInt64("Win_Capping"));
-    ads->loseBeforeInterTarget = RemoteWholeNumberAsInt("Lose_Capping", config->GetInt64("Lose_Capping"));
+    if (!applyRemoteToAds) throw std::runtime_error("no AdsManager");
+    applyRemoteToAds(*config);
   } catch (const std::exception& e) {
     spdlog::error("Error RefrectProperties: {}", e.what());
   }
@@ -185,7 +162,7 @@ void AnalyticsManager::FlushReports() {
   if (isDuplicate_) return;
   try {
     if (rt::AnalyticsSdk* analytics = sdk()) analytics->Flush();
-    if (rt::AttributionSdk* attribution = engine().services().attribution.get()) attribution->Flush();
+    if (rt::AttributionSdk* attribution = engine().system<rt::SdkServices>().attribution.get()) attribution->Flush();
   } catch (const std::exception& e) {
     spdlog::error("Flushing reports failed: {}", e.what());
   }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analytics/impression_data.h"
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace rt {
 enum class DependencyStatus;
@@ -52,6 +52,9 @@ class AnalyticsManager : public rt::Component {
   // Applies the eight remote tuning values to AdsManager::Ins in order; the first one that cannot be
   // read stops it, logged as "Error RefrectProperties: ...", and those before it stay applied.
   void RefrectProperties();
+  // Set by the ad manager: writes the remote tuning values into AdsManager::Ins, throwing when
+  // there is none or a value cannot be read.
+  static inline void (*applyRemoteToAds)(const rt::RemoteConfig& config) = nullptr;
 
   // ---- User properties
   // Once the SDK is ready, and not in development builds: "retent_type" = days from installation to

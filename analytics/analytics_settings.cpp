@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/analytics_sdk.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/json_read.h"
-#include "runtime/remote_config.h"
-#include "runtime/services.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/services.h"
+#include "runtime/io/json_read.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/remote_config.h"
+#include "sdk/sdk_services.h"
 
 namespace boltfall {
 
@@ -43,11 +45,13 @@ AnalyticsSettings LoadAnalyticsSettings(const fs::path& file) {
   return s;
 }
 
-void InstallAnalyticsServices(rt::Services& services, const AnalyticsSettings& settings, const fs::path& dataDir) {
-  services.analytics = std::make_shared<rt::AnalyticsSdk>(
+void InstallAnalyticsServices(rt::Engine& engine, const AnalyticsSettings& settings, const fs::path& dataDir) {
+  rt::Services& services = engine.services();
+  rt::SdkServices& sdks = engine.system<rt::SdkServices>();
+  sdks.analytics = std::make_shared<rt::AnalyticsSdk>(
       rt::AnalyticsSdkSettings{settings.analyticsEnabled, dataDir / settings.analyticsEventLog}, services.clock);
-  services.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource});
-  services.attribution = std::make_shared<rt::AttributionSdk>(
+  sdks.remoteConfig = std::make_shared<rt::RemoteConfig>(rt::RemoteConfigSettings{settings.remoteConfigSource});
+  sdks.attribution = std::make_shared<rt::AttributionSdk>(
       rt::AttributionSdkSettings{dataDir / settings.attributionEventLog}, *services.prefs, services.clock);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace rt {
-struct Services;
+class Engine;
 }
 
 namespace boltfall {
@@ -28,7 +28,7 @@ AnalyticsSettings LoadAnalyticsSettings(const std::filesystem::path& file);
 
 // Creates the analytics, remote-configuration and attribution SDKs in `services`, with event logs
 // in dataDir. Needs services.prefs and services.clock.
-void InstallAnalyticsServices(rt::Services& services, const AnalyticsSettings& settings,
+void InstallAnalyticsServices(rt::Engine& engine, const AnalyticsSettings& settings,
                               const std::filesystem::path& dataDir);
 
 }  // namespace boltfall

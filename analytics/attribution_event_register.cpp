@@ -2,8 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "runtime/attribution_sdk.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/sdk_services.h"
 
 namespace boltfall {
 
@@ -12,8 +13,8 @@ namespace {
 void Send(const std::string& name, const rt::AttributionValues& values = {}) {
   try {
     rt::Engine* engine = rt::Engine::Active();
-    if (!engine || !engine->services().attribution) return;
-    engine->services().attribution->LogEvent(name, values);
+    if (!engine || !engine->system<rt::SdkServices>().attribution) return;
+    engine->system<rt::SdkServices>().attribution->LogEvent(name, values);
   } catch (const std::exception& e) {
     spdlog::error("Attribution event {}: {}", name, e.what());
   }

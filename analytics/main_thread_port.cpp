@@ -1,6 +1,6 @@
 #include "analytics/main_thread_port.h"
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

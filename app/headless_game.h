@@ -7,9 +7,9 @@
 
 #include "analytics/analytics_settings.h"
 #include "platform/sdl/desktop_services.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "scenes/register_scenes.h"
 
 namespace boltfall {
@@ -26,7 +26,7 @@ inline std::string WireHeadlessGame(rt::Engine& engine, const std::filesystem::p
   services.random->Seed(seed);
   services.network =
       std::make_shared<platform::SettingNetworkStatus>(platform::SettingNetworkStatus::OfflineFromEnvironment());
-  InstallAnalyticsServices(services, LoadAnalyticsSettings(ShippedGameData() / "config" / "analytics.json"), dataDir);
+  InstallAnalyticsServices(engine, LoadAnalyticsSettings(ShippedGameData() / "config" / "analytics.json"), dataDir);
   GameOptions options{dataDir, true, seed};
   options.gameDataDir = ShippedGameData();
   options.level = level;

@@ -6,7 +6,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/tap_script.h"
 #include "puzzle/level_data.h"
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scene_run.h"
 

@@ -4,6 +4,6 @@
 #include <filesystem>
 
 #include "platform/command_line.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 int RunLevelHeadless(rt::Engine& engine, const platform::CommandLine& line, const std::filesystem::path& levelsRoot);

@@ -7,22 +7,22 @@
 #include <optional>
 #include <stdexcept>
 
+#include "analytics/analytics_settings.h"
+#include "app/level_run.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/quit_signals.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window_runner.h"
-#include "runtime/data_dir.h"
-#include "runtime/data_dir_lock.h"
-#include "runtime/draw_list_builder.h"
-#include "runtime/engine.h"
-#include "runtime/log.h"
-#include "runtime/sqlite_prefs.h"
-#include "app/level_run.h"
-#include "runtime/memory_prefs.h"
-#include "analytics/analytics_settings.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/io/data_dir.h"
+#include "runtime/io/memory_prefs.h"
+#include "runtime/io/sqlite_prefs.h"
+#include "runtime/ui/draw_list_builder.h"
+#include "runtime/io/data_dir_lock.h"
 #include "scenes/register_scenes.h"
 #include "scenes/shipped_lists_check.h"
 
@@ -70,7 +70,7 @@ int Run(const platform::CommandLine& line) {
   options.gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
   // Event logs go to the player's data folder; needs the final preference store.
   boltfall::InstallAnalyticsServices(
-      services, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
+      engine, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
   // A list too short for what the catalogue offers stops here, not in the middle of a session.
   boltfall::CheckShippedLists(options.gameDataDir);

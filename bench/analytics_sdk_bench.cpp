@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/ratio_main.h"
-#include "runtime/analytics_sdk.h"
+#include "sdk/analytics_sdk.h"
 
 namespace {
 

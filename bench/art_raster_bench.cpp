@@ -1,14 +1,18 @@
 // Time to rasterise one 128 x 128 anti-aliased sprite (shadow, gradient fill, rim, highlight)
 // with the art rasteriser, beside a bare loop that writes the same disc's coverage straight into
-// RGBA bytes; prints the ratio of the two.
+// RGBA bytes; and the time to draw one plate picture of normal/061 (its plates in turn) beside one
+// bare pass of a capsule's coverage over a picture of the same size. Prints both ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "runtime/art_image.h"
+#include "puzzle/board_art.h"
+#include "puzzle/level_data.h"
+#include "runtime/render/art_image.h"
 
 namespace {
 
@@ -46,8 +50,45 @@ void BM_BareDiscPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDiscPasses);
 
+const std::vector<puzzle::PlateData>& Plates() {
+  static const std::vector<puzzle::PlateData> plates =
+      puzzle::LoadLevelFile(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/normal/061.json", "normal/061.json").plates;
+  return plates;
+}
+
+void BM_PlatePicture(benchmark::State& state) {
+  size_t next = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(boltfall::DrawPlateSprite(Plates()[next++ % Plates().size()]));
+}
+BENCHMARK(BM_PlatePicture)->Unit(benchmark::kMillisecond);
+
+// The least a plate picture needs: one pass of a capsule's anti-aliased coverage into the bytes of
+// a picture as large as the average plate picture of the level.
+void BM_BarePlatePass(benchmark::State& state) {
+  double area = 0;
+  for (const puzzle::PlateData& p : Plates()) {
+    const rt::SpritePtr picture = boltfall::DrawPlateSprite(p);
+    area += double(picture->rect.w) * picture->rect.h;
+  }
+  const int h = int(0.6f * boltfall::kArtPixelsPerUnit + 64), w = int(area / Plates().size() / h);
+  const float r = h / 2.f - 32, ax = 32 + r, bx = w - 32 - r, cy = h / 2.f;
+  for (auto _ : state) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float px = std::clamp(x + 0.5f, ax, bx), dx = x + 0.5f - px, dy = y + 0.5f - cy;
+        const float cov = std::clamp(0.5f - (std::sqrt(dx * dx + dy * dy) - r), 0.f, 1.f);
+        uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = uint8_t(200 * cov), p[1] = uint8_t(60 * cov), p[2] = uint8_t(50 * cov), p[3] = uint8_t(230 * cov);
+      }
+    benchmark::DoNotOptimize(rgba.data());
+  }
+}
+BENCHMARK(BM_BarePlatePass)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, {{"BM_ArtSprite", "BM_BareDiscPasses", "art sprite / bare disc passes"}});
+  return bench::RunWithRatios(argc, argv, {{"BM_ArtSprite", "BM_BareDiscPasses", "art sprite / bare disc passes"},
+                                           {"BM_PlatePicture", "BM_BarePlatePass", "plate picture / one bare plate pass"}});
 }

@@ -12,7 +12,7 @@
 #include "bench/bare_sdl_frame.h"
 #include "bench/ratio_main.h"
 #include "platform/sdl/window_runner.h"
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/memory_prefs.h"
 #include "scenes/game_scene.h"
 
 namespace {

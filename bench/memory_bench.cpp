@@ -15,7 +15,7 @@
 #include "bench/bare_sdl_frame.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/offscreen_target.h"
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 #include "scenes/showcase.h"
 
 extern char** environ;

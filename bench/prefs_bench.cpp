@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/ratio_main.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/io/sqlite_prefs.h"
 
 namespace {
 

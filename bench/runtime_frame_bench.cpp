@@ -5,13 +5,13 @@
 
 
 #include "bench/ratio_main.h"
-#include "runtime/engine.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/physics_world.h"
-#include "runtime/tween.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/physics/physics_world.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void BM_EngineFrame(benchmark::State& state) {
   }
   for (int i = 0; i < kTweens; ++i) {
     rt::GameObject* go = engine.CreateObject("tweened");
-    engine.tweens().Scale(go->transform(), 1.2f, 0.5f + 0.01f * float(i)).SetLoops(-1, rt::LoopType::Yoyo);
+    engine.system<rt::TweenManager>().Scale(go->transform(), 1.2f, 0.5f + 0.01f * float(i)).SetLoops(-1, rt::LoopType::Yoyo);
   }
   for (int i = kPlates + kTweens; i < kObjects; ++i) engine.CreateObject("still");
   for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame(kFrame);

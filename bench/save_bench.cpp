@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "bench/ratio_main.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
-#include "runtime/engine.h"
-#include "runtime/sqlite_prefs.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ void BM_TweenTick(benchmark::State& state) {
   rt::Engine engine;
   for (int i = 0; i < kTweens; ++i) {
     rt::GameObject* go = engine.CreateObject("arrow");
-    engine.tweens().LocalMove(go->transform(), {0, -0.4f, 0}, kPassSeconds).SetLoops(-1, rt::LoopType::Yoyo);
+    engine.system<rt::TweenManager>().LocalMove(go->transform(), {0, -0.4f, 0}, kPassSeconds).SetLoops(-1, rt::LoopType::Yoyo);
   }
-  for (auto _ : state) engine.tweens().Tick(kFrame, kFrame);
+  for (auto _ : state) engine.system<rt::TweenManager>().Tick(kFrame, kFrame);
 }
 BENCHMARK(BM_TweenTick);
 

@@ -1,6 +1,6 @@
 #include "boosters/booster_art.h"
 
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall {

@@ -1,7 +1,7 @@
 // Pictures of the booster tutorials: the spotlight shape cut out of the darkened screen, the
 // glowing ring that pops in around it and the bouncing arrow that points at the button.
 #pragma once
-#include "runtime/sprite.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/game_context.h"
 #include "puzzle/game_play.h"
-#include "runtime/engine.h"
-#include "runtime/ease.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
-#include "screens/screen_calls.h"
+#include "runtime/anim/ease.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
 
@@ -36,7 +36,7 @@ void TutorialBoosterButton::StartTut() {
 
   rt::Ref<TutorialBoosterButton> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kTutDelay,
                    [self] {
                      if (!self) return;
@@ -46,7 +46,7 @@ void TutorialBoosterButton::StartTut() {
                      if (!self->cutOutFrame) return;
                      self->cutOutFrame->localScale = {0, 0, 1};
                      self->engine()
-                         .tweens()
+                         .system<rt::TweenManager>()
                          .Scale(*self->cutOutFrame, 1, kFrameScaleIn)
                          .OnComplete([self] {
                            if (!self) return;
@@ -60,7 +60,7 @@ void TutorialBoosterButton::StartTut() {
                            rt::Ref<rt::RectTransform> r = rect;
                            const float y = rect->anchoredPosition.y;
                            self->arrowTween_ = self->engine()
-                                                   .tweens()
+                                                   .system<rt::TweenManager>()
                                                    .Value(y, y - kArrowBob, kArrowBobSeconds,
                                                           [r](float v) {
                                                             if (r) r->anchoredPosition.y = v;
@@ -90,7 +90,7 @@ void TutorialBoosterButton::EndTut() {
   arrowTween_.Kill();
   if (cutOutTut) cutOutTut->SetActive(false);
   if (rt::Button* b = MainButton()) b->SetEnabled(true);
-  screen::UnblockInput();
+  game::UnblockInput();
   if (GamePlay::Exists()) GamePlay::Ins().blockPlay = false;
 }
 

@@ -5,13 +5,13 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/tween.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_rect_transform.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/booster_slot.h"
 
 namespace boltfall {

@@ -2,34 +2,34 @@
 
 #include "analytics/analytics_manager.h"
 #include "boosters/popup_show_hint.h"
+#include "game/game_context.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
 void BoosterHint::Start() {
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (auto* show = form ? dynamic_cast<PopupShowHint*>(form->popupShowHint.get()) : nullptr) show->PrefetchPicture();
 }
 
-int32_t& BoosterHint::Stock() { return screen::Record().boosterHint; }
+int32_t& BoosterHint::Stock() { return game::Record().boosterHint; }
 
 void BoosterHint::UseBoosterHint() {
-  AnalyticsManager* analytics = screen::Analytics();
+  AnalyticsManager* analytics = game::Analytics();
   if (analytics) analytics->button_press("booster_hint");
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (Stock() < 1) {
     if (form) form->OpenPopupHint();
     return;
   }
   --Stock();
-  if (analytics) analytics->booster_spend("hint", screen::Record().level + 1);
+  if (analytics) analytics->booster_spend("hint", game::Record().level + 1);
   if (form) {
     form->UpdateBoosterHint();
     form->OpenPopupShowHint();
   }
   SetupBooster();
-  screen::Click();
+  game::Click();
 }
 
 }  // namespace boltfall

@@ -1,49 +1,49 @@
 #include "boosters/booster_offer.h"
 
 #include "analytics/analytics_manager.h"
+#include "game/game_context.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
 namespace {
 
 void Press(const std::string& id) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press(id);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press(id);
 }
 
 }  // namespace
 
 void BoosterOffer::Close() {
-  screen::MrecToBanner();
-  screen::Click();
+  game::MrecToBanner();
+  game::Click();
   Press(std::string("close_pop_") + Kind());
-  if (FormGame* form = screen::Form()) form->ResumeGame();
+  if (FormGame* form = FormGame::Ins()) form->ResumeGame();
   Hide();
 }
 
 void BoosterOffer::WatchAd(std::function<void()> onReward) {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   rt::Ref<BoosterOffer> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       std::string("booster_") + Kind(),
       [self, onReward] {
         if (self) onReward();
-        else screen::UnblockInput();
+        else game::UnblockInput();
       },
-      [] { screen::UnblockInput(); });
+      [] { game::UnblockInput(); });
 }
 
 void BoosterOffer::Grant() {
   ++Stock();
-  if (AnalyticsManager* analytics = screen::Analytics())
-    analytics->booster_earn("ads_reward", Kind(), screen::Record().level + 1);
+  if (AnalyticsManager* analytics = game::Analytics())
+    analytics->booster_earn("ads_reward", Kind(), game::Record().level + 1);
 }
 
-int32_t& PopupDrill::Stock() { return screen::Record().boosterDrill; }
+int32_t& PopupDrill::Stock() { return game::Record().boosterDrill; }
 void PopupDrill::RefreshButton() {
-  if (FormGame* form = screen::Form()) form->UpdateBoosterDrill();
+  if (FormGame* form = FormGame::Ins()) form->UpdateBoosterDrill();
 }
 void PopupDrill::AdsDrill() {
   WatchAd([this] {
@@ -51,13 +51,13 @@ void PopupDrill::AdsDrill() {
     Grant();
     Press("watch_ads_drill");
     RefreshButton();
-    screen::UnblockInput();
+    game::UnblockInput();
   });
 }
 
-int32_t& PopupScrew::Stock() { return screen::Record().boosterScrew; }
+int32_t& PopupScrew::Stock() { return game::Record().boosterScrew; }
 void PopupScrew::RefreshButton() {
-  if (FormGame* form = screen::Form()) form->UpdateBoosterScrew();
+  if (FormGame* form = FormGame::Ins()) form->UpdateBoosterScrew();
 }
 void PopupScrew::AdsScrew() {
   WatchAd([this] {
@@ -65,20 +65,20 @@ void PopupScrew::AdsScrew() {
     Close();
     Grant();
     RefreshButton();
-    screen::UnblockInput();
+    game::UnblockInput();
   });
 }
 
-int32_t& PopupHint::Stock() { return screen::Record().boosterHint; }
+int32_t& PopupHint::Stock() { return game::Record().boosterHint; }
 void PopupHint::RefreshButton() {
-  if (FormGame* form = screen::Form()) form->UpdateBoosterHint();
+  if (FormGame* form = FormGame::Ins()) form->UpdateBoosterHint();
 }
 void PopupHint::AdsHint() {
   WatchAd([this] {
     Grant();
     Press("watch_ads_hint");
     RefreshButton();
-    screen::UnblockInput();
+    game::UnblockInput();
     Close();
   });
 }

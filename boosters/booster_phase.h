@@ -2,8 +2,8 @@
 // mode waits for the player's tap on the board, and the tap itself confirms it. The panel covers
 // only its own strip of the screen so taps on the board reach the board.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

@@ -1,11 +1,11 @@
 #include "boosters/booster_screw.h"
 
 #include "analytics/analytics_manager.h"
+#include "game/game_context.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -14,7 +14,7 @@ void EnterRemoverMode() {
     GamePlay::Ins().isDeleteScrew = true;
     GamePlay::Ins().isDrillHole = false;
   }
-  if (FormGame* form = screen::Form()) {
+  if (FormGame* form = FormGame::Ins()) {
     form->UpdateBoosterScrew();
     form->DisableButtons();
     form->OpenPopupPhaseScrew();
@@ -23,21 +23,21 @@ void EnterRemoverMode() {
   if (LevelManager::Exists() && LevelManager::Ins().currentLevel) LevelManager::Ins().currentLevel->FlashingAllScrew();
 }
 
-int32_t& BoosterScrew::Stock() { return screen::Record().boosterScrew; }
+int32_t& BoosterScrew::Stock() { return game::Record().boosterScrew; }
 
 void BoosterScrew::UseBoosterScrew() {
-  AnalyticsManager* analytics = screen::Analytics();
+  AnalyticsManager* analytics = game::Analytics();
   if (analytics) analytics->button_press("booster_screw");
   if (Stock() < 1) {
-    if (FormGame* form = screen::Form()) form->OpenPopupScrew();
+    if (FormGame* form = FormGame::Ins()) form->OpenPopupScrew();
     return;
   }
   // A lifted screw goes back first.
   if (GamePlay::Exists()) GamePlay::Ins().ResetScrew();
   --Stock();
-  if (analytics) analytics->booster_spend("screw", screen::Record().level + 1);
+  if (analytics) analytics->booster_spend("screw", game::Record().level + 1);
   EnterRemoverMode();
-  screen::Click();
+  game::Click();
 }
 
 void BoosterScrew::UseBoosterScrewTut() {

@@ -6,10 +6,10 @@
 #include "puzzle/board_layers.h"
 #include "puzzle/hole.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

@@ -2,8 +2,8 @@
 // tap area and the hole art, in the board's hole layers) and the cut-out the drill leaves in the
 // board panel (a freshly cut bevel drawn under the hole).
 #pragma once
-#include "runtime/engine.h"
-#include "runtime/ref.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "runtime/art_image.h"
-#include "runtime/sprite.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite.h"
 
 namespace puzzle {
 struct LevelData;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "boosters/hint_picture.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

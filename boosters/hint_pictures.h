@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/art_image.h"
-#include "runtime/sprite.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall {
 

@@ -1,8 +1,8 @@
 #include "boosters/popup_phase_drill.h"
 
+#include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -21,7 +21,7 @@ void PopupPhaseDrill::OpenConfirm() {
 void PopupPhaseDrill::ConfirmDrill() { ConfirmAction(); }
 
 void PopupPhaseDrill::ConfirmInScene() {
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (auto* panel = form ? dynamic_cast<PopupPhaseDrill*>(form->popupPhaseDrill.get()) : nullptr) panel->ConfirmDrill();
   else ConfirmWithoutPanel();
 }

@@ -1,10 +1,9 @@
 #include "boosters/popup_phase_screw.h"
 
-#include "puzzle/game_links.h"
+#include "game/game_context.h"
 #include "puzzle/level_manager.h"
-#include "screens/form_game.h"
-#include "screens/screen_calls.h"
 #include "save/player_record.h"
+#include "screens/form_game.h"
 
 namespace boltfall {
 
@@ -12,7 +11,7 @@ void PopupPhaseScrew::Show() {
   BoosterPhase::Show();
   SetShown(confirmBtn, false);
   SetShown(confirmSuperHardBtn, false);
-  const bool superHard = Record().isSuperHard;
+  const bool superHard = game::Record().isSuperHard;
   SetShown(descriptSuperHardGO, superHard);
   SetShown(descriptGO, !superHard);
   // Super-hard levels have no defeat countdown to stop.
@@ -22,7 +21,7 @@ void PopupPhaseScrew::Show() {
 void PopupPhaseScrew::OpenConfirm() {
   SetShown(descriptGO, false);
   SetShown(descriptSuperHardGO, false);
-  const bool superHard = Record().isSuperHard;
+  const bool superHard = game::Record().isSuperHard;
   SetShown(confirmSuperHardBtn, superHard);
   SetShown(confirmBtn, !superHard);
 }
@@ -30,7 +29,7 @@ void PopupPhaseScrew::OpenConfirm() {
 void PopupPhaseScrew::ConfirmRemoveScrew() { ConfirmAction(); }
 
 void PopupPhaseScrew::ConfirmInScene() {
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (auto* panel = form ? dynamic_cast<PopupPhaseScrew*>(form->popupPhaseScrew.get()) : nullptr) panel->ConfirmRemoveScrew();
   else ConfirmWithoutPanel();
 }

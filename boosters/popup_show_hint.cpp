@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
-#include "runtime/ease.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "game/game_context.h"
+#include "runtime/anim/ease.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -18,14 +18,14 @@ std::string PopupShowHint::TimeText(int seconds) {
 }
 
 void PopupShowHint::PrefetchPicture() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (HintPictures* pictures = (record.isSuperHard ? allSuperHardHints : allHints).get())
     pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
 }
 
 void PopupShowHint::Show() {
   countTween.Kill();
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   const bool superHard = record.isSuperHard;
   HintPictures* pictures = (superHard ? allSuperHardHints : allHints).get();
   if (!pictures) throw std::logic_error(superHard ? "PopupShowHint: no allSuperHardHints" : "PopupShowHint: no allHints");
@@ -50,7 +50,7 @@ void PopupShowHint::Show() {
   rt::Ref<rt::Text> text = timeCountText;
   rt::Ref<PopupShowHint> self = this;
   countTween = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(kShowSeconds, 0, float(kShowSeconds),
                              [text](int v) {
                                if (text) text->text = TimeText(v);
@@ -64,10 +64,10 @@ void PopupShowHint::Show() {
 
 void PopupShowHint::Close() {
   countTween.Kill();
-  screen::Click();
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("close_pop_show_hint");
-  screen::UnblockInput();
-  if (FormGame* form = screen::Form()) form->ResumeGame();
+  game::Click();
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press("close_pop_show_hint");
+  game::UnblockInput();
+  if (FormGame* form = FormGame::Ins()) form->ResumeGame();
   if (popupHint) popupHint->SetActive(false);
   else Hide();
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "boosters/hint_pictures.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

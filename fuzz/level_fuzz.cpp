@@ -6,8 +6,8 @@
 
 #include "fuzz/target.h"
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
-#include "runtime/physics_shapes.h"
+#include "runtime/io/json_read.h"
+#include "runtime/physics/physics_shapes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

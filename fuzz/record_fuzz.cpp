@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/target.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "save/player_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/target.h"
-#include "runtime/remote_config.h"
+#include "sdk/remote_config.h"
 
 namespace {
 

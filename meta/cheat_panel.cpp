@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/game_context.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -18,36 +18,36 @@ void CheatPanel::ApplyJump(PlayerRecord& record, int level, int levelCount) {
 }
 
 void CheatPanel::OnEnable() {
-  chosenLevel = screen::Record().level;
+  chosenLevel = game::Record().level;
   Refresh();
 }
 
 void CheatPanel::StepLevel(int step) {
   chosenLevel = std::max(0, chosenLevel + step);
   if (levelCount > 0) chosenLevel = std::min(chosenLevel, levelCount - 1);
-  screen::Click();
+  game::Click();
   Refresh();
 }
 
 void CheatPanel::JumpToLevel() {
-  screen::Click();
-  ApplyJump(screen::Record(), chosenLevel, levelCount);
-  screen::ReloadGame();
+  game::Click();
+  ApplyJump(game::Record(), chosenLevel, levelCount);
+  game::ReloadGame();
 }
 
 void CheatPanel::GrantCoins() {
-  screen::Click();
-  AddSaturating(screen::Record().coin, kCoinGrant);
-  if (FormGame* form = screen::Form()) form->UpdateCoin();
+  game::Click();
+  AddSaturating(game::Record().coin, kCoinGrant);
+  if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
 }
 
 void CheatPanel::GrantBoosters() {
-  screen::Click();
-  PlayerRecord& record = screen::Record();
+  game::Click();
+  PlayerRecord& record = game::Record();
   AddSaturating(record.boosterDrill, kBoosterGrant);
   AddSaturating(record.boosterScrew, kBoosterGrant);
   AddSaturating(record.boosterHint, kBoosterGrant);
-  if (FormGame* form = screen::Form()) {
+  if (FormGame* form = FormGame::Ins()) {
     form->UpdateBoosterDrill();
     form->UpdateBoosterScrew();
     form->UpdateBoosterHint();
@@ -55,21 +55,21 @@ void CheatPanel::GrantBoosters() {
 }
 
 void CheatPanel::ToggleCheatHard() {
-  screen::Click();
-  PlayerRecord& record = screen::Record();
+  game::Click();
+  PlayerRecord& record = game::Record();
   record.isCheatHard = !record.isCheatHard;
   Refresh();
 }
 
 void CheatPanel::Close() {
-  screen::Click();
-  if (FormGame* form = screen::Form()) form->ResumeGame();
+  game::Click();
+  if (FormGame* form = FormGame::Ins()) form->ResumeGame();
   Hide();
 }
 
 void CheatPanel::Refresh() {
   if (levelText) levelText->text = "LEVEL " + std::to_string(chosenLevel + 1);
-  if (hardText) hardText->text = screen::Record().isCheatHard ? "HARD: ON" : "HARD: OFF";
+  if (hardText) hardText->text = game::Record().isCheatHard ? "HARD: ON" : "HARD: OFF";
 }
 
 }  // namespace boltfall

@@ -1,9 +1,9 @@
 // The testers' panel of the marketing build: jump to a level, grant coins and boosters, switch
 // the hard level list. The scene builds it only when the catalogue's isMkt is set.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 #include "screens/screen_popup.h"
 

@@ -5,7 +5,7 @@
 
 #include "puzzle/board_art.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 namespace boltfall {
 

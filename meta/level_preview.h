@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/sprite.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall {
 

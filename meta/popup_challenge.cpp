@@ -2,11 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "screens/screen_calls.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -25,7 +25,7 @@ void PopupChallenge::Show() {
 }
 
 void PopupChallenge::OnEnable() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   const int count = ChallengeCount();
   if (count > 0) record.challengeLevel = ((record.challengeLevel % count) + count) % count;
   if (levelImg && GameConfig::Exists()) {
@@ -41,7 +41,7 @@ void PopupChallenge::OnEnable() {
     nothanksGO->SetActive(false);
     rt::Ref<rt::GameObject> later = nothanksGO;
     engine()
-        .tweens()
+        .system<rt::TweenManager>()
         .DelayedCall(kNoThanksDelay,
                      [later] {
                        if (later) later->SetActive(true);
@@ -51,20 +51,20 @@ void PopupChallenge::OnEnable() {
 }
 
 void PopupChallenge::PlayChallenge() {
-  screen::Click();
-  screen::ShowRewarded(
+  game::Click();
+  game::ShowRewarded(
       "play_challenge",
       [] {
-        PlayerRecord& record = screen::Record();
+        PlayerRecord& record = game::Record();
         record.isChallenge = true;
         record.playedChallengeLevels.push_back(record.challengeLevel);
-        screen::ReloadGame();
+        game::ReloadGame();
       },
       nullptr);
 }
 
 void PopupChallenge::Close() {
-  screen::Click();
+  game::Click();
   if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
   if (popupChallenge) popupChallenge->SetActive(false);
   else Hide();

@@ -1,9 +1,9 @@
 // The challenge offer of every fifth normal level: a preview of the offered challenge board, a
 // play button paid by a rewarded ad and, after a short wait, a decline button.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_image.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_image.h"
 #include "save/player_record.h"
 #include "screens/screen_popup.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
-#include "meta/shop_record.h"
-#include "runtime/engine.h"
-#include "screens/screen_calls.h"
+#include "catalogue/game_config.h"
+#include "catalogue/shop_record.h"
+#include "game/game_context.h"
+#include "runtime/core/engine.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall {
@@ -77,8 +77,8 @@ void PopupClaimPrize::GiveBooster(PlayerRecord& record, BoosterPrize prize) {
 }
 
 void PopupClaimPrize::Setup(bool isLevelComplete, bool isJourneyComplete) {
-  screen::UnblockInput();
-  PlayerRecord& record = screen::Record();
+  game::UnblockInput();
+  PlayerRecord& record = game::Record();
   rt::RandomSource& random = *engine().services().random;
   if (levelItemHolder) levelItemHolder->SetActive(isLevelComplete);
   if (journeyItemHolder) journeyItemHolder->SetActive(isJourneyComplete);
@@ -88,7 +88,7 @@ void PopupClaimPrize::Setup(bool isLevelComplete, bool isJourneyComplete) {
       ShowCard(*card);
     } else {
       AddSaturating(record.coin, kNoCardCoins);
-      if (AnalyticsManager* analytics = screen::Analytics()) analytics->coins_earn("chest_level", kNoCardCoins);
+      if (AnalyticsManager* analytics = game::Analytics()) analytics->coins_earn("chest_level", kNoCardCoins);
       ShowCoins(kNoCardCoins);
     }
   }
@@ -133,8 +133,8 @@ void PopupClaimPrize::ShowCoins(int coins) {
 }
 
 void PopupClaimPrize::Continue() {
-  screen::Click();
-  screen::ReloadGame();
+  game::Click();
+  game::ReloadGame();
 }
 
 }  // namespace boltfall

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "meta/card_data.h"
-#include "runtime/platform_services.h"
-#include "runtime/ref.h"
-#include "runtime/sprite.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "catalogue/card_data.h"
+#include "runtime/core/ref.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/render/sprite.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 #include "screens/screen_popup.h"
 

@@ -1,9 +1,9 @@
 #include "meta/popup_no_internet.h"
 
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
-#include "screens/screen_calls.h"
+#include "game/game_context.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
 
 namespace boltfall {
 
@@ -13,12 +13,12 @@ void PopupNoInternet::Setup() {
 }
 
 void PopupNoInternet::Reconnect() {
-  screen::Click();
+  game::Click();
   if (tryBtn) tryBtn->SetActive(false);
   if (connectBtn) connectBtn->SetActive(true);
   rt::Ref<PopupNoInternet> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kRetrySeconds,
                    [self] {
                      if (!self) return;

@@ -1,8 +1,8 @@
 // Shown when a normal level starts offline: a retry button that checks the network again after a
 // second, with a "connecting" look meanwhile. The game is not paused.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "meta/popup_claim_prize.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
-#include "screens/screen_calls.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
 
@@ -38,12 +38,12 @@ void PopupProgress::ShowTrack(const Track& track, int progress, int target) {
 }
 
 void PopupProgress::OnEnable() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   isCompleteLevelProgress = isCompleteJourneyProgress = false;
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
   if (title) {
     title->localScale = {0, 0, 0};
-    engine().tweens().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
+    engine().system<rt::TweenManager>().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
   }
   if (continueBtn) continueBtn->SetActive(false);
 
@@ -65,7 +65,7 @@ void PopupProgress::OnEnable() {
 
   rt::Ref<PopupProgress> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kAdvanceDelay,
                    [self] {
                      if (!self) return;
@@ -74,7 +74,7 @@ void PopupProgress::OnEnable() {
                    })
       .SetTarget(gameObject());
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kFinishDelay,
                    [self] {
                      if (self) self->Finish();
@@ -83,7 +83,7 @@ void PopupProgress::OnEnable() {
 }
 
 void PopupProgress::Advance(bool level) {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   const int target = level ? levelTarget : journeyTarget;
   const int progress = level ? record.currentLevelProgress : record.currentJourneyProgress;
   rt::Ref<rt::Image> fill = level ? levelProgressFill : journeyProgressFill;
@@ -92,13 +92,13 @@ void PopupProgress::Advance(bool level) {
     if (fill) fill->fillAmount = v;
   };
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Value(float(progress) / float(target), float(progress + 1) / float(target), kFillSeconds, step)
       .SetEase(rt::Ease::Linear)
       .SetTarget(gameObject())
       .OnComplete([self, level, target] {
         if (!self) return;
-        PlayerRecord& record = screen::Record();
+        PlayerRecord& record = game::Record();
         int& stored = level ? record.currentLevelProgress : record.currentJourneyProgress;
         int& stage = level ? record.currentLevelStage : record.currentJourneyStage;
         rt::Text* text = level ? self->levelProgressText.get() : self->journeytProgressText.get();
@@ -109,10 +109,10 @@ void PopupProgress::Advance(bool level) {
           closed->SetActive(false);
         if (rt::GameObject* open = (level ? self->levelTreasureOpen : self->journeyTreasureOpen).get())
           open->SetActive(true);
-        screen::Sound(SOUND_TYPE::POPUP_CLICK);
+        game::Sound(SOUND_TYPE::POPUP_CLICK);
         stored = 0;
         AddSaturating(stage, 1);
-        if (AnalyticsManager* analytics = screen::Analytics())
+        if (AnalyticsManager* analytics = game::Analytics())
           analytics->chest(stage, level ? "level" : "journey", record.level);
         (level ? self->isCompleteLevelProgress : self->isCompleteJourneyProgress) = true;
       });
@@ -122,28 +122,28 @@ void PopupProgress::Finish() {
   if (isCompleteLevelProgress || isCompleteJourneyProgress) {
     rt::Ref<PopupProgress> self = this;
     engine()
-        .tweens()
+        .system<rt::TweenManager>()
         .DelayedCall(kClaimDelay,
                      [self] {
                        if (!self || !self->popupClaimPrize) return;
                        self->popupClaimPrize->Show();
-                       screen::Sound(SOUND_TYPE::POPUP_CLICK);
+                       game::Sound(SOUND_TYPE::POPUP_CLICK);
                        self->popupClaimPrize->Setup(self->isCompleteLevelProgress, self->isCompleteJourneyProgress);
                      })
         .SetTarget(gameObject());
     return;
   }
-  screen::UnblockInput();
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::UnblockInput();
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
   if (!continueBtn) return;
   continueBtn->SetActive(true);
   continueBtn->transform().localScale = {0, 0, 0};
-  engine().tweens().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
+  engine().system<rt::TweenManager>().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
 }
 
 void PopupProgress::Continue() {
-  screen::Click();
-  screen::ReloadGame();
+  game::Click();
+  game::ReloadGame();
 }
 
 }  // namespace boltfall

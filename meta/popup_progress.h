@@ -4,12 +4,12 @@
 #pragma once
 #include <vector>
 
-#include "runtime/game_object.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 #include "screens/screen_popup.h"
 

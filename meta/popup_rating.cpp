@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
+#include "game/game_context.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -23,7 +23,7 @@ void PopupRating::RateStar(int star) {
 }
 
 void PopupRating::SetupStar(int star) {
-  screen::Click();
+  game::Click();
   for (size_t i = 0; i < allStarImgs.size(); ++i)
     if (allStarImgs[i]) allStarImgs[i]->sprite = int(i) < star ? onStar : offStar;
 }
@@ -38,9 +38,9 @@ void PopupRating::Rate() {
 }
 
 void PopupRating::Close() {
-  screen::Record().isRate = true;
-  if (FormGame* form = screen::Form()) form->ResumeGame();
-  screen::Click();
+  game::Record().isRate = true;
+  if (FormGame* form = FormGame::Ins()) form->ResumeGame();
+  game::Click();
   Hide();
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/sprite.h"
-#include "runtime/ui_image.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/render/sprite.h"
+#include "runtime/ui/ui_image.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

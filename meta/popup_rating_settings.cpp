@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

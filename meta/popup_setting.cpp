@@ -2,8 +2,8 @@
 
 #include "ads/mediation_manager.h"
 #include "analytics/analytics_manager.h"
+#include "game/game_context.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -15,7 +15,7 @@ void Toggle(rt::Ref<rt::GameObject>& on, rt::Ref<rt::GameObject>& off, bool valu
 }
 
 void Press(const char* button) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press(button);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press(button);
 }
 
 bool ConsentRequired() { return MediationManager::Ins && MediationManager::Ins->IsConsentForm(); }
@@ -24,7 +24,7 @@ bool ConsentRequired() { return MediationManager::Ins && MediationManager::Ins->
 
 void PopupSetting::Show() {
   ScreenPopup::Show();
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   SetMusic(record.isMusicOn);
   SetSound(record.isSoundOn);
   SetVibrate(record.isVibrate);
@@ -35,26 +35,26 @@ void PopupSetting::OnEnable() {
 }
 
 void PopupSetting::SetMusic(bool on) {
-  screen::Record().isMusicOn = on;
+  game::Record().isMusicOn = on;
   Toggle(musicOn, musicOff, on);
   if (SoundManager::Exists()) SoundManager::Ins().ChangeMusicSetting(on);
-  screen::Click();
+  game::Click();
   Press(on ? "music_on" : "music_off");
 }
 
 void PopupSetting::SetSound(bool on) {
-  screen::Record().isSoundOn = on;
+  game::Record().isSoundOn = on;
   Toggle(soundOn, soundOff, on);
   if (SoundManager::Exists())
     if (auto& fx = SoundManager::Ins().soundFx) fx->SetMute(!on);
-  screen::Click();
+  game::Click();
   Press(on ? "sound_on" : "sound_off");
 }
 
 void PopupSetting::SetVibrate(bool on) {
-  screen::Record().isVibrate = on;
+  game::Record().isVibrate = on;
   Toggle(vibrateOn, vibrateOff, on);
-  screen::Click();
+  game::Click();
   Press(on ? "vibrate_on" : "vibrate_off");
 }
 
@@ -63,10 +63,10 @@ void PopupSetting::OpenConsentForm() {
 }
 
 void PopupSetting::Close() {
-  screen::MrecToBanner();
-  screen::Click();
+  game::MrecToBanner();
+  game::Click();
   Press("close_pop_setting");
-  if (FormGame* form = screen::Form()) form->ResumeGame();
+  if (FormGame* form = FormGame::Ins()) form->ResumeGame();
   Hide();
 }
 

@@ -1,8 +1,8 @@
 // Settings: music, sound and vibration toggles, and the privacy-options button when the consent
 // rules of the player's region ask for one.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "catalogue/shop_record.h"
+#include "game/game_context.h"
 #include "meta/shop_card.h"
 #include "meta/shop_page.h"
-#include "meta/shop_record.h"
 #include "meta/shop_special_card.h"
 #include "meta/shop_tab.h"
 #include "meta/swipe_controller.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -49,7 +49,7 @@ int PopupShop::PagesFor(int count, int perPage) {
 }
 
 void PopupShop::OnEnable() {
-  currentCoin = screen::Record().coin;
+  currentCoin = game::Record().coin;
   if (coinText) coinText->text = std::to_string(currentCoin);
   ShowScrew();
 }
@@ -67,7 +67,7 @@ void PopupShop::ShowTab(CardType type, ShopTab* tab) {
   if (currentSpecialCard) currentSpecialCard->TurnOffHighlight();
   currentCard = nullptr;
   currentSpecialCard = nullptr;
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   const int current = CurrentCard(record, type);
   if (IsCurrentSpecial(record, type)) {
     ShopSpecialCard* slot = SlotAt(allShopSpecialCards, current, "allShopSpecialCards");
@@ -82,7 +82,7 @@ void PopupShop::ShowTab(CardType type, ShopTab* tab) {
 }
 
 void PopupShop::FillStrips(CardType type) {
-  screen::Click();
+  game::Click();
   CheckNoti();
   const GameConfig& config = GameConfig::Ins();
   const std::vector<CardData>& normal = config.CardSeries(type, false).allCardDatas;
@@ -96,7 +96,7 @@ void PopupShop::FillStrips(CardType type) {
     swipController->ResetSwipe();
   }
   if (pagesHolder) {
-    engine().tweens().KillTarget(pagesHolder->transform());
+    engine().system<rt::TweenManager>().KillTarget(pagesHolder->transform());
     pagesHolder->transform().localPosition = kStripStart;
   }
 
@@ -109,7 +109,7 @@ void PopupShop::FillStrips(CardType type) {
     specialSwipController->ResetSwipe();
   }
   if (specialPagesHolder) {
-    engine().tweens().KillTarget(specialPagesHolder->transform());
+    engine().system<rt::TweenManager>().KillTarget(specialPagesHolder->transform());
     specialPagesHolder->transform().localPosition = kStripStart;
   }
 
@@ -128,7 +128,7 @@ void PopupShop::ChangeChoosenCard(ShopCard* card) {
   ShopCard* slot = SlotAt(allShopCards, card->cardData.cardId, "allShopCards");
   currentCard = slot;
   slot->TurnOnHightlight();
-  Equip(screen::Record(), card->cardData.cardType, card->cardData.cardId, false);
+  Equip(game::Record(), card->cardData.cardType, card->cardData.cardId, false);
 }
 
 void PopupShop::ChangeChoosenSpecialCard(ShopSpecialCard* card) {
@@ -138,28 +138,28 @@ void PopupShop::ChangeChoosenSpecialCard(ShopSpecialCard* card) {
   ShopSpecialCard* slot = SlotAt(allShopSpecialCards, card->cardData.cardId, "allShopSpecialCards");
   currentSpecialCard = slot;
   slot->TurnOnHightlight();
-  Equip(screen::Record(), card->cardData.cardType, card->cardData.cardId, true);
+  Equip(game::Record(), card->cardData.cardType, card->cardData.cardId, true);
 }
 
 void PopupShop::UnlockCard(ShopCard* card) {
-  UnlockList(screen::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] = true;
+  UnlockList(game::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] = true;
   card->CheckCard();
   ChangeChoosenCard(card);
 }
 
 void PopupShop::UnlockSpecialCard(ShopSpecialCard* card) {
-  SpecialStatusList(screen::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] =
+  SpecialStatusList(game::Record(), card->cardData.cardType)[size_t(card->cardData.cardId)] =
       ShopSpecialCard::kOwned;
   card->CheckCardStatus();
   ChangeChoosenSpecialCard(card);
 }
 
 void PopupShop::UpdateCoin() {
-  const int target = screen::Record().coin;
+  const int target = game::Record().coin;
   coinTween_.Kill();
   rt::Ref<rt::Text> text = coinText;
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(currentCoin, target, kCoinCountSeconds,
                              [text](int v) {
                                if (text) text->text = std::to_string(v);
@@ -169,7 +169,7 @@ void PopupShop::UpdateCoin() {
 }
 
 void PopupShop::CheckNoti() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   if (screwNoti) screwNoti->SetActive(AnySpecialNoti(record, CardType::SCREW));
   if (bracketNoti) bracketNoti->SetActive(AnySpecialNoti(record, CardType::BRACKET));
   if (backNoti) backNoti->SetActive(AnySpecialNoti(record, CardType::BACK));
@@ -177,7 +177,7 @@ void PopupShop::CheckNoti() {
 
 void PopupShop::Close() {
   Hide();
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (form) form->OpenBackground();
   if (LevelManager::Exists())
     if (Level* level = LevelManager::Ins().currentLevel.get()) {
@@ -185,9 +185,9 @@ void PopupShop::Close() {
       level->ChangeBoardType();
       level->ChangeBracketType();
     }
-  screen::MrecToBanner();
-  screen::Click();
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("close_shop");
+  game::MrecToBanner();
+  game::Click();
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press("close_shop");
   if (form) {
     form->CheckShopNoti();
     form->ResumeGame();

@@ -4,12 +4,12 @@
 #pragma once
 #include <vector>
 
-#include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_rect_transform.h"
-#include "runtime/ui_text.h"
+#include "catalogue/card_data.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

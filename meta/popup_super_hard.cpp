@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "meta/super_hard_card.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
 void PopupSuperHard::OnEnable() {
   if (built_) return;
   built_ = true;
-  existingCoin = screen::Record().coin;
+  existingCoin = game::Record().coin;
   if (coinText) coinText->text = std::to_string(existingCoin);
   allSuperHardData = GameConfig::Ins().superHardScript.allSuperHardCards;
   if (!superHardCardPrefab || !cardHolder) return;
@@ -39,30 +39,30 @@ void PopupSuperHard::OnEnable() {
 }
 
 void PopupSuperHard::BuyCard() {
-  screen::BlockInput();
+  game::BlockInput();
   coinTween_.Kill();
   rt::Ref<PopupSuperHard> self = this;
-  const int target = screen::Record().coin;
+  const int target = game::Record().coin;
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(existingCoin, target, kCoinCountSeconds,
                              [self](int v) {
                                if (self && self->coinText) self->coinText->text = std::to_string(v);
                              })
                    .SetTarget(gameObject())
                    .OnComplete([self, target] {
-                     screen::UnblockInput();
+                     game::UnblockInput();
                      if (self) self->existingCoin = target;
                    });
 }
 
 void PopupSuperHard::Close() {
-  screen::MrecToBanner();
-  if (FormGame* form = screen::Form()) {
+  game::MrecToBanner();
+  if (FormGame* form = FormGame::Ins()) {
     form->ResumeGame();
     form->CheckSuperHardNoti();
   }
-  screen::Click();
+  game::Click();
   Hide();
 }
 

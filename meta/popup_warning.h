@@ -1,8 +1,8 @@
 // A plain notice with a countdown text; it has no behaviour of its own and nothing opens it yet.
 #pragma once
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/screen_popup.h"
 
 namespace boltfall {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "meta/super_hard_card.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -35,8 +35,8 @@ int PopupWinSuperHard::RecordWin(PlayerRecord& record, int seconds, int coinRewa
 }
 
 void PopupWinSuperHard::OnEnable() {
-  PlayerRecord& record = screen::Record();
-  FormGame* form = screen::Form();
+  PlayerRecord& record = game::Record();
+  FormGame* form = FormGame::Ins();
   const int seconds = form ? form->currentSuperHardTime : 0;
   const auto& cards = GameConfig::Ins().superHardScript.allSuperHardCards;
   const int index = record.superHardLevel;
@@ -44,7 +44,7 @@ void PopupWinSuperHard::OnEnable() {
     throw std::out_of_range("allSuperHardCards: index " + std::to_string(index) + " of " +
                             std::to_string(cards.size()));
   const int paid = RecordWin(record, seconds, cards[size_t(index)].coinReward);
-  screen::SaveRecord();
+  game::SaveRecord();
   if (coinHolder) coinHolder->SetActive(paid > 0);
   if (paid > 0) {
     if (coinText) coinText->text = "+" + std::to_string(paid);
@@ -54,9 +54,9 @@ void PopupWinSuperHard::OnEnable() {
 }
 
 void PopupWinSuperHard::Continue() {
-  screen::Record().isSuperHard = false;
-  screen::Click();
-  screen::ReloadGame();
+  game::Record().isSuperHard = false;
+  game::Click();
+  game::ReloadGame();
 }
 
 }  // namespace boltfall

@@ -1,9 +1,9 @@
 // The super-hard win: the time taken against the best time, and the card's coin reward on the
 // first win of that level.
 #pragma once
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 #include "screens/screen_popup.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
+#include "catalogue/shop_record.h"
+#include "game/game_context.h"
 #include "meta/popup_shop.h"
-#include "meta/shop_record.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -17,7 +17,7 @@ void ShopCard::SetupCard(const CardData& card) {
 }
 
 bool ShopCard::CheckUnlockStatus(int cardId, CardType cardType) {
-  return IsUnlockEntrySet(screen::Record(), cardType, cardId);
+  return IsUnlockEntrySet(game::Record(), cardType, cardId);
 }
 
 void ShopCard::CheckCard() {
@@ -33,7 +33,7 @@ void ShopCard::CheckCard() {
 }
 
 void ShopCard::HitButton() {
-  screen::Click();
+  game::Click();
   if (!shop) return;
   if (isUnlock) {
     shop->ChangeChoosenCard(this);
@@ -42,28 +42,28 @@ void ShopCard::HitButton() {
   const std::string kind = CardTypeName(cardData.cardType);
   rt::Ref<ShopCard> self = this;
   if (cardData.cardPurchaseType == CardPurchaseType::ADS) {
-    screen::BlockInput();
-    screen::ShowRewarded(
+    game::BlockInput();
+    game::ShowRewarded(
         "shop_" + kind,
         [self, kind] {
-          if (!self) return screen::UnblockInput();
-          if (AnalyticsManager* analytics = screen::Analytics())
+          if (!self) return game::UnblockInput();
+          if (AnalyticsManager* analytics = game::Analytics())
             analytics->fb_shop("norm_" + std::to_string(self->cardData.cardId), kind, "normal", "ads");
-          screen::UnblockInput();
+          game::UnblockInput();
           if (self->shop) self->shop->UnlockCard(self.get());
         },
-        [] { screen::UnblockInput(); });
+        [] { game::UnblockInput(); });
     return;
   }
   if (cardData.cardPurchaseType != CardPurchaseType::COIN) return;
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   if (record.coin < cardData.price) return;
   record.coin -= cardData.price;
-  if (AnalyticsManager* analytics = screen::Analytics()) {
+  if (AnalyticsManager* analytics = game::Analytics()) {
     analytics->coins_spend("shop", cardData.price, "shop_" + kind + "_" + std::to_string(cardData.cardId));
     analytics->fb_shop("norm_" + std::to_string(cardData.cardId), kind, "normal", "coin");
   }
-  if (FormGame* form = screen::Form()) form->UpdateCoin();
+  if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
   else shop->UpdateCoin();
   shop->UnlockCard(this);
 }

@@ -1,10 +1,10 @@
 // One slot of a normal strip: the card's picture, its lock (coin price or rewarded ad) and the
 // highlight of the equipped card.
 #pragma once
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "meta/shop_card_look.h"
-#include "runtime/component.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/component.h"
+#include "runtime/ui/ui_text.h"
 
 namespace boltfall {
 

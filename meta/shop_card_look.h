@@ -1,10 +1,10 @@
 // The display parts a shop slot has for each card kind, and how a card is drawn into them: the
 // real skin pictures (screw head with its tinted thread in a frame, plate tile, board tile).
 #pragma once
-#include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_image.h"
+#include "catalogue/card_data.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

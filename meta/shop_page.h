@@ -1,6 +1,6 @@
 // One page of a shop strip: a holder of card slots, switched on and off by the shop.
 #pragma once
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

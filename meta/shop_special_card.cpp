@@ -3,9 +3,9 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
+#include "catalogue/shop_record.h"
+#include "game/game_context.h"
 #include "meta/popup_shop.h"
-#include "meta/shop_record.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -21,13 +21,13 @@ void ShopSpecialCard::CheckCard() {
 }
 
 void ShopSpecialCard::CheckCardStatus() {
-  cardStatus = SpecialStatus(screen::Record(), cardData.cardType, cardData.cardId);
+  cardStatus = SpecialStatus(game::Record(), cardData.cardType, cardData.cardId);
   if (lockGO) lockGO->SetActive(cardStatus == kLocked);
   if (adsGO) adsGO->SetActive(cardStatus == kEarned);
 }
 
 bool ShopSpecialCard::CheckSpecialNotiStatus() {
-  std::vector<bool>& flags = SpecialNotiList(screen::Record(), cardData.cardType);
+  std::vector<bool>& flags = SpecialNotiList(game::Record(), cardData.cardType);
   if (cardData.cardId < 0 || size_t(cardData.cardId) >= flags.size()) return false;
   const bool set = flags[size_t(cardData.cardId)];
   flags[size_t(cardData.cardId)] = false;
@@ -40,7 +40,7 @@ void ShopSpecialCard::CheckCardNoti() {
 }
 
 void ShopSpecialCard::HitButton() {
-  screen::Click();
+  game::Click();
   if (!shop) return;
   if (cardStatus == kOwned) {
     shop->ChangeChoosenSpecialCard(this);
@@ -49,17 +49,17 @@ void ShopSpecialCard::HitButton() {
   if (cardStatus != kEarned) return;
   const std::string kind = CardTypeName(cardData.cardType);
   rt::Ref<ShopSpecialCard> self = this;
-  screen::BlockInput();
-  screen::ShowRewarded(
+  game::BlockInput();
+  game::ShowRewarded(
       "shop_special_" + kind,
       [self, kind] {
-        screen::UnblockInput();
+        game::UnblockInput();
         if (!self || !self->shop) return;
         self->shop->UnlockSpecialCard(self.get());
-        if (AnalyticsManager* analytics = screen::Analytics())
+        if (AnalyticsManager* analytics = game::Analytics())
           analytics->fb_shop("spec_" + std::to_string(self->cardData.cardId), kind, "special", "ads");
       },
-      [] { screen::UnblockInput(); });
+      [] { game::UnblockInput(); });
 }
 
 void ShopSpecialCard::TurnOnHightlight() {

@@ -1,9 +1,9 @@
 // One slot of a special strip: the card's picture, a lock while it is not earned, a watch-an-ad
 // overlay once earned, and the new-item badge, which clears as it is shown.
 #pragma once
-#include "meta/card_data.h"
+#include "catalogue/card_data.h"
 #include "meta/shop_card_look.h"
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

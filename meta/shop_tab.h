@@ -1,8 +1,8 @@
 // A tab button of the shop: a selected and an unselected look.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
-#include "meta/constant.h"
+#include "catalogue/constant.h"
+#include "game/game_context.h"
 #include "meta/popup_super_hard.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -37,7 +37,7 @@ SuperHardCard::View SuperHardCard::ViewFor(const PlayerRecord& record, const Sup
 std::string SuperHardCard::Caption() const { return Constant::LEVEL + std::to_string(superHardData.cardId + 1); }
 
 int& SuperHardCard::Status() {
-  std::vector<int32_t>& list = screen::Record().superHardCardStatus;
+  std::vector<int32_t>& list = game::Record().superHardCardStatus;
   StatusOf(list, superHardData.cardId);
   return list[size_t(superHardData.cardId)];
 }
@@ -48,7 +48,7 @@ void SuperHardCard::SetupCard(const SuperHardCardData& data) {
 }
 
 void SuperHardCard::CheckLock() {
-  switch (ViewFor(screen::Record(), superHardData)) {
+  switch (ViewFor(game::Record(), superHardData)) {
     case View::REACH: SetupReachCard(); break;
     case View::LOCK: SetupLockCard(); break;
     case View::PLAY: SetupPlayCard(); break;
@@ -99,47 +99,47 @@ void SuperHardCard::SetupReplayCard() {
   shown_ = View::REPLAY;
   if (replayCardGO) replayCardGO->SetActive(true);
   Set(replayLevelText, Caption());
-  const std::vector<int32_t>& best = screen::Record().superHardBest;
+  const std::vector<int32_t>& best = game::Record().superHardBest;
   const int seconds = size_t(superHardData.cardId) < best.size() ? best[size_t(superHardData.cardId)] : 0;
   Set(replayBestText, std::to_string(seconds) + "s");
 }
 
 void SuperHardCard::BuyPlay() {
-  screen::Click();
-  PlayerRecord& record = screen::Record();
+  game::Click();
+  PlayerRecord& record = game::Record();
   if (record.coin < superHardData.coinUnlock) return;
   Status() = kBought;
   record.coin -= superHardData.coinUnlock;
   SetupPlayCard();
   if (popup) popup->BuyCard();
-  if (FormGame* form = screen::Form()) form->UpdateCoin();
+  if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
 }
 
 void SuperHardCard::Play() {
-  screen::Click();
-  PlayerRecord& record = screen::Record();
+  game::Click();
+  PlayerRecord& record = game::Record();
   record.isSuperHard = true;
   record.superHardLevel = superHardData.cardId;
-  screen::BlockInput();
+  game::BlockInput();
   Status() = kPlayed;
-  if (AnalyticsManager* analytics = screen::Analytics()) {
+  if (AnalyticsManager* analytics = game::Analytics()) {
     analytics->checkpoint_superhard_start(record.superHardLevel + 1, record.level + 1);
     analytics->level_superhard_start(record.superHardLevel + 1, record.level + 1);
   }
-  screen::ReloadGame();
+  game::ReloadGame();
 }
 
 void SuperHardCard::Replay() {
-  screen::Click();
-  PlayerRecord& record = screen::Record();
+  game::Click();
+  PlayerRecord& record = game::Record();
   record.isSuperHard = true;
   record.superHardLevel = superHardData.cardId;
-  screen::BlockInput();
-  if (AnalyticsManager* analytics = screen::Analytics()) {
+  game::BlockInput();
+  if (AnalyticsManager* analytics = game::Analytics()) {
     analytics->level_superhard_start(record.superHardLevel + 1, record.level + 1);
     if (Status() == kWon) analytics->level_superhard_tryhard(record.superHardLevel + 1);
   }
-  screen::ReloadGame();
+  game::ReloadGame();
 }
 
 }  // namespace boltfall

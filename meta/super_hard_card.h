@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "meta/card_data.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/ui_text.h"
+#include "catalogue/card_data.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 
 namespace boltfall {

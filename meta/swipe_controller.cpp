@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
-#include "screens/screen_calls.h"
+#include "game/game_context.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -22,7 +22,7 @@ void SwipeController::ResetSwipe() {
 
 void SwipeController::Next() {
   if (currentPage < maxPage) {
-    screen::Click();
+    game::Click();
     currentPage += 1;
     targetPos = targetPos + pageStep;
   }
@@ -31,7 +31,7 @@ void SwipeController::Next() {
 
 void SwipeController::Prev() {
   if (currentPage > 1) {
-    screen::Click();
+    game::Click();
     currentPage -= 1;
     targetPos = targetPos - pageStep;
   }
@@ -40,8 +40,8 @@ void SwipeController::Prev() {
 
 void SwipeController::MovePage() {
   if (levelPagesRect) {
-    engine().tweens().KillTarget(*levelPagesRect);
-    engine().tweens().LocalMove(*levelPagesRect, targetPos, tweenTime).SetEase(tweenType);
+    engine().system<rt::TweenManager>().KillTarget(*levelPagesRect);
+    engine().system<rt::TweenManager>().LocalMove(*levelPagesRect, targetPos, tweenTime).SetEase(tweenType);
   }
   UpdateDot();
   UpdateArrowButton();

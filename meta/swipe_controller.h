@@ -3,14 +3,14 @@
 #pragma once
 #include <vector>
 
-#include "runtime/ease.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/sprite.h"
-#include "runtime/transform.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_drag.h"
-#include "runtime/ui_image.h"
+#include "runtime/anim/ease.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/render/sprite.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_drag.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

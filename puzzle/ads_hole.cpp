@@ -1,8 +1,8 @@
 #include "puzzle/ads_hole.h"
 
 #include "puzzle/hole.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -10,7 +10,7 @@ void AdsHole::OnInit(Hole& owner) { hole = &owner; }
 
 void AdsHole::EffectTween() {
   if (!thisTf) return;
-  zoomTween = engine().tweens().Scale(*thisTf, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
+  zoomTween = engine().system<rt::TweenManager>().Scale(*thisTf, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
 }
 
 void AdsHole::StopTween() {

@@ -1,8 +1,8 @@
 // The marker of a hole that opens after a rewarded ad; it pulses while the defeat countdown runs.
 #pragma once
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/tween.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 #include "services/pool_game_unit.h"
 
 namespace boltfall {

@@ -1,13 +1,13 @@
 #include "puzzle/arrow.h"
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
 void Arrow::Start() {
   tweenMove = engine()
-                  .tweens()
+                  .system<rt::TweenManager>()
                   .MoveY(transform(), transform().position().y - kBobDepth, kBobSeconds)
                   .SetEase(rt::Ease::Linear)
                   .SetLoops(-1, rt::LoopType::Yoyo);

@@ -1,7 +1,7 @@
 // Makes a marker bob up and down without end; the tutorial arrow carries it.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/tween.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

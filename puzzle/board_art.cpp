@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_cache.h"
 
 namespace boltfall {
 
@@ -26,17 +25,10 @@ const rt::Color kWhite = rt::Color::White();
 rt::Color Mix(rt::Color a, rt::Color b, float t) { return rt::Color::Lerp(a, b, t); }
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// Sprites are made once and shared by every engine of the process.
+// Keys are kept apart from other files' sprites by a prefix.
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  static std::mutex mutex;
-  static std::map<std::string, rt::SpritePtr> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  rt::SpritePtr sprite = make();
-  cache.emplace(key, sprite);
-  return sprite;
+  return rt::CachedSprite("board/" + key, make);
 }
 
 std::string Hex(rt::Color c) {
@@ -162,39 +154,41 @@ rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook) {
   return material;
 }
 
-rt::SpritePtr PlateSprite(const puzzle::PlateData& plate) {
+rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate) {
   const puzzle::Polygon outline = puzzle::PlateOutline(plate);
   const std::vector<rt::Vec2> holes = puzzle::PlateHoles(plate);
-  std::string key = "plate" + Hex(plate.color);
-  for (rt::Vec2 p : outline) key += Hex({p.x, p.y, 0, 0});
-  for (rt::Vec2 p : holes) key += Hex({p.x, p.y, 1, 0});
-  return Cached(key, [&] {
-    float minX = outline[0].x, maxX = minX, minY = outline[0].y, maxY = minY;
-    for (rt::Vec2 p : outline) {
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    const float pad = 0.2f * kPpu;
-    const int w = int(std::ceil((maxX - minX) * kPpu + 2 * pad)), h = int(std::ceil((maxY - minY) * kPpu + 2 * pad));
-    auto px = [&](rt::Vec2 p) { return rt::Vec2((p.x - minX) * kPpu + pad, (maxY - p.y) * kPpu + pad); };
-    std::vector<rt::Vec2> points;
-    for (rt::Vec2 p : outline) points.push_back(px(p));
-    rt::Shape body = rt::Shape::Polygon(points);
-    const float holeR = puzzle::kPlateHoleRadius * kPpu;
-    rt::Shape cut = body;
-    for (rt::Vec2 hole : holes) cut = cut.Subtract(rt::Shape::Circle(px(hole), holeR));
+  float minX = outline[0].x, maxX = minX, minY = outline[0].y, maxY = minY;
+  for (rt::Vec2 p : outline) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const float pad = 0.2f * kPpu;
+  const int w = int(std::ceil((maxX - minX) * kPpu + 2 * pad)), h = int(std::ceil((maxY - minY) * kPpu + 2 * pad));
+  auto px = [&](rt::Vec2 p) { return rt::Vec2((p.x - minX) * kPpu + pad, (maxY - p.y) * kPpu + pad); };
+  std::vector<rt::Vec2> points;
+  for (rt::Vec2 p : outline) points.push_back(px(p));
+  rt::Shape body = rt::Shape::Polygon(points);
+  const float holeR = puzzle::kPlateHoleRadius * kPpu;
+  rt::Shape cut = body;
+  for (rt::Vec2 hole : holes) cut = cut.Subtract(rt::Shape::Circle(px(hole), holeR));
 
-    rt::ArtImage image = rt::ArtImage(w, h);
-    image.Shadow(cut, {0.03f * kPpu, 0.07f * kPpu}, 0.08f * kPpu, kShadow);
-    const rt::Color light = Mix(plate.color, kWhite, 0.35f).WithAlpha(0.9f), dark = Darker(plate.color, 0.8f).WithAlpha(0.82f);
-    image.Fill(cut, rt::Paint::Linear({0, pad}, {0, float(h) - pad}, light, dark));
-    image.Highlight(cut, 0.035f * kPpu, 0.08f * kPpu, rt::Color(1, 1, 1, 0.45f));
-    image.Rim(cut, 0.035f * kPpu, Darker(plate.color, 0.55f).WithAlpha(0.95f));
-    for (rt::Vec2 hole : holes)
-      image.Stroke(rt::Shape::Circle(px(hole), holeR + 0.01f * kPpu), 0.025f * kPpu, rt::Color(1, 1, 1, 0.5f));
-    const rt::Vec2 origin = px({0, 0});
-    return image.ToSprite("plate", kPpu, {origin.x / float(w), 1 - origin.y / float(h)});
-  });
+  rt::ArtImage image = rt::ArtImage(w, h);
+  image.Shadow(cut, {0.03f * kPpu, 0.07f * kPpu}, 0.08f * kPpu, kShadow);
+  const rt::Color light = Mix(plate.color, kWhite, 0.35f).WithAlpha(0.9f), dark = Darker(plate.color, 0.8f).WithAlpha(0.82f);
+  image.Fill(cut, rt::Paint::Linear({0, pad}, {0, float(h) - pad}, light, dark));
+  image.Highlight(cut, 0.035f * kPpu, 0.08f * kPpu, rt::Color(1, 1, 1, 0.45f));
+  image.Rim(cut, 0.035f * kPpu, Darker(plate.color, 0.55f).WithAlpha(0.95f));
+  for (rt::Vec2 hole : holes)
+    image.Stroke(rt::Shape::Circle(px(hole), holeR + 0.01f * kPpu), 0.025f * kPpu, rt::Color(1, 1, 1, 0.5f));
+  const rt::Vec2 origin = px({0, 0});
+  return image.ToSprite("plate", kPpu, {origin.x / float(w), 1 - origin.y / float(h)});
+}
+
+rt::SpritePtr PlateSprite(const puzzle::PlateData& plate) {
+  std::string key = "plate" + Hex(plate.color);
+  for (rt::Vec2 p : puzzle::PlateOutline(plate)) key += Hex({p.x, p.y, 0, 0});
+  for (rt::Vec2 p : puzzle::PlateHoles(plate)) key += Hex({p.x, p.y, 1, 0});
+  return Cached(key, [&] { return DrawPlateSprite(plate); });
 }
 
 rt::SpritePtr PlateHoleSprite() {

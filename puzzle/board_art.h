@@ -3,10 +3,10 @@
 // soft shadow, plate holes, locks, keys, ads-hole markers, highlights, tutorial markers, the tap
 // effect's dot, and the parts of the rescue character.
 #pragma once
-#include "meta/card_skin.h"
-#include "runtime/material.h"
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "catalogue/card_skin.h"
+#include "runtime/core/math.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite.h"
 
 namespace puzzle {
 struct PlateData;
@@ -34,6 +34,8 @@ rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook);
 // A plate's sprite: its outline (scale applied), translucent colour, rim, shadow and cut holes;
 // the pivot is the plate's origin.
 rt::SpritePtr PlateSprite(const puzzle::PlateData& plate);
+// The same drawn afresh, outside the shared cache.
+rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate);
 // The washer drawn over a plate hole at a screw of the set-up.
 rt::SpritePtr PlateHoleSprite();
 

@@ -1,6 +1,6 @@
 #include "puzzle/board_layers.h"
 
-#include "runtime/physics_world.h"
+#include "runtime/physics/physics_world.h"
 
 namespace boltfall {
 

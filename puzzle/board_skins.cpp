@@ -1,6 +1,6 @@
 #include "puzzle/board_skins.h"
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 #include "puzzle/board_art.h"
 
 namespace boltfall {

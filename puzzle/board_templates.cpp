@@ -10,8 +10,8 @@
 #include "puzzle/iron.h"
 #include "puzzle/lock.h"
 #include "puzzle/screw.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

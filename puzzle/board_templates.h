@@ -2,8 +2,8 @@
 // ads-hole marker (in the resource folder "Pool"), the plate hole, and the tutorial's arrow and
 // ring.
 #pragma once
-#include "runtime/engine.h"
-#include "runtime/ref.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "runtime/game_object.h"
-#include "runtime/physics_collider.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/physics/physics_collider.h"
 
 namespace boltfall {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "puzzle/game_links.h"
-#include "runtime/engine.h"
+#include "game/game_context.h"
+#include "runtime/core/engine.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -19,7 +19,7 @@ constexpr float kRescueCameraY = 0.5f;       // metres
 
 void CamControl::Start() {
   if (!cam) return;
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   const float fit = kHalfWidth * float(engine().screenHeight()) / float(engine().screenWidth());
   float minimum = kMinSize;
   if (record.isSuperHard) {

@@ -1,8 +1,8 @@
 // Fits the main camera to the screen: 6 world units across, never less than a minimum height;
 // rescue levels widen it to show the trapped character above the board.
 #pragma once
-#include "runtime/camera.h"
-#include "runtime/component.h"
+#include "runtime/core/camera.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

@@ -1,6 +1,6 @@
 #include "puzzle/flinker.h"
 
-#include "runtime/render_tweens.h"
+#include "runtime/anim/render_tweens.h"
 
 namespace boltfall {
 

@@ -2,12 +2,12 @@
 // forth towards a colour. Boosters flash screws and the board; the tutorial flashes in its own
 // colour.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/ease.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/tween.h"
+#include "runtime/anim/ease.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

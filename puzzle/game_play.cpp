@@ -1,23 +1,21 @@
 #include "puzzle/game_play.h"
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "puzzle/ads_hole.h"
 #include "puzzle/cache.h"
-#include "puzzle/game_links.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/prefs.h"
-#include "runtime/ui_event_system.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/prefs.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/ui/ui_event_system.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
-#include "screens/form_game.h"
-#include "screens/ui_manager.h"
 #include "services/simple_pool.h"
 
 namespace boltfall {
@@ -33,12 +31,12 @@ Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().curr
 void GamePlay::Start() {
   rt::PreferenceStore* prefs = engine().services().prefs.get();
   if (DataManager::Exists() && prefs && !prefs->HasKey(kFirstInGameKey)) {
-    if (Analytics()) Analytics()->checkpoint_pre_level();
+    if (game::Analytics()) game::Analytics()->checkpoint_pre_level();
     prefs->SetString(kFirstInGameKey, "done");
   }
   if (!LevelManager::Exists()) return;
   LevelManager& manager = LevelManager::Ins();
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   if (manager.forcedLevel) manager.LoadForcedLevel();
   else if (record.isChallenge) manager.LoadLevelChallenge();
   else if (record.isSuperHard) manager.LoadLevelSuperHard();
@@ -48,7 +46,7 @@ void GamePlay::Start() {
 
 bool GamePlay::TapThisFrame(rt::Vec2& world) const {
   const rt::Input& input = engine().input();
-  if (!input.GetMouseButtonDown(0) || engine().ui().IsPointerOverUI()) return false;
+  if (!input.GetMouseButtonDown(0) || engine().system<rt::UiEventSystem>().IsPointerOverUI()) return false;
   world = engine().camera().ScreenToWorldPoint(input.mousePosition()).xy();
   return true;
 }
@@ -77,7 +75,7 @@ void GamePlay::PlayTapEffect(rt::Vec2 tap) {
 
 void GamePlay::HandleIdle(rt::Vec2 tap) {
   PlayTapEffect(tap);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   rt::Collider2D* s = physics.OverlapPoint(tap, screwLayerMask);
   rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
   rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
@@ -91,19 +89,19 @@ void GamePlay::HandleIdle(rt::Vec2 tap) {
   }
   if (h) {
     Hole* hole = Cache::GetHole(*h);
-    if (hole && hole->hasAdsHole && !IsPauseGame()) OfferAdsHole(*hole, false);
+    if (hole && hole->hasAdsHole && !game::IsPauseGame()) OfferAdsHole(*hole, false);
   }
 }
 
 void GamePlay::HandleLifted(rt::Vec2 tap) {
   isClick = false;
   PlayTapEffect(tap);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   rt::Collider2D* h = physics.OverlapPoint(tap, holeLayerMask);
   rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
   Hole* hole = h && !l ? Cache::GetHole(*h) : nullptr;
   if (hole && hole->hasAdsHole) {
-    if (!IsPauseGame()) OfferAdsHole(*hole, true);
+    if (!game::IsPauseGame()) OfferAdsHole(*hole, true);
     return;
   }
   if (hole && hole->screw.get() != currentScrew.get()) {
@@ -136,7 +134,7 @@ void GamePlay::HandleLifted(rt::Vec2 tap) {
 }
 
 void GamePlay::ChangeScrew(Hole& hole) {
-  if (IsPauseGame()) {
+  if (game::IsPauseGame()) {
     ResetScrew();
     return;
   }
@@ -159,8 +157,8 @@ void GamePlay::ChangeScrew(Hole& hole) {
   target->PullUp();
   target->PullDownSlowly();
   if (LevelManager::Exists()) ++LevelManager::Ins().timeHit;
-  PlayGameSound(SOUND_TYPE::SCREW_REMOVE);
-  Vibrate();
+  game::Sound(SOUND_TYPE::SCREW_REMOVE);
+  game::Vibrate();
 }
 
 void GamePlay::ResetScrew() {
@@ -169,7 +167,7 @@ void GamePlay::ResetScrew() {
     currentScrew = nullptr;
   }
   isClick = false;
-  if (!IsPauseGame()) PlayGameSound(SOUND_TYPE::SCREW_INSERT);
+  if (!game::IsPauseGame()) game::Sound(SOUND_TYPE::SCREW_INSERT);
 }
 
 void GamePlay::RemoveScrewFromIron() {
@@ -185,16 +183,16 @@ void GamePlay::RemoveScrewFromIron(Screw& screw) {
 }
 
 void GamePlay::OfferAdsHole(Hole& hole, bool lifted) {
-  if (UIManager::Exists()) UIManager::Ins().BlockInput();
-  if (FormGame* form = GameScreen()) form->PauseGame();
-  const char* placement = Record().isSuperHard ? "ingame_hole_super_hard" : "ingame_hole";
+  game::BlockInput();
+  if (PlayScreen* form = game::Screen()) form->PauseGame();
+  const char* placement = game::Record().isSuperHard ? "ingame_hole_super_hard" : "ingame_hole";
   rt::Ref<Hole> target = &hole;
   rt::Ref<GamePlay> self = this;
   auto resume = [] {
-    if (UIManager::Exists()) UIManager::Ins().UnblockInput();
-    if (FormGame* form = GameScreen()) form->ResumeGame();
+    game::UnblockInput();
+    if (PlayScreen* form = game::Screen()) form->ResumeGame();
   };
-  ShowRewardedAd(
+  game::ShowRewarded(
       placement,
       [target, self, lifted, resume] {
         if (target) {
@@ -203,7 +201,7 @@ void GamePlay::OfferAdsHole(Hole& hole, bool lifted) {
           target->adsHole = nullptr;
         }
         if (lifted && self) self->ResetScrew();
-        ChangeGameState(GameState::GAMEPLAY);
+        game::ChangeGameState(GameState::GAMEPLAY);
         if (Level* level = CurrentLevel()) level->isDefeatChecked = false;
         if (LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
         resume();

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "puzzle/screw_skin.h"
-#include "runtime/game_object.h"
-#include "runtime/math.h"
-#include "runtime/particle_effect.h"
-#include "runtime/ref.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/render/particle_effect.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
@@ -19,6 +19,15 @@ class Hole;
 
 class GamePlay : public SceneSingleton<GamePlay> {
  public:
+  // What a booster mode does once the player has picked its spot (the drill's hole, the screw to
+  // remove): the boosters register these; without one the pick is confirmed at once.
+  // Plain pointers, constant-initialised to null: other files' static initialisers set them.
+  struct BoosterModes {
+    void (*drillPicked)();
+    void (*screwPicked)();
+  };
+  static inline BoosterModes boosterModes{};
+
   // Radius of the circle around a hole centre that a plate must overlap to cover it, metres.
   static constexpr float kCoverRadius = 0.05f;
 

@@ -3,18 +3,16 @@
 // flag is set (the dispatch is in game_play.cpp) and ends with its action.
 #include <cmath>
 
-#include "boosters/popup_phase_drill.h"
-#include "boosters/popup_phase_screw.h"
+#include "game/game_context.h"
 #include "puzzle/cache.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
 
 namespace boltfall {
 
@@ -28,7 +26,7 @@ Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().curr
 }  // namespace
 
 bool GamePlay::CanDrillAt(rt::Vec2 at) const {
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   // No hole under or beside a plate, none overlapping another hole.
   if (physics.OverlapCircle(at, radiusHole, ironLayerMask) || physics.OverlapCircle(at, radiusHole, holeLayerMask))
     return false;
@@ -50,8 +48,8 @@ void GamePlay::DrillHoleHandling() {
 }
 
 void GamePlay::DrillHole(rt::Vec2 at) {
-  PlayGameSound(SOUND_TYPE::UI_CLICK);
-  Vibrate();
+  game::Sound(SOUND_TYPE::UI_CLICK);
+  game::Vibrate();
   Level* level = CurrentLevel();
   const rt::Vec3 where{at.x, at.y, 0};
   if (holePrefab) {
@@ -67,8 +65,9 @@ void GamePlay::DrillHole(rt::Vec2 at) {
     holeSquareDrill = go;
   }
   if (level) level->StopFlashingSquare();
-  PopupPhaseDrill::ConfirmInScene();
-  Vibrate();
+  if (boosterModes.drillPicked) boosterModes.drillPicked();
+  else isComfirm = true;
+  game::Vibrate();
 }
 
 void GamePlay::RemoveDrillHole(rt::Vec2 at) {
@@ -100,14 +99,15 @@ void GamePlay::ResetHoleDrill() {
 void GamePlay::DeleteScrewHandling() {
   rt::Vec2 tap;
   if (!blockPlay && TapThisFrame(tap)) {
-    rt::PhysicsWorld& physics = engine().physics();
+    rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
     rt::Collider2D* s = physics.OverlapPoint(tap, screwLayerMask);
     rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
     if (Screw* screw = s && !l ? Cache::GetScrew(*s) : nullptr) {
       screwDelete = screw;
       if (Level* level = CurrentLevel()) level->FlashingScrew(*screw);
-      PopupPhaseScrew::ConfirmInScene();
-      Vibrate();
+      if (boosterModes.screwPicked) boosterModes.screwPicked();
+      else isComfirm = true;
+      game::Vibrate();
     }
   }
   if (isComfirm && screwDelete) {

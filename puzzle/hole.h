@@ -2,11 +2,11 @@
 // collider is solid while it holds a screw and a trigger while empty. Taps find it through the
 // CollideRange on its tap area.
 #pragma once
-#include "runtime/material.h"
-#include "runtime/physics_collider.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/ref.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/core/ref.h"
+#include "runtime/physics/physics_collider.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

@@ -5,7 +5,7 @@
 #include "puzzle/board_layers.h"
 #include "puzzle/hole.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

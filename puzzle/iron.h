@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "runtime/material.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/ref.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/core/ref.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

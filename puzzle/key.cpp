@@ -3,9 +3,9 @@
 #include "puzzle/hole.h"
 #include "puzzle/lock.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_collider.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_collider.h"
 #include "services/simple_pool.h"
 
 namespace boltfall {
@@ -15,7 +15,7 @@ void Key::OnTriggerEnter2D(rt::Collider2D& other) {
   isUnlock = true;
   rt::Ref<Key> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .LocalMove(transform(), hole->screw->button->localPosition, kFlySeconds)
       .OnComplete([self] {
         if (self) self->CompleteMove();

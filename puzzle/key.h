@@ -1,8 +1,8 @@
 // A key waiting in its trigger area: the first plate to fall through it sends it flying to its
 // locked hole, where it opens the lock and shows the hole's screw.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

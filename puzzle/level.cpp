@@ -1,17 +1,17 @@
 #include "puzzle/level.h"
 
+#include "game/game_context.h"
 #include "puzzle/board_layers.h"
 #include "puzzle/cache.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -33,7 +33,7 @@ void Level::OnInit() {
     hole->OnInit(*this);
     if (!hole->hasScrew) continue;
     const rt::Vec3 at = hole->transform().position();
-    for (rt::Collider2D* c : eng.physics().OverlapPointAll(at.xy(), IronMask())) {
+    for (rt::Collider2D* c : eng.system<rt::PhysicsWorld>().OverlapPointAll(at.xy(), IronMask())) {
       Iron* iron = c->gameObject().GetComponent<Iron>();
       if (!iron || !holeInIron) continue;
       HoleInIron* plateHole = eng.Instantiate(*holeInIron);
@@ -52,8 +52,8 @@ void Level::OnInit() {
   for (const rt::Ref<Key>& key : keys)
     if (key) key->OnInit(*this);
   isDefeatChecked = false;
-  ChangeGameState(GameState::GAMEPLAY);
-  const PlayerRecord& record = Record();
+  game::ChangeGameState(GameState::GAMEPLAY);
+  const PlayerRecord& record = game::Record();
   if (!record.isChallenge && !record.isSuperHard) {
     ChangeBoardType();
     ChangeBracketType();
@@ -103,7 +103,7 @@ void Level::RescueAnim() {
   rescueAnim->SetAnimation(0, "happy", true);
   rt::Ref<rt::AnimationPlayer> anim = rescueAnim;
   rescueSadTurn_ = engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .DelayedCall(kRescueHappySeconds,
                    [anim] {
                      if (anim) anim->SetAnimation(0, "sad_loop", true);

@@ -5,14 +5,14 @@
 #pragma once
 #include <vector>
 
-#include "runtime/animation_player.h"
-#include "runtime/component.h"
-#include "runtime/material.h"
-#include "runtime/ref.h"
-#include "runtime/routine.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/transform.h"
-#include "runtime/tween.h"
+#include "runtime/anim/animation_player.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/routine.h"
+#include "runtime/core/transform.h"
+#include "runtime/render/material.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

@@ -1,7 +1,7 @@
 #include "puzzle/level_data.h"
 
 #include "puzzle/level_geometry.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // are metres, angles degrees counter-clockwise, the board is centred on the origin.
 // The format is described in data/levels/README.md.
 #pragma once
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 #include <cstddef>
 #include <string>

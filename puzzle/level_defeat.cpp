@@ -1,25 +1,25 @@
 // The defeat test and the defeat check routine of a level.
 #include <string>
 
+#include "game/game_context.h"
 #include "puzzle/board_layers.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/physics_world.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_world.h"
 #include "save/player_record.h"
 
 namespace boltfall {
 
 bool Level::CheckDefeatCondition() {
-  if (Record().isSuperHard) return false;
+  if (game::Record().isSuperHard) return false;
   const bool play = GamePlay::Exists();
   const uint32_t ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
-  rt::PhysicsWorld& physics = engine().physics();
+  rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   for (const rt::Ref<Hole>& ref : holes) {
     const Hole* hole = ref.get();
     if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
@@ -32,7 +32,7 @@ bool Level::CheckDefeatCondition() {
 }
 
 void Level::Update() {
-  if (CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && CheckDefeatCondition())
+  if (game::CurrentGameState() == GameState::GAMEPLAY && !isDefeatChecked && CheckDefeatCondition())
     StartRoutine(CheckDefeatContinuously());
 }
 
@@ -40,7 +40,7 @@ rt::Routine Level::CheckDefeatContinuously() {
   rt::Ref<Level> self = this;
   const rt::Time& time = engine().time();
   // The check goes on while the board stays stuck, or whatever it shows while a popup holds play.
-  auto stillStuck = [&] { return (CheckDefeatCondition() || !CanLose()) && isDefeatChecked; };
+  auto stillStuck = [&] { return (CheckDefeatCondition() || !game::CanLose()) && isDefeatChecked; };
 
   isDefeatChecked = true;
   double deadline = time.time + kDefeatGraceSeconds;
@@ -61,7 +61,7 @@ rt::Routine Level::CheckDefeatContinuously() {
       text->text = std::to_string(kDefeatCountdownSeconds);
     }
     manager.countTween = engine()
-                             .tweens()
+                             .system<rt::TweenManager>()
                              .ValueInt(kDefeatCountdownSeconds, 0, float(kDefeatCountdownSeconds),
                                        [text](int value) {
                                          if (text) text->text = std::to_string(value);

@@ -3,7 +3,7 @@
 // the plate builder share it. Plate coordinates here have the plate's scale baked in, so a pose
 // is only a position and a rotation.
 #pragma once
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 #include <string>
 #include <vector>

@@ -6,26 +6,25 @@
 
 #include "ads/ads_manager.h"
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "puzzle/ads_hole.h"
-#include "puzzle/game_links.h"
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
 #include "puzzle/screw_skin.h"
-#include "runtime/engine.h"
-#include "runtime/input.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/input.h"
 #include "save/player_record.h"
-#include "screens/form_game.h"
 #include "services/simple_pool.h"
 
 namespace boltfall {
 
 void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendCheckpoint) {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
-  PlayerRecord& record = Record();
+  PlayerRecord& record = game::Record();
   if (record.cpStartLevel < record.level) {
     record.cpStartLevel = record.level;
-    if (sendCheckpoint && Analytics()) Analytics()->checkpoint_start(record.cpStartLevel + 1);
+    if (sendCheckpoint && game::Analytics()) game::Analytics()->checkpoint_start(record.cpStartLevel + 1);
   }
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
@@ -42,27 +41,27 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
 }
 
 void LevelManager::LoadLevel() {
-  const PlayerRecord& record = Record();
-  if (Analytics()) Analytics()->level_start(record.level + 1);
+  const PlayerRecord& record = game::Record();
+  if (game::Analytics()) game::Analytics()->level_start(record.level + 1);
   Load(levels, "levels", record.indexLevel, true);
   isRescue = currentLevel->isRescue;
-  if (isRescue && GameScreen()) GameScreen()->SetupRescue();
+  if (isRescue && game::Screen()) game::Screen()->SetupRescue();
 }
 
 void LevelManager::LoadLevelHard() {
-  if (Analytics()) Analytics()->level_start(Record().level + 1);
-  Load(levelsHard, "levelsHard", Record().indexLevel, true);
+  if (game::Analytics()) game::Analytics()->level_start(game::Record().level + 1);
+  Load(levelsHard, "levelsHard", game::Record().indexLevel, true);
 }
 
 void LevelManager::LoadLevelChallenge() {
-  const PlayerRecord& record = Record();
-  if (Analytics()) Analytics()->level_challenge_start(record.challengeLevel + 1, record.level + 1);
+  const PlayerRecord& record = game::Record();
+  if (game::Analytics()) game::Analytics()->level_challenge_start(record.challengeLevel + 1, record.level + 1);
   Load(challengeLevels, "challengeLevels", record.challengeLevel, false);
 }
 
 void LevelManager::LoadLevelSuperHard() {
-  if (Analytics()) Analytics()->level_start(Record().level + 1);
-  Load(superHardLevels, "superHardLevels", Record().superHardLevel, true);
+  if (game::Analytics()) game::Analytics()->level_start(game::Record().level + 1);
+  Load(superHardLevels, "superHardLevels", game::Record().superHardLevel, true);
 }
 
 void LevelManager::LoadForcedLevel() {
@@ -83,13 +82,13 @@ void LevelManager::LoadForcedLevel() {
   }
   // A level opened by name shows its trapped character whatever its list.
   isRescue = currentLevel->isRescue;
-  if (isRescue && GameScreen()) GameScreen()->SetupRescue();
+  if (isRescue && game::Screen()) game::Screen()->SetupRescue();
 }
 
 void LevelManager::Victory() {
-  PlayerRecord& record = Record();
+  PlayerRecord& record = game::Record();
   const int64_t seconds = int64_t(duration);
-  if (AnalyticsManager* analytics = Analytics()) {
+  if (AnalyticsManager* analytics = game::Analytics()) {
     if (record.isSuperHard) {
       analytics->checkpoint_superhard_end(record.superHardLevel + 1, record.level + 1, seconds, record.timeRetry, timeHit);
     } else if (record.isChallenge) {
@@ -101,7 +100,7 @@ void LevelManager::Victory() {
   }
   if (!record.isSuperHard && !record.isChallenge && record.cpEndLevel < record.level) {
     record.cpEndLevel = record.level;
-    if (Analytics()) Analytics()->checkpoint_end(record.cpEndLevel + 1);
+    if (game::Analytics()) game::Analytics()->checkpoint_end(record.cpEndLevel + 1);
   }
   record.timeRetry = 0;
   if (GameConfig::Exists() && !GameConfig::Ins().specialTargets.empty()) GameConfig::Ins().UpdateSpecialTargetData();
@@ -109,8 +108,8 @@ void LevelManager::Victory() {
   if (AdsManager* ads = AdsManager::Ins.get()) ++ads->winBeforeInter;
   outcome = LevelOutcome::Won;
   // A desktop game can be killed without the pause a phone gives: every level end is saved.
-  SaveRecord();
-  if (FormGame* form = GameScreen()) {
+  game::SaveRecord();
+  if (PlayScreen* form = game::Screen()) {
     if (record.isSuperHard) form->OpenPopupWinSuperHard();
     else form->OpenPopupWin();
   }
@@ -118,10 +117,10 @@ void LevelManager::Victory() {
 
 void LevelManager::Defeat() {
   if (countText) countText->gameObject().SetActive(false);
-  ChangeGameState(GameState::FINISH);
-  PlayerRecord& record = Record();
+  game::ChangeGameState(GameState::FINISH);
+  PlayerRecord& record = game::Record();
   AddSaturating(record.timeRetry, 1);
-  if (AnalyticsManager* analytics = Analytics(); analytics && !record.isSuperHard) {
+  if (AnalyticsManager* analytics = game::Analytics(); analytics && !record.isSuperHard) {
     if (record.isChallenge)
       analytics->level_challenge_end(record.challengeLevel + 1, int64_t(duration), record.level + 1, record.timeRetry, 0,
                                      ironLeft, timeHit);
@@ -129,17 +128,17 @@ void LevelManager::Defeat() {
       analytics->level_fail(record.level + 1, int64_t(duration), ironLeft);
   }
   outcome = LevelOutcome::Lost;
-  SaveRecord();
+  game::SaveRecord();
   bool loseOnce = GameConfig::Exists() && GameConfig::Ins().isLoseOnce;
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = !loseOnce;
-  if (FormGame* form = GameScreen()) {
+  if (PlayScreen* form = game::Screen()) {
     if (loseOnce) form->OpenPopupRestart();
     else form->OpenPopupLose();
   }
 }
 
 void LevelManager::CheckNextChallenge() {
-  PlayerRecord& record = Record();
+  PlayerRecord& record = game::Record();
   const int n = int(challengeLevels.size());
   if (n == 0 || int(record.playedChallengeLevels.size()) >= n) return;
   const int s = record.challengeLevel + 1;
@@ -155,7 +154,7 @@ void LevelManager::CheckNextChallenge() {
 }
 
 void LevelManager::UpdateKey() {
-  if (FormGame* form = GameScreen()) form->UpdateKey();
+  if (PlayScreen* form = game::Screen()) form->UpdateKey();
   else if (currentLevel) currentLevel->RescueAnim();
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {

@@ -1,7 +1,7 @@
 // The chosen skins applied to the pieces of a level.
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "puzzle/board_art.h"
-#include "puzzle/game_links.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
@@ -19,7 +19,7 @@ void Level::ChangeScrewType() {
 void Level::ChangeBoardType() {
   if (!GameConfig::Exists()) return;
   const GameConfig& config = GameConfig::Ins();
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   const bool special = record.isBackSpecial;
   const SkinLook& board = special ? SkinAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
                                   : SkinAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
@@ -34,7 +34,7 @@ void Level::ChangeBoardType() {
 void Level::ChangeBracketType() {
   if (!GameConfig::Exists()) return;
   const GameConfig& config = GameConfig::Ins();
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   const SkinLook& look = record.isBracketSpecial
                              ? SkinAt(config.bracketSpecialSkins, record.bracketCurrent, "bracketSpecialSkins")
                              : SkinAt(config.bracketNormalSkins, record.bracketCurrent, "bracketNormalSkins");

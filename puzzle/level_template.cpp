@@ -14,10 +14,10 @@
 #include "puzzle/range_check_iron.h"
 #include "puzzle/rescue_character.h"
 #include "puzzle/tutorial.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/engine.h"
-#include "runtime/ref.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -1,8 +1,8 @@
 // The caption panel of the first-level tutorial: "lift a screw" or "move it into a hole".
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -1,9 +1,9 @@
 #include "puzzle/range_check_iron.h"
 
-#include "puzzle/game_links.h"
+#include "game/game_context.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/physics_collider.h"
+#include "runtime/physics/physics_collider.h"
 
 namespace boltfall {
 
@@ -15,7 +15,7 @@ void RangeCheckIron::OnTriggerEnter2D(rt::Collider2D& other) {
 }
 
 void RangeCheckIron::Update() {
-  if (!isWin || !CanWin()) return;
+  if (!isWin || !game::CanWin()) return;
   isWin = false;
   if (LevelManager::Exists()) LevelManager::Ins().Victory();
 }

@@ -1,8 +1,8 @@
 // The counting trigger below the board: every plate entry counts, and when the level's number of
 // plates has passed, the win is handed to LevelManager as soon as the game screen allows it.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -8,9 +8,9 @@
 #include "puzzle/board_templates.h"
 #include "puzzle/level.h"
 #include "puzzle/rescue_key.h"
-#include "runtime/animation_player.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/anim/animation_player.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace boltfall {
 

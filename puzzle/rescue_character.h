@@ -2,7 +2,7 @@
 // them. The character has three animations: "happy", "happy_loop" and "sad_loop".
 #pragma once
 #include "puzzle/level_data.h"
-#include "runtime/game_object.h"
+#include "runtime/core/game_object.h"
 
 namespace boltfall {
 

@@ -1,9 +1,9 @@
 #include "puzzle/rescue_key.h"
 
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/physics_collider.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_collider.h"
 
 namespace boltfall {
 
@@ -12,7 +12,7 @@ void RescueKey::OnTriggerEnter2D(rt::Collider2D& other) {
   moving_ = true;
   rt::Ref<RescueKey> self = this;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Move(transform(), chain->transform().position(), kFlySeconds)
       .OnComplete([self] {
         if (!self) return;

@@ -1,9 +1,9 @@
 // Rescue levels: keys hanging on the trapped character's chains. A falling plate frees a key; it
 // flies to its chain, both vanish and the character reacts.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -1,12 +1,12 @@
 #include "puzzle/screw.h"
 
+#include "game/game_context.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -44,7 +44,7 @@ void Dress(Screw& screw, const T& type, rt::Color shaftColor, bool special) {
 
 void Screw::OnInit(Hole& owner) {
   hole = &owner;
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   if (!record.isChallenge && !record.isSuperHard) ChangeScrewType();
 }
 
@@ -60,19 +60,19 @@ void Screw::PullDown() {
 
 void Screw::PullUpSlowly() {
   if (spriteScrew) spriteScrew->sortingOrder = kLiftingOrder;
-  rt::TweenManager& tweens = engine().tweens();
+  rt::TweenManager& tweens = engine().system<rt::TweenManager>();
   tweens.LocalMove(*button, positionButton + kLift, kMoveSeconds);
   tweens.LocalMove(*imageScrewPins, kPinsLifted, kMoveSeconds);
   if (LevelManager::Exists()) ++LevelManager::Ins().timeHit;
-  if (!IsPauseGame()) {
-    PlayGameSound(SOUND_TYPE::SCREW_INSERT);
-    Vibrate();
+  if (!game::IsPauseGame()) {
+    game::Sound(SOUND_TYPE::SCREW_INSERT);
+    game::Vibrate();
   }
 }
 
 void Screw::PullDownSlowly() {
   if (spriteScrew) spriteScrew->sortingOrder = kLoweringOrder;
-  rt::TweenManager& tweens = engine().tweens();
+  rt::TweenManager& tweens = engine().system<rt::TweenManager>();
   tweens.LocalMove(*button, positionButton, kMoveSeconds).SetDelay(kLowerDelay);
   tweens.LocalMove(*imageScrewPins, {0, 0, 0}, kMoveSeconds).SetDelay(kLowerDelay);
 }
@@ -90,7 +90,7 @@ void Screw::StopFlashingScrew() {
 void Screw::ChangeScrewType() {
   if (!GamePlay::Exists()) return;
   const GamePlay& play = GamePlay::Ins();
-  const PlayerRecord& record = Record();
+  const PlayerRecord& record = game::Record();
   if (record.isScrewSpecial) {
     const auto& type = SkinAt(play.screwSpecicalTypes.screwSpecicalTypes, record.screwCurrent, "screwSpecicalTypes");
     Dress(*this, type, type.color, true);

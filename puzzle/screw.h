@@ -2,10 +2,10 @@
 // node is `button` (the moving head and shaft), so `positionButton`, a world position, is also its
 // local position under the pool root at the origin.
 #pragma once
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/transform.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/render/sprite_renderer.h"
 #include "services/pool_game_unit.h"
 
 namespace boltfall {

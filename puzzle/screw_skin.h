@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "runtime/core/math.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall {
 

@@ -5,11 +5,11 @@
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
-#include "puzzle/rescue_key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/rescue_key.h"
 #include "puzzle/screw_skin.h"
-#include "runtime/ui_event_system.h"
+#include "runtime/ui/ui_event_system.h"
 
 namespace boltfall {
 
@@ -67,7 +67,7 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
   if (!hole) return std::nullopt;
   const rt::Vec2 screen = engine.camera().WorldToScreenPoint(hole->transform().position());
   // Like a player, wait while the screen takes taps there (a fade, a popup).
-  if (engine.ui().Raycast(screen)) return std::nullopt;
+  if (engine.system<rt::UiEventSystem>().Raycast(screen)) return std::nullopt;
   if (!lifted_) {
     lifted_ = true;
     wait_ = kLiftFrames;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -1,21 +1,19 @@
 #include "puzzle/tutorial.h"
 
+#include "game/game_context.h"
 #include "puzzle/flinker.h"
-#include "puzzle/game_links.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
 #include "puzzle/popup_tutorial.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "screens/form_game.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
 void Tutorial::Start() {
-  if (FormGame* form = GameScreen()) {
-    form->OpenPopupTutorial();
-    popupTutorial = form->popupTutorial;
+  if (PlayScreen* form = game::Screen()) {
+    if (rt::GameObject* popup = form->OpenTutorialPopup()) popupTutorial = popup->GetComponent<PopupTutorial>();
   }
   isPullUp = true;
   Hole* hole = FindHoleHasScrew();

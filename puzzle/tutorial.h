@@ -2,10 +2,10 @@
 // points at the first empty hole, ringed; a screw put back brings the first step again. The first
 // completed move ends it.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "meta/game_const.h"
-#include "runtime/json_read.h"
-#include "runtime/platform_services.h"
-#include "runtime/prefs.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/prefs.h"
+#include "save/game_const.h"
 
 namespace boltfall {
 

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

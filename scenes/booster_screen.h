@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "boosters/hint_pictures.h"
-#include "runtime/engine.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/form_game.h"
 
 namespace boltfall {

@@ -3,11 +3,11 @@
 // medium-rectangle ad, so they sit above its slot.
 #include <cmath>
 
-#include "runtime/art_image.h"
-#include "runtime/ui_rect_transform.h"
+#include "game/game_context.h"
+#include "runtime/render/art_image.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "scenes/game_screen.h"
 #include "screens/popup_effect.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit.h"
 
 namespace boltfall {
@@ -281,7 +281,7 @@ void BuildGiftPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
   OnClick(claim, *gift, [](PopupGiftInter& g) { g.Claim(); });
   kit::ButtonParts close = kit::AddCloseButton(engine, *popup.panel);
   OnClick(close, *gift, [](PopupGiftInter& g) {
-    screen::Click();
+    game::Click();
     g.Close();
   });
   popup.root->SetActive(false);

@@ -4,23 +4,24 @@
 #include <stdexcept>
 
 #include "boosters/drill_templates.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
+#include "game/game_state.h"
 #include "puzzle/board_art.h"
 #include "puzzle/board_layers.h"
 #include "puzzle/board_skins.h"
 #include "puzzle/cam_control.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level_template.h"
-#include "puzzle/game_links.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/art_image.h"
-#include "runtime/particle_effect.h"
-#include "runtime/physics_world.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/ui_canvas.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_rect_transform.h"
-#include "runtime/ui_text.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/particle_effect.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/ui/ui_canvas.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "runtime/ui/ui_text.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
 #include "scenes/booster_screen.h"
@@ -28,7 +29,6 @@
 #include "scenes/loading_scene.h"
 #include "scenes/meta_popups.h"
 #include "screens/form_game.h"
-#include "screens/game_state.h"
 #include "screens/ui_manager.h"
 #include "services/pool_controler.h"
 
@@ -174,7 +174,7 @@ rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {
 
 void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const LevelLibrary& library) {
   AddManagers(engine, {settings.catalogueFile});
-  ApplyBoardPhysics(engine.physics());
+  ApplyBoardPhysics(engine.system<rt::PhysicsWorld>());
   engine.camera().backgroundColor = kSkyBottom;
   engine.camera().position = {0, 0, -10};
 

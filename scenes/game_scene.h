@@ -5,7 +5,7 @@
 #include <string>
 
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

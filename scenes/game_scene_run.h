@@ -6,7 +6,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -1,7 +1,7 @@
 #include "scenes/game_screen.h"
 
-#include "runtime/ui_canvas.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_canvas.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
 #include "screens/inter_reward.h"
 #include "screens/ui_kit.h"

@@ -3,9 +3,9 @@
 // wired into FormGame. Other parts' popups and the booster components attach to the slots and
 // objects this returns.
 #pragma once
-#include "runtime/engine.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 #include "screens/form_game.h"
 
 namespace boltfall {

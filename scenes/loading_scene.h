@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "save/record_bounds.h"
 
 namespace boltfall {

@@ -2,8 +2,9 @@
 // warning and the testers' panel (the shop and the super-hard popups have their own files).
 #include "scenes/meta_popups.h"
 
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "meta/cheat_panel.h"
-#include "meta/game_config.h"
 #include "meta/level_preview.h"
 #include "meta/popup_challenge.h"
 #include "meta/popup_claim_prize.h"
@@ -12,9 +13,8 @@
 #include "meta/popup_rating.h"
 #include "meta/popup_setting.h"
 #include "meta/popup_warning.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/popup_effect.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall {
@@ -210,7 +210,7 @@ void BuildSettingPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canva
   kit::ButtonParts consent = kit::AddButton(engine, panel, "PrivacyBtn", ButtonStyle::Secondary, "PRIVACY OPTIONS",
                                             kit::kBottom, {0, 150}, {600, 120});
   OnClick(consent, *setting, [](PopupSetting& s) {
-    screen::Click();
+    game::Click();
     s.OpenConsentForm();
   });
   setting->consentFormGO = consent.go;
@@ -302,7 +302,7 @@ void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas,
                                               {0, 0.5f}, {90, 300}, 110, "TEST");
   rt::Ref<FormGame> formRef = &form;
   OnClick(open, *cheat, [formRef](CheatPanel& c) {
-    screen::Click();
+    game::Click();
     if (formRef) formRef->PauseGame();
     c.Show();
   });

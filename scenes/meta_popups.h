@@ -8,8 +8,8 @@
 
 #include "meta/popup_rating_settings.h"
 #include "puzzle/level_data.h"
-#include "runtime/engine.h"
-#include "runtime/game_object.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
 #include "screens/form_game.h"
 #include "screens/ui_kit.h"
 

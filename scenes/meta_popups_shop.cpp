@@ -2,18 +2,18 @@
 // cards (masked viewports that page by arrows, dots and drags), and the card slots.
 #include <string>
 
+#include "game/game_context.h"
 #include "meta/popup_shop.h"
 #include "meta/shop_card.h"
 #include "meta/shop_page.h"
 #include "meta/shop_special_card.h"
 #include "meta/shop_tab.h"
 #include "meta/swipe_controller.h"
-#include "runtime/art_image.h"
-#include "runtime/ui_drag.h"
-#include "runtime/ui_rect_mask.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/render/art_image.h"
+#include "runtime/ui/ui_drag.h"
+#include "runtime/ui/ui_rect_mask.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "scenes/meta_popups.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall::metascene {

@@ -2,7 +2,7 @@
 #include "meta/popup_super_hard.h"
 #include "meta/popup_win_super_hard.h"
 #include "meta/super_hard_card.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "scenes/meta_popups.h"
 #include "screens/ui_kit_art.h"
 

@@ -1,10 +1,10 @@
 #include "scenes/register_scenes.h"
 
+#include "game/game_state.h"
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
-#include "screens/game_state.h"
 #include "scenes/showcase.h"
 
 namespace boltfall {

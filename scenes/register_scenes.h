@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

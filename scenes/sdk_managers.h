@@ -4,7 +4,7 @@
 #pragma once
 #include <filesystem>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 namespace boltfall {
 

@@ -1,14 +1,14 @@
 #include "scenes/showcase.h"
 
-#include "runtime/art_image.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
-#include "runtime/physics_world.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/ui_canvas.h"
-#include "runtime/ui_rect_transform.h"
-#include "runtime/ui_text.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/ui/ui_canvas.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "runtime/ui/ui_text.h"
 
 namespace boltfall {
 
@@ -100,7 +100,7 @@ void AddLabel(rt::Engine& engine, rt::Transform* canvas, const char* text, float
 void BuildShowcase(rt::Engine& engine) {
   engine.camera().position = {0, 0, -10};
   engine.camera().orthographicSize = 5;
-  engine.physics().SetLayerCollisionMask(kPlateLayer, 0);
+  engine.system<rt::PhysicsWorld>().SetLayerCollisionMask(kPlateLayer, 0);
 
   SpriteObject(engine, "Board", BoardSprite(), {0, 0.4f}, 0);
 

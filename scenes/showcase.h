@@ -1,6 +1,6 @@
 // A scene that exercises the runtime on its own: sprites, text, a hinged plate and a falling body.
 #pragma once
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 

@@ -1,7 +1,7 @@
 // What the game screen asks of each of its three booster buttons (drill, remover, hint); the
 // booster components derive from it. Empty slots are skipped.
 #pragma once
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

@@ -3,17 +3,18 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
+#include "game/sound_manager.h"
 #include "puzzle/cam_control.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
-#include "screens/screen_calls.h"
-#include "services/sound_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "screens/ui_manager.h"
 
 namespace boltfall {
 
@@ -33,11 +34,11 @@ void ShowPopup(const rt::Ref<ScreenPopup>& popup) {
 }
 
 void Offer(const char* placement) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer(placement);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer(placement);
 }
 
 void Press(const char* button) {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press(button);
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press(button);
 }
 
 template <class F>
@@ -54,7 +55,7 @@ bool NetworkReachable(rt::Engine& engine) {
 }  // namespace
 
 void FormGame::Start() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (record.isChallenge) SetupChallengeLevel();
   else if (record.isSuperHard) SetupSuperHardLevel();
   else SetupNormalLevel();
@@ -76,7 +77,7 @@ void FormGame::ResumeGame() {
   resumeGates_.Kill();
   rt::Ref<FormGame> self = this;
   resumeGates_ = engine()
-                     .tweens()
+                     .system<rt::TweenManager>()
                      .DelayedCall(kResumeGateDelay,
                                   [self] {
                                     if (!self) return;
@@ -109,12 +110,12 @@ void FormGame::UpdateBoosterHint() {
 
 void FormGame::CountCoin(float seconds) {
   if (popupShop) popupShop->UpdateCoin();
-  int to = screen::Record().coin;
+  int to = game::Record().coin;
   rt::Ref<rt::Text> text = coinText;
   // A new count starts from the last target, not from the number on screen.
   coinTween_.Kill();
   coinTween_ = engine()
-                   .tweens()
+                   .system<rt::TweenManager>()
                    .ValueInt(currentCoin, to, seconds,
                              [text](int v) {
                                if (text) text->text = std::to_string(v);
@@ -127,7 +128,7 @@ void FormGame::UpdateCoin() { CountCoin(kCoinCountSeconds); }
 void FormGame::UpdateCoinQuick() { CountCoin(kCoinCountQuickSeconds); }
 
 void FormGame::CheckShopNoti() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   auto any = [](const std::vector<bool>& list) {
     for (bool b : list)
       if (b) return true;
@@ -142,7 +143,7 @@ void FormGame::CheckSuperHardNoti() {
     Show(superHardNoti, false);
     return;
   }
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   size_t reached = 0;
   for (const SuperHardCardData& card : GameConfig::Ins().superHardScript.allSuperHardCards)
     if (card.levelUnlock - 1 <= record.level) ++reached;
@@ -168,21 +169,21 @@ void FormGame::UpdateKey() {
 
 void FormGame::StartTutDrill() {
   spdlog::info("Tut Drill");
-  screen::BlockInput();
+  game::BlockInput();
   if (gamePlay) gamePlay->blockPlay = true;
   DisableButtons();
   if (boosterDrill) boosterDrill->StartTut();
 }
 
 void FormGame::StartTutScrew() {
-  screen::BlockInput();
+  game::BlockInput();
   if (gamePlay) gamePlay->blockPlay = true;
   DisableButtons();
   if (boosterScrew) boosterScrew->StartTut();
 }
 
 void FormGame::SetupNormalLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   // A level run (a level chosen on the command line) names the level it plays.
   const bool forced = LevelManager::Exists() && LevelManager::Ins().forcedLevel;
   const int shown = forced ? LevelManager::Ins().forcedLevel->index : record.level;
@@ -205,7 +206,7 @@ void FormGame::SetupNormalLevel() {
 }
 
 void FormGame::SetupChallengeLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (levelText) levelText->text = "CHALLENGE";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
@@ -219,7 +220,7 @@ void FormGame::SetupChallengeLevel() {
 }
 
 void FormGame::SetupSuperHardLevel() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (levelText) levelText->text = "SUPER HARD";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
@@ -244,7 +245,7 @@ void FormGame::SetupSuperHardLevel() {
 }
 
 void FormGame::CheckBoosterShow() {
-  int level = screen::Record().level;
+  int level = game::Record().level;
   if (level <= 0) {
     ShowComponent(boosterScrew, false);
     ShowComponent(boosterDrill, false);
@@ -254,7 +255,7 @@ void FormGame::CheckBoosterShow() {
 }
 
 void FormGame::CheckPopupChallenge() {
-  int level = screen::Record().level;
+  int level = game::Record().level;
   if (level == 3) {
     StartTutScrew();
   } else if (level == 1) {
@@ -271,78 +272,78 @@ void FormGame::CheckPopupChallenge() {
 void FormGame::OpenPopupPhaseDrill() {
   PauseGame();
   ShowPopup(popupPhaseDrill);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupDrill() {
   Offer("booster_drill");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupDrill);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupPhaseScrew() {
   PauseGame();
   ShowPopup(popupPhaseScrew);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupScrew() {
   Offer("booster_screw");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupScrew);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupShowHint() {
   PauseGame();
   ShowPopup(popupShowHint);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupHint() {
   Offer("booster_hint");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   ShowPopup(popupHint);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupLose() {
   Offer("revive_drill");
   Offer("revive_screw");
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   if (popupLose) Show(popupLose->popupGO ? popupLose->popupGO : rt::Ref<rt::GameObject>(&popupLose->gameObject()), true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupRestart() {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
-  screen::BannerToMrec();
-  screen::BlockInput();
+  game::BannerToMrec();
+  game::BlockInput();
   ShowComponent(popupRestart, true);
-  screen::UnblockInput();
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::UnblockInput();
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupShop() {
   PauseGame();
   Show(backgroundCv, false);
   ShowPopup(popupShop);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
   Press("open_shop");
 }
 
 void FormGame::OpenPopupSetting() {
   PauseGame();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   // The settings popup's Show sets its three switches from the record.
   ShowPopup(popupSetting);
   Press("open_pop_setting");
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupRating() {
@@ -352,53 +353,60 @@ void FormGame::OpenPopupRating() {
 
 void FormGame::OpenPopupInternet() {
   ShowPopup(popupNoInternet);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
+}
+
+FormGame* FormGame::Ins() { return UIManager::Exists() ? UIManager::Ins().formGame.get() : nullptr; }
+
+rt::GameObject* FormGame::OpenTutorialPopup() {
+  OpenPopupTutorial();
+  return popupTutorial ? &popupTutorial->gameObject() : nullptr;
 }
 
 void FormGame::OpenPopupTutorial() {
   if (popupTutorial && popupTutorial->popupGO) popupTutorial->popupGO->SetActive(true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupGiftInter() {
-  screen::BannerToMrec();
+  game::BannerToMrec();
   if (popupGiftInter) Show(popupGiftInter->popupGO, true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupSuperHard() {
   PauseGame();
   ShowPopup(popupSuperHard);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupClaimPrize() {
   ShowPopup(popupClaimPrize);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenPopupProgress() {
   // The progress popup reloads the game when it is done; without one the game goes on at once.
   if (popupProgress) popupProgress->Show();
-  else screen::ReloadGame();
+  else game::ReloadGame();
 }
 
 void FormGame::OpenPopupChallenge() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   size_t challengeCount = LevelManager::Exists() ? LevelManager::Ins().challengeLevels.size() : 0;
   if (record.challengeLevelShown >= record.level || record.playedChallengeLevels.size() == challengeCount) return;
   record.challengeLevelShown = record.level;
   ShowPopup(popupChallenge);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::OpenBackground() {
   Show(backgroundCv, true);
-  screen::Sound(SOUND_TYPE::POPUP_CLICK);
+  game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
 void FormGame::Later(float seconds, std::function<void()> fn) {
-  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+  engine().system<rt::TweenManager>().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_text.h"
+#include "game/play_screen.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/booster_slot.h"
 #include "screens/inter_reward.h"
 #include "screens/popup_gift_inter.h"
@@ -26,8 +27,11 @@ class GamePlay;
 class PopupTutorial;
 class CamControl;
 
-class FormGame : public rt::Component {
+class FormGame : public rt::Component, public PlayScreen {
  public:
+  // The game screen of the loaded scene (the UIManager's), or null.
+  static FormGame* Ins();
+
   // Seconds after ResumeGame before a win or a defeat may be declared again.
   static constexpr float kResumeGateDelay = 0.5f;
   static constexpr float kCoinCountSeconds = 1;        // UpdateCoin
@@ -61,8 +65,6 @@ class FormGame : public rt::Component {
   rt::Ref<ScreenPopup> popupNoInternet, popupChallenge, popupRating, popupSuperHard, popupWinSuperHard;
   rt::Ref<ScreenPopup> popupProgress, popupClaimPrize;
   rt::Ref<BoosterSlot> boosterDrill, boosterScrew, boosterHint;
-  bool canLose = true;
-  bool canWin = true;
   rt::Ref<rt::GameObject> shopNoti, shopBtn;
   std::vector<rt::Ref<rt::GameObject>> winEffects;
   rt::Ref<rt::GameObject> skipBtn;
@@ -77,7 +79,6 @@ class FormGame : public rt::Component {
   int currentSuperHardTime = 0;
   bool isRevive = false;
   rt::Ref<rt::GameObject> normalBottom, restartBtn;
-  bool isPauseGame = false;
   rt::Ref<InterReward> interReward;
   std::vector<rt::Ref<rt::GameObject>> tutHideBtns;
 
@@ -85,9 +86,9 @@ class FormGame : public rt::Component {
   void Start() override;
 
   // Board moves refused, the defeat countdown paused, no win or defeat declared.
-  void PauseGame();
+  void PauseGame() override;
   // Board moves allowed at once; the countdown and the win and defeat gates 0.5 s later.
-  void ResumeGame();
+  void ResumeGame() override;
   void DisableButtons();
   void EnableButtons();
   void UpdateBoosterDrill();
@@ -100,9 +101,9 @@ class FormGame : public rt::Component {
   void CheckSuperHardNoti();
   void Comfirm();
   // The rescue layout of the level area and the wider camera.
-  void SetupRescue();
+  void SetupRescue() override;
   // A rescue key reached its chain: the character's next animation step.
-  void UpdateKey();
+  void UpdateKey() override;
   void StartTutDrill();
   void StartTutScrew();
 
@@ -122,13 +123,14 @@ class FormGame : public rt::Component {
   void OpenPopupScrew();
   void OpenPopupShowHint();
   void OpenPopupHint();
-  void OpenPopupLose();
-  void OpenPopupRestart();
+  void OpenPopupLose() override;
+  void OpenPopupRestart() override;
   void OpenPopupShop();
   void OpenPopupSetting();
   void OpenPopupRating();
   void OpenPopupInternet();
   void OpenPopupTutorial();
+  rt::GameObject* OpenTutorialPopup() override;
   void OpenPopupGiftInter();
   void OpenPopupSuperHard();
   void OpenPopupClaimPrize();
@@ -137,8 +139,8 @@ class FormGame : public rt::Component {
   void OpenBackground();
 
   // Level exits and super-hard controls (level_exits.cpp).
-  void OpenPopupWin();
-  void OpenPopupWinSuperHard();
+  void OpenPopupWin() override;
+  void OpenPopupWinSuperHard() override;
   void Restart();
   void Skip();
   void BackNormal();

@@ -1,7 +1,7 @@
 #include "screens/form_loading.h"
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "screens/ui_manager.h"
 
 namespace boltfall {
@@ -9,7 +9,7 @@ namespace boltfall {
 void FormLoading::Start() {
   rt::Ref<rt::Transform> fill = fillImage;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Value(0, 1, loadDuration,
              [fill](float v) {
                if (fill) fill->localScale = {v, 1, 1};

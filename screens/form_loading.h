@@ -1,10 +1,10 @@
 // The loading screen: a bar that fills over loadDuration, then the game scene is opened. The bar
 // only marks time; nothing waits on it.
 #pragma once
-#include "runtime/animation_curve.h"
-#include "runtime/component.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/anim/animation_curve.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 
 namespace boltfall {
 

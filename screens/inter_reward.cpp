@@ -1,8 +1,8 @@
 #include "screens/inter_reward.h"
 
-#include "runtime/engine.h"
-#include "runtime/game_object.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
 
 namespace boltfall {
 
@@ -29,13 +29,13 @@ void InterReward::StartFlyReward(rt::RectTransform& destination, std::function<v
   rt::Ref<InterReward> self = this;
   rt::Ref<rt::RectTransform> target = &destination;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Scale(*rewardTf, kPopScale, kPopSeconds)
       .SetEase(rt::Ease::OutBack)
       .OnComplete([self, target, afterReward = std::move(afterReward)] {
         if (!self || !self->rewardTf) return;
         rt::Vec3 to = target ? self->OffsetTowards(*target) : rt::Vec3{};
-        rt::TweenManager& tweens = self->engine().tweens();
+        rt::TweenManager& tweens = self->engine().system<rt::TweenManager>();
         tweens.Scale(*self->rewardTf, 0.f, kFlySeconds).SetEase(rt::Ease::Linear);
         tweens.LocalMove(*self->rewardTf, to, kFlySeconds)
             .SetEase(rt::Ease::InOutBack)

@@ -3,10 +3,10 @@
 #pragma once
 #include <functional>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
 

@@ -4,23 +4,23 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/analytics_manager.h"
+#include "game/game_context.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
 namespace {
 
 void SuperHardEvent(const char* what) {
-  if (AnalyticsManager* analytics = screen::Analytics())
-    analytics->booster_superhard(what, screen::Record().superHardLevel + 1);
+  if (AnalyticsManager* analytics = game::Analytics())
+    analytics->booster_superhard(what, game::Record().superHardLevel + 1);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ int FormGame::SuperHardTimeLimit() const {
 
 void FormGame::FlyGift(std::function<void()> afterCoins) {
   auto pay = [afterCoins = std::move(afterCoins)] {
-    AddSaturating(screen::Record().coin, screen::kGiftCoins);
+    AddSaturating(game::Record().coin, game::kGiftCoins);
     if (afterCoins) afterCoins();
   };
   if (!interReward || !coinText) {
@@ -47,17 +47,17 @@ void FormGame::FlyGift(std::function<void()> afterCoins) {
 }
 
 void FormGame::OpenPopupWin() {
-  screen::BlockInput();
+  game::BlockInput();
   int effect = winEffects.empty() ? -1 : engine().services().random->Range(0, int(winEffects.size()));
   rt::Ref<FormGame> self = this;
   Later(kWinEffectDelay, [self, effect] {
     if (!self) return;
-    screen::Sound(SOUND_TYPE::GAME_WIN);
+    game::Sound(SOUND_TYPE::GAME_WIN);
     if (effect >= 0 && self->winEffects[size_t(effect)]) self->winEffects[size_t(effect)]->SetActive(true);
     self->Later(kWinInterDelay, [self] {
-      screen::ShowInterstitialWin("win_level", [self] {
+      game::ShowInterstitialWin("win_level", [self] {
         if (!self) return;
-        if (!screen::TakeGift()) {
+        if (!game::TakeGift()) {
           self->WinPopupShown();
           return;
         }
@@ -76,8 +76,8 @@ void FormGame::OpenPopupWin() {
 void FormGame::WinPopupShown() {
   if (backgroundCv) backgroundCv->SetActive(false);
   if (popupWin) popupWin->gameObject().SetActive(true);
-  screen::BannerToMrec();
-  screen::UnblockInput();
+  game::BannerToMrec();
+  game::UnblockInput();
 }
 
 void FormGame::OpenPopupWinSuperHard() {
@@ -86,68 +86,68 @@ void FormGame::OpenPopupWinSuperHard() {
   int left = currentSuperHardTime;
   superHardCountTween.Kill();
   superHardCountTween = rt::Tween();
-  screen::BannerToMrec();
+  game::BannerToMrec();
   currentSuperHardTime = superHardLimit_ - left + (isRevive ? kSuperHardReviveSeconds : 0);
   if (popupWinSuperHard) popupWinSuperHard->Show();
-  screen::Sound(SOUND_TYPE::GAME_WIN);
+  game::Sound(SOUND_TYPE::GAME_WIN);
 }
 
 void FormGame::Restart() {
   PauseGame();
-  screen::BlockInput();
-  screen::Click();
-  screen::CountLoss();
+  game::BlockInput();
+  game::Click();
+  game::CountLoss();
   rt::Ref<FormGame> self = this;
-  screen::ShowInterstitial("try_again", [self] {
-    if (!self || !screen::TakeGift()) {
-      screen::ReloadGame();
+  game::ShowInterstitial("try_again", [self] {
+    if (!self || !game::TakeGift()) {
+      game::ReloadGame();
       return;
     }
     self->FlyGift([self] {
       if (!self) return;
       self->UpdateCoinQuick();
-      self->Later(kExitGiftReloadDelay, screen::ReloadGame);
+      self->Later(kExitGiftReloadDelay, game::ReloadGame);
     });
   });
 }
 
 void FormGame::Skip() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   if (record.isSuperHard) {
     record.isSuperHard = false;
-    screen::ReloadGame();
+    game::ReloadGame();
     return;
   }
   PauseGame();
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   record.isChallenge = false;
   if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
   rt::Ref<FormGame> self = this;
-  screen::ShowInterstitial("skip_challenge", [self] {
-    if (!self || !screen::TakeGift()) {
-      screen::ReloadGame();
+  game::ShowInterstitial("skip_challenge", [self] {
+    if (!self || !game::TakeGift()) {
+      game::ReloadGame();
       return;
     }
     self->FlyGift([self] {
-      if (self) self->Later(kSkipGiftReloadDelay, screen::ReloadGame);
+      if (self) self->Later(kSkipGiftReloadDelay, game::ReloadGame);
     });
   });
 }
 
 void FormGame::BackNormal() {
   PauseGame();
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   rt::Ref<FormGame> self = this;
-  screen::ShowInterstitial("back_normal_game", [self] {
+  game::ShowInterstitial("back_normal_game", [self] {
     if (!self) return;
     auto leave = [self] {
       if (!self) return;
-      screen::Record().isSuperHard = false;
-      self->Later(kBackNormalReloadDelay, screen::ReloadGame);
+      game::Record().isSuperHard = false;
+      self->Later(kBackNormalReloadDelay, game::ReloadGame);
     };
-    if (!screen::TakeGift()) {
+    if (!game::TakeGift()) {
       leave();
       return;
     }
@@ -159,8 +159,8 @@ void FormGame::BackNormal() {
 }
 
 void FormGame::PlaySuperHard() {
-  screen::Record().isSuperHard = true;
-  screen::ReloadGame();
+  game::Record().isSuperHard = true;
+  game::ReloadGame();
 }
 
 void FormGame::StartSuperHardTimer(int seconds) {
@@ -169,7 +169,7 @@ void FormGame::StartSuperHardTimer(int seconds) {
   if (superHardCountText) superHardCountText->text = ConvertTimeToString(seconds);
   superHardCountTween.Kill();
   superHardCountTween = engine()
-                            .tweens()
+                            .system<rt::TweenManager>()
                             .ValueInt(seconds, 0, float(seconds),
                                       [self](int v) {
                                         if (!self) return;
@@ -180,7 +180,7 @@ void FormGame::StartSuperHardTimer(int seconds) {
                             .SetEase(rt::Ease::Linear)
                             .SetTarget(gameObject())
                             .OnComplete([] {
-                              if (screen::Record().isSuperHard && LevelManager::Exists()) LevelManager::Ins().Defeat();
+                              if (game::Record().isSuperHard && LevelManager::Exists()) LevelManager::Ins().Defeat();
                             });
 }
 
@@ -191,17 +191,17 @@ void FormGame::ReviveSuperHard() {
 
 void FormGame::RewardReplay() {
   PauseGame();
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   rt::Ref<FormGame> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       "super_hard_replay",
       [] {
         SuperHardEvent("replay");
-        screen::ReloadGame();
+        game::ReloadGame();
       },
       [self] {
-        screen::UnblockInput();
+        game::UnblockInput();
         if (self) self->ResumeGame();
       });
 }
@@ -210,11 +210,11 @@ void FormGame::SuperHardHint() {
   PauseGame();
   if (isSuperHardHint) {
     OpenPopupShowHint();
-    screen::Click();
+    game::Click();
     return;
   }
   rt::Ref<FormGame> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       "super_hard_hint",
       [self] {
         SuperHardEvent("hint");
@@ -222,7 +222,7 @@ void FormGame::SuperHardHint() {
         if (self->superHardHintAds) self->superHardHintAds->SetActive(false);
         self->isSuperHardHint = true;
         self->OpenPopupShowHint();
-        screen::Click();
+        game::Click();
       },
       [self] {
         if (self) self->ResumeGame();
@@ -231,7 +231,7 @@ void FormGame::SuperHardHint() {
 
 void FormGame::SuperHardScrew() {
   rt::Ref<FormGame> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       "super_hard_screw",
       [self] {
         SuperHardEvent("screw");
@@ -247,7 +247,7 @@ void FormGame::SuperHardScrew() {
         self->PauseGame();
         if (LevelManager::Exists() && LevelManager::Ins().currentLevel)
           LevelManager::Ins().currentLevel->FlashingAllScrew();
-        screen::Click();
+        game::Click();
       },
       nullptr);
 }

@@ -1,14 +1,14 @@
 #include "screens/popup_effect.h"
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
 void PopupEffect::OnEnable() {
   if (!popupTf) return;
   popupTf->localScale = {kStartScale, kStartScale, kStartScale};
-  engine().tweens().Scale(*popupTf, sizeScale, kDuration).SetEase(rt::Ease::OutBack);
+  engine().system<rt::TweenManager>().Scale(*popupTf, sizeScale, kDuration).SetEase(rt::Ease::OutBack);
 }
 
 }  // namespace boltfall

@@ -1,9 +1,9 @@
 // The pop-in of a popup: whenever its object becomes active, the panel grows from 0.7 of its
 // size to sizeScale with a slight overshoot.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 
 namespace boltfall {
 

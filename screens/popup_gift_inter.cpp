@@ -1,23 +1,23 @@
 #include "screens/popup_gift_inter.h"
 
 #include "analytics/analytics_manager.h"
+#include "game/game_context.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
 void PopupGiftInter::Claim() {
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->coins_earn("gift_inter", screen::kGiftCoins);
-  AddSaturating(screen::Record().coin, screen::kGiftCoins);
-  if (FormGame* form = screen::Form()) form->UpdateCoin();
-  screen::Click();
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("claim_inter_gift");
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->coins_earn("gift_inter", game::kGiftCoins);
+  AddSaturating(game::Record().coin, game::kGiftCoins);
+  if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
+  game::Click();
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press("claim_inter_gift");
   Close();
 }
 
 void PopupGiftInter::Close() {
-  screen::MrecToBanner();
-  if (FormGame* form = screen::Form()) form->CheckPopupChallenge();
+  game::MrecToBanner();
+  if (FormGame* form = FormGame::Ins()) form->CheckPopupChallenge();
   if (popupGO) popupGO->SetActive(false);
 }
 

@@ -1,8 +1,8 @@
 // The interstitial gift popup: a present of 5 coins to claim, or to close.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

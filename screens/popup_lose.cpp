@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
+#include "game/game_manager.h"
 #include "puzzle/game_play.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "screens/form_game.h"
-#include "screens/game_manager.h"
-#include "screens/screen_calls.h"
 
 namespace boltfall {
 
@@ -38,7 +38,7 @@ void BackToPlay() {
 }  // namespace
 
 void PopupLose::OnEnable() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   bool superHard = record.isSuperHard, challenge = !superHard && record.isChallenge, normal = !superHard && !challenge;
   Show(drillBtn, normal);
   Show(screwBtn, normal);
@@ -52,7 +52,7 @@ void PopupLose::OnEnable() {
   runHeart.Kill();
   HeartStep(1);
   runHeart = engine()
-                 .tweens()
+                 .system<rt::TweenManager>()
                  .Value(1, 0, kHeartSeconds,
                         [self](float v) {
                           if (self) self->HeartStep(v);
@@ -76,33 +76,33 @@ void PopupLose::BreakHeart() {
 }
 
 void PopupLose::Revive(const char* placement, std::function<void()> onReward) {
-  screen::BlockInput();
+  game::BlockInput();
   runHeart.Pause();
-  screen::Click();
+  game::Click();
   rt::Ref<PopupLose> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       placement,
       [self, onReward = std::move(onReward)] {
         if (!self) return;
-        screen::UnblockInput();
+        game::UnblockInput();
         onReward();
       },
       [self] {
         if (self) self->runHeart.Play();
-        screen::UnblockInput();
+        game::UnblockInput();
       });
 }
 
 void PopupLose::ArmBooster(bool drill) {
   if (LevelManager::Exists()) {
-    if (GamePlay* play = screen::Form() ? screen::Form()->gamePlay.get() : nullptr) {
+    if (GamePlay* play = FormGame::Ins() ? FormGame::Ins()->gamePlay.get() : nullptr) {
       play->isDrillHole = drill;
       play->isDeleteScrew = !drill;
     }
   }
   BackToPlay();
   if (LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
-  FormGame* form = screen::Form();
+  FormGame* form = FormGame::Ins();
   if (form) {
     form->DisableButtons();
     if (drill) form->OpenPopupPhaseDrill();
@@ -118,8 +118,8 @@ void PopupLose::ArmBooster(bool drill) {
 void PopupLose::ReviveDrill() {
   rt::Ref<PopupLose> self = this;
   Revive("revive_drill", [self] {
-    if (AnalyticsManager* analytics = screen::Analytics()) {
-      analytics->booster_spend("drill", screen::Record().level + 1);
+    if (AnalyticsManager* analytics = game::Analytics()) {
+      analytics->booster_spend("drill", game::Record().level + 1);
       analytics->button_press("revive_drill");
     }
     if (self) self->ArmBooster(true);
@@ -129,8 +129,8 @@ void PopupLose::ReviveDrill() {
 void PopupLose::ReviveScrew() {
   rt::Ref<PopupLose> self = this;
   Revive("revive_screw", [self] {
-    if (AnalyticsManager* analytics = screen::Analytics()) {
-      analytics->booster_spend("screw", screen::Record().level + 1);
+    if (AnalyticsManager* analytics = game::Analytics()) {
+      analytics->booster_spend("screw", game::Record().level + 1);
       analytics->button_press("revive_screw");
     }
     if (self) self->ArmBooster(false);
@@ -140,9 +140,9 @@ void PopupLose::ReviveScrew() {
 void PopupLose::ReviveTime() {
   rt::Ref<PopupLose> self = this;
   Revive("revive_time", [self] {
-    if (AnalyticsManager* analytics = screen::Analytics())
-      analytics->booster_superhard("revive", screen::Record().superHardLevel + 1);
-    FormGame* form = screen::Form();
+    if (AnalyticsManager* analytics = game::Analytics())
+      analytics->booster_superhard("revive", game::Record().superHardLevel + 1);
+    FormGame* form = FormGame::Ins();
     if (form) form->ResumeGame();
     BackToPlay();
     if (form) form->ReviveSuperHard();
@@ -152,34 +152,34 @@ void PopupLose::ReviveTime() {
 
 void PopupLose::TryAgain() {
   runHeart.Pause();
-  screen::BlockInput();
-  screen::Click();
-  if (AnalyticsManager* analytics = screen::Analytics()) analytics->button_press("lose_try_again");
+  game::BlockInput();
+  game::Click();
+  if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press("lose_try_again");
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
-  screen::CountLoss();
+  game::CountLoss();
   rt::Ref<PopupLose> self = this;
-  screen::ShowInterstitial("lose_try_again", [self] {
-    if (!screen::TakeGift()) {
-      screen::ReloadGame();
+  game::ShowInterstitial("lose_try_again", [self] {
+    if (!game::TakeGift()) {
+      game::ReloadGame();
       return;
     }
-    FormGame* form = screen::Form();
+    FormGame* form = FormGame::Ins();
     if (!form) {
-      AddSaturating(screen::Record().coin, screen::kGiftCoins);
-      screen::ReloadGame();
+      AddSaturating(game::Record().coin, game::kGiftCoins);
+      game::ReloadGame();
       return;
     }
     form->FlyGift([form = rt::Ref<FormGame>(form)] {
       if (!form) return;
       form->UpdateCoin();
-      form->engine().tweens().DelayedCall(kTryAgainReloadDelay, screen::ReloadGame).SetTarget(form->gameObject());
+      form->engine().system<rt::TweenManager>().DelayedCall(kTryAgainReloadDelay, game::ReloadGame).SetTarget(form->gameObject());
     });
   });
 }
 
 void PopupLose::Close() {
   runHeart.Kill();
-  screen::MrecToBanner();
+  game::MrecToBanner();
   if (popupGO) popupGO->SetActive(false);
 }
 

@@ -4,13 +4,13 @@
 #pragma once
 #include <functional>
 
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 
 namespace boltfall {
 

@@ -1,6 +1,6 @@
 // The second defeat of a level attempt: only the restart is offered.
 #pragma once
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 
 namespace boltfall {
 

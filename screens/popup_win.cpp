@@ -7,13 +7,13 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/analytics_manager.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
+#include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_kit_art.h"
 
 namespace boltfall {
@@ -49,7 +49,7 @@ decltype(auto) Entry(List& list, int index, const char* name) {
 int LevelCount() { return LevelManager::Exists() ? int(LevelManager::Ins().levels.size()) : 0; }
 
 void OpenProgress() {
-  if (FormGame* form = screen::Form()) form->OpenPopupProgress();
+  if (FormGame* form = FormGame::Ins()) form->OpenPopupProgress();
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void PopupWin::AdvanceLevel(PlayerRecord& record, int levelCount, rt::RandomSour
 }
 
 void PopupWin::OnEnable() {
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   isFinishSpecial = false;
   if (record.isChallenge) {
     coinBase = coinBaseChallenge;
@@ -92,7 +92,7 @@ void PopupWin::OnEnable() {
     return;
   }
   if (record.level > 1) Later(kClaimNormalDelay, [claim = claimNormal] { Show(claim, true); });
-  if (FormGame* form = screen::Form(); form && form->popupTutorial) form->popupTutorial->Close();
+  if (FormGame* form = FormGame::Ins(); form && form->popupTutorial) form->popupTutorial->Close();
   SetupTexts();
   SetupSkinProgress();
   const GameConfig* config = GameConfig::Exists() ? &GameConfig::Ins() : nullptr;
@@ -108,13 +108,13 @@ void PopupWin::OnDisable() {
 }
 
 void PopupWin::SetupTexts() {
-  existingCoin = screen::Record().coin;
+  existingCoin = game::Record().coin;
   Write(coinText, std::to_string(existingCoin));
   Write(coinClaimText, "CLAIM " + std::to_string(coinBase));
 }
 
 void PopupWin::SetupSkinProgress() {
-  const PlayerRecord& record = screen::Record();
+  const PlayerRecord& record = game::Record();
   if (!GameConfig::Exists() || record.level >= GameConfig::Ins().totalTarget) {
     Show(skinGO, false);
     return;
@@ -167,9 +167,9 @@ void PopupWin::SetupSkinProgress() {
 }
 
 void PopupWin::SetupSpin() {
-  bool ads = screen::Record().level > 1;
+  bool ads = game::Record().level > 1;
   if (ads) {
-    if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer("claim_win_spin");
+    if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer("claim_win_spin");
   }
   Show(spinGO, true);
   Show(spinAds, ads);
@@ -178,7 +178,7 @@ void PopupWin::SetupSpin() {
   rt::Ref<PopupWin> self = this;
   spinTween.Kill();
   spinTween = engine()
-                  .tweens()
+                  .system<rt::TweenManager>()
                   .Value(kNeedleAngle, -kNeedleAngle, kNeedleSwingSeconds,
                          [self](float angle) {
                            if (self) self->SpinStep(angle);
@@ -198,9 +198,9 @@ void PopupWin::SpinStep(float degrees) {
 
 void PopupWin::SetupFinish() {
   isFinishSpecial = true;
-  bool ads = screen::Record().level >= 3;
+  bool ads = game::Record().level >= 3;
   if (ads) {
-    if (AnalyticsManager* analytics = screen::Analytics()) analytics->ads_reward_offer("claim_win_skin");
+    if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer("claim_win_skin");
   }
   Show(spinGO, false);
   Show(finishGO, true);
@@ -219,14 +219,14 @@ void PopupWin::SetupFinish() {
 int PopupWin::SegmentNumber() const { return GameConfig::Exists() ? GameConfig::Ins().currentTargetIndex + 1 : 0; }
 
 void PopupWin::Advance() {
-  AdvanceLevel(screen::Record(), LevelCount(), *engine().services().random);
-  screen::SaveRecord();  // the win with its coins, before the popups that follow it
+  AdvanceLevel(game::Record(), LevelCount(), *engine().services().random);
+  game::SaveRecord();  // the win with its coins, before the popups that follow it
 }
 
 void PopupWin::EarnSpecial(bool own) {
   if (!GameConfig::Exists()) return;
   const CardSpecialUnit& unit = SegmentCard(GameConfig::Ins());
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   auto apply = [&](std::vector<int32_t>& unlock, std::vector<bool>& noti, int32_t& current, bool& isSpecial,
                    const char* name) {
     Entry(unlock, unit.cardId, name) = own ? 2 : 1;
@@ -253,16 +253,16 @@ void PopupWin::EarnSpecial(bool own) {
 }
 
 void PopupWin::Claim() {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   spinTween.Pause();
-  PlayerRecord& record = screen::Record();
-  AnalyticsManager* analytics = screen::Analytics();
+  PlayerRecord& record = game::Record();
+  AnalyticsManager* analytics = game::Analytics();
   AddSaturating(record.coin, coinBase);
   if (record.isChallenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
-    screen::SaveRecord();
+    game::SaveRecord();
     if (analytics) {
       analytics->coins_earn("win_challenge", coinBase);
       analytics->button_press("win_claim_challenge");
@@ -282,13 +282,13 @@ void PopupWin::Claim() {
 
 void PopupWin::PayNeedle(const std::string& placement, bool challenge) {
   const int64_t amount = int64_t(coinBase) * multiIndex;
-  PlayerRecord& record = screen::Record();
+  PlayerRecord& record = game::Record();
   AddSaturating(record.coin, amount);
-  AnalyticsManager* analytics = screen::Analytics();
+  AnalyticsManager* analytics = game::Analytics();
   if (challenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
-    screen::SaveRecord();
+    game::SaveRecord();
     if (analytics) analytics->coins_earn("win_challenge", amount);
   } else {
     Advance();
@@ -299,53 +299,53 @@ void PopupWin::PayNeedle(const std::string& placement, bool challenge) {
 }
 
 void PopupWin::ClaimAds() {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   spinTween.Pause();
-  bool challenge = screen::Record().isChallenge;
+  bool challenge = game::Record().isChallenge;
   rt::Ref<PopupWin> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       challenge ? "win_challenge" : "win",
       [self, challenge] {
         if (self) self->PayNeedle(challenge ? "win_claim_ads_challenge" : "win_claim_ads", challenge);
       },
       [self] {
         if (self) self->spinTween.Play();
-        screen::UnblockInput();
+        game::UnblockInput();
       });
 }
 
 void PopupWin::ClaimNoAds() {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   spinTween.Pause();
   PayNeedle("win_claim", false);
 }
 
 void PopupWin::ClaimAdsFinish() {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   rt::Ref<PopupWin> self = this;
-  screen::ShowRewarded(
+  game::ShowRewarded(
       "claim_win_skin",
       [self] {
         if (self) self->ClaimFinish("win_claim__ads");
       },
-      [] { screen::UnblockInput(); });
+      [] { game::UnblockInput(); });
 }
 
 void PopupWin::ClaimNoAdsFinish() {
-  screen::BlockInput();
-  screen::Click();
+  game::BlockInput();
+  game::Click();
   ClaimFinish("win_claim");
 }
 
 void PopupWin::ClaimFinish(const std::string& button) {
   const int64_t amount = int64_t(coinBase) * defaultMultiIndex;
-  AddSaturating(screen::Record().coin, amount);
+  AddSaturating(game::Record().coin, amount);
   EarnSpecial(true);
   Advance();
-  if (AnalyticsManager* analytics = screen::Analytics()) {
+  if (AnalyticsManager* analytics = game::Analytics()) {
     analytics->coins_earn("win", amount);
     analytics->marker_progress(SegmentNumber(), true);
     analytics->button_press(button);
@@ -354,11 +354,11 @@ void PopupWin::ClaimFinish(const std::string& button) {
 }
 
 void PopupWin::CountBalance(std::function<void()> next) {
-  int to = screen::Record().coin;
+  int to = game::Record().coin;
   rt::Ref<rt::Text> text = coinText;
   countTween_.Kill();
   countTween_ = engine()
-                    .tweens()
+                    .system<rt::TweenManager>()
                     .ValueInt(existingCoin, to, kCountSeconds,
                               [text](int v) {
                                 if (text) text->text = std::to_string(v);
@@ -371,21 +371,21 @@ void PopupWin::PlainSequence(bool challenge) {
   rt::Ref<PopupWin> self = this;
   CountBalance([self, challenge] {
     if (!self) return;
-    self->existingCoin = screen::Record().coin;
-    screen::ShowInterstitial(challenge ? "win_claim_challenge" : "win_claim", [self, challenge] {
+    self->existingCoin = game::Record().coin;
+    game::ShowInterstitial(challenge ? "win_claim_challenge" : "win_claim", [self, challenge] {
       if (!self) return;
-      if (!screen::TakeGift()) {
-        if (challenge) self->Later(kChallengeReloadDelay, screen::ReloadGame);
+      if (!game::TakeGift()) {
+        if (challenge) self->Later(kChallengeReloadDelay, game::ReloadGame);
         else self->Later(kProgressDelay, OpenProgress);
         return;
       }
-      FormGame* form = screen::Form();
+      FormGame* form = FormGame::Ins();
       auto afterFlight = [self, challenge] {
         if (!self) return;
-        AddSaturating(screen::Record().coin, screen::kGiftCoins);
+        AddSaturating(game::Record().coin, game::kGiftCoins);
         self->CountBalance([] {});
-        self->existingCoin = screen::Record().coin;
-        self->Later(kProgressDelay, challenge ? screen::ReloadGame : OpenProgress);
+        self->existingCoin = game::Record().coin;
+        self->Later(kProgressDelay, challenge ? game::ReloadGame : OpenProgress);
       };
       if (form && form->interReward && self->coinText)
         form->interReward->StartFlyReward(*self->coinText->rectTransform(), afterFlight);
@@ -399,20 +399,20 @@ void PopupWin::Continue(bool challenge) {
   rt::Ref<PopupWin> self = this;
   CountBalance([self, challenge] {
     if (!self) return;
-    self->existingCoin = screen::Record().coin;
+    self->existingCoin = game::Record().coin;
     self->Later(kContinueDelay, [challenge] {
       if (!challenge) {
         OpenProgress();
         return;
       }
-      screen::MrecToBanner();
-      screen::ReloadGame();
+      game::MrecToBanner();
+      game::ReloadGame();
     });
   });
 }
 
 void PopupWin::Later(float seconds, std::function<void()> fn) {
-  engine().tweens().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
+  engine().system<rt::TweenManager>().DelayedCall(seconds, std::move(fn)).SetTarget(gameObject());
 }
 
 }  // namespace boltfall

@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/platform_services.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/tween.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 #include "save/player_record.h"
 
 namespace boltfall {

@@ -3,9 +3,9 @@
 // overrides Show to run its own set-up first. A screen whose popup is not built leaves the slot
 // empty and the opener does the rest of its work.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

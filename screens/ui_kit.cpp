@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall::kit {
 

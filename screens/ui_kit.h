@@ -7,13 +7,13 @@
 #pragma once
 #include <string>
 
-#include "runtime/ad_views.h"
-#include "runtime/engine.h"
-#include "runtime/game_object.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_text.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_text.h"
 #include "screens/ui_kit_art.h"
+#include "sdk/ad_views.h"
 
 namespace boltfall::kit {
 

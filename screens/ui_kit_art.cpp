@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string>
 
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_cache.h"
 
 namespace boltfall::kit {
 
@@ -41,15 +40,10 @@ FaceColours Face(ButtonStyle style) {
   return {kWhite, kWhite, kWhite};
 }
 
-// Sprites are made once and shared; the cache is keyed by a name.
+// Keys are kept apart from other files' sprites by a prefix.
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  static std::mutex mutex;
-  static std::map<std::string, rt::SpritePtr> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = make();
+  return rt::CachedSprite("ui/" + key, make);
 }
 
 Shape Poly(std::initializer_list<Vec2> points) { return Shape::Polygon(std::vector<Vec2>(points)); }

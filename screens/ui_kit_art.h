@@ -2,9 +2,9 @@
 // button faces, and a set of icons. Each sprite is rasterised once per process on first use and
 // shared afterwards (sprites are immutable).
 #pragma once
-#include "meta/card_data.h"
-#include "runtime/math.h"
-#include "runtime/sprite.h"
+#include "catalogue/card_data.h"
+#include "runtime/core/math.h"
+#include "runtime/render/sprite.h"
 
 namespace boltfall::kit {
 

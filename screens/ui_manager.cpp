@@ -1,8 +1,11 @@
 #include "screens/ui_manager.h"
 
+#include "game/game_context.h"
+#include "screens/form_game.h"
+
 #include "ads/ads_manager.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -12,12 +15,19 @@ void UIManager::ShowFade(float alpha) {
   fadePanel->gameObject().SetActive(true);
 }
 
+void UIManager::Awake() {
+  SceneSingleton<UIManager>::Awake();
+  game::SetScreenDesk([]() -> ScreenDesk* { return UIManager::Exists() ? &UIManager::Ins() : nullptr; });
+}
+
+PlayScreen* UIManager::PlayScreenOfScene() { return formGame.get(); }
+
 void UIManager::Start() {
   if (!fadePanel) return;
   ShowFade(1);
   rt::Ref<rt::CanvasGroup> panel = fadePanel;
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Value(1, 0, timeFadeIn, [panel](float a) {
         if (panel) panel->alpha = a;
       })
@@ -28,7 +38,7 @@ void UIManager::Start() {
 }
 
 void UIManager::ChangeScene(Scene newScene) {
-  engine().tweens().KillAll();
+  engine().system<rt::TweenManager>().KillAll();
   if (AdsManager* ads = AdsManager::Ins.get()) {
     ads->HideMREC();
     ads->ShowBanner();
@@ -38,7 +48,7 @@ void UIManager::ChangeScene(Scene newScene) {
   rt::Engine* eng = &engine();
   const char* name = SceneName(newScene);
   engine()
-      .tweens()
+      .system<rt::TweenManager>()
       .Value(0, 1, timeFadeOut, [panel](float a) {
         if (panel) panel->alpha = a;
       })

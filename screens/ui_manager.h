@@ -3,11 +3,12 @@
 #pragma once
 #include <spdlog/spdlog.h>
 
-#include "runtime/game_object.h"
-#include "runtime/ref.h"
-#include "runtime/tween.h"
-#include "runtime/ui_canvas_group.h"
-#include "screens/game_state.h"
+#include "game/game_state.h"
+#include "game/play_screen.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_canvas_group.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
@@ -15,7 +16,7 @@ namespace boltfall {
 class FormGame;
 class FormLoading;
 
-class UIManager : public SceneSingleton<UIManager> {
+class UIManager : public SceneSingleton<UIManager>, public ScreenDesk {
  public:
   // Scene data.
   rt::Ref<rt::GameObject> objBlockInput;  // full-screen layer above everything; swallows touches
@@ -25,6 +26,8 @@ class UIManager : public SceneSingleton<UIManager> {
   rt::Ref<FormGame> formGame;             // the game screen (Game scene)
   rt::Ref<FormLoading> formLoading;       // the loading screen (Loading scene)
 
+  // Registers the scene's screen desk with the game context.
+  void Awake() override;
   // Fades the scene in.
   void Start() override;
 
@@ -34,8 +37,11 @@ class UIManager : public SceneSingleton<UIManager> {
   void ChangeScene(Scene newScene);
 
   // Raising is not counted: one UnblockInput lowers the blocker after any number of BlockInput.
-  void BlockInput();
-  void UnblockInput();
+  void BlockInput() override;
+  void UnblockInput() override;
+
+  PlayScreen* PlayScreenOfScene() override;
+  void ReloadGameScene() override { ChangeScene(Scene::Game); }
 
  private:
   void ShowFade(float alpha);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runtime/engine.h"
-#include "runtime/game_object.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/ui_kit.h"
 
 namespace boltfall {

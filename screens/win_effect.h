@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "runtime/component.h"
-#include "runtime/math.h"
-#include "runtime/platform_services.h"
-#include "runtime/ref.h"
-#include "runtime/ui_image.h"
+#include "runtime/core/component.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

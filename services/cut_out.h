@@ -1,8 +1,8 @@
 // An image drawn everywhere except where a stencil mask is: a hole that shows what lies behind
 // (the spotlight of a tutorial, the window of a frame).
 #pragma once
-#include "runtime/material.h"
-#include "runtime/ui_image.h"
+#include "runtime/render/material.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "runtime/engine.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 
 namespace boltfall {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/math.h"
-#include "runtime/particle_effect.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/render/particle_effect.h"
 #include "services/pool_types.h"
 
 namespace boltfall {

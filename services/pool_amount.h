@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/particle_effect.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/render/particle_effect.h"
 #include "services/pool_game_unit.h"
 #include "services/pool_types.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "runtime/component.h"
+#include "runtime/core/component.h"
 #include "services/pool_amount.h"
 
 namespace boltfall {

@@ -1,8 +1,8 @@
 // A piece of the board that lives in the global pool (screws, locks, ads holes derive from it).
 #pragma once
-#include "runtime/component.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 #include "services/pool_types.h"
 
 namespace boltfall {

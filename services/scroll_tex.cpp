@@ -1,7 +1,7 @@
 #include "services/scroll_tex.h"
 
-#include "runtime/engine.h"
-#include "runtime/material.h"
+#include "runtime/core/engine.h"
+#include "runtime/render/material.h"
 
 namespace boltfall {
 

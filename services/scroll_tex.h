@@ -1,9 +1,9 @@
 // Scrolls the texture of an image continuously (moving stripes, drifting backgrounds).
 #pragma once
-#include "runtime/component.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/ui_image.h"
+#include "runtime/core/component.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/ui/ui_image.h"
 
 namespace boltfall {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {

@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 #include "services/pool_game_unit.h"
 #include "services/pool_types.h"
 

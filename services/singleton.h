@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "runtime/component.h"
-#include "runtime/engine.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/ref.h"
 #include "services/type_name.h"
 
 namespace boltfall {

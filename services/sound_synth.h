@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "runtime/audio.h"
+#include "runtime/host/audio.h"
 
 namespace boltfall {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <functional>
 
-#include "runtime/component.h"
-#include "runtime/ref.h"
+#include "runtime/core/component.h"
+#include "runtime/core/ref.h"
 
 namespace boltfall {
 

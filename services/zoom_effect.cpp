@@ -1,7 +1,7 @@
 #include "services/zoom_effect.h"
 
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 
@@ -16,7 +16,7 @@ void ZoomEffect::OnEnable() {
   if (!thisTf) return;
   restScale_ = thisTf->localScale;
   zoomTween = engine()
-                  .tweens()
+                  .system<rt::TweenManager>()
                   .Scale(*thisTf, restScale_ * kPeakScale, kHalfPeriod)
                   .SetEase(rt::Ease::Linear)
                   .SetLoops(-1, rt::LoopType::Yoyo);

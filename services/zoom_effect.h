@@ -1,11 +1,11 @@
 // An endless gentle pulse (10 % larger and back) on a node while its object is active, typically
 // a button that asks to be tapped.
 #pragma once
-#include "runtime/component.h"
-#include "runtime/math.h"
-#include "runtime/ref.h"
-#include "runtime/transform.h"
-#include "runtime/tween.h"
+#include "runtime/anim/tween.h"
+#include "runtime/core/component.h"
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
 
 namespace boltfall {
 

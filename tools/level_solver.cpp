@@ -3,7 +3,7 @@
 // when a recorded solution does not win or is longer than the shortest.
 //   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/rules_model.h"
 #include "tools/lib/solver.h"

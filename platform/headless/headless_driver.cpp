@@ -2,29 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include <exception>
-
 #include "platform/headless/frame_time_log.h"
-#include "platform/quit_signals.h"
-#include "platform/sdl/offscreen_target.h"
-#include "runtime/platform_services.h"
+#include "platform/sdl/quit_signals.h"
+#include "runtime/host/platform_services.h"
 
 namespace platform {
-
-bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path) {
-  try {
-    rt::DrawList list;
-    if (paint) paint(engine, list);
-    OffscreenTarget target(engine.screenWidth(), engine.screenHeight());
-    target.Draw(list, engine.screenWidth(), engine.screenHeight());
-    if (!target.SavePng(path)) return false;
-    spdlog::info("Screenshot saved: {}", path);
-    return true;
-  } catch (const std::exception& e) {
-    spdlog::error("Screenshot {} failed: {}", path, e.what());
-    return false;
-  }
-}
 
 bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const FramePainter& paint) {
   if (engine.services().random) engine.services().random->Seed(options.seed);

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "platform/headless/tap_script.h"
-#include "runtime/draw_list.h"
-#include "runtime/engine.h"
+#include "platform/sdl/screenshot.h"
+#include "runtime/core/engine.h"
 
 namespace platform {
-
-// Fills a draw list with what the engine's scene shows.
-using FramePainter = std::function<void(rt::Engine&, rt::DrawList&)>;
 
 struct HeadlessOptions {
   int frames = 600;                // frames to run
@@ -24,9 +21,6 @@ struct HeadlessOptions {
 };
 
 constexpr float kHeadlessFrameSeconds = 1.f / 60;  // fixed frame time, seconds
-
-// Draws the engine's current frame off screen and writes it as a PNG; false (logged) on failure.
-bool SaveScreenshot(rt::Engine& engine, const FramePainter& paint, const std::string& path);
 
 // Runs the frames and ends with NotifyQuit. Returns false (after logging why) when the screenshot
 // or the frame times could not be written.

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runtime/json_read.h"
-#include "runtime/regular_file.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/regular_file.h"
 
 namespace platform {
 

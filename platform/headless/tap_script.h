@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 
 namespace platform {
 

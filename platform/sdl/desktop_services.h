@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform_services.h"
-#include "runtime/services.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/host/services.h"
 
 namespace platform {
 

@@ -21,6 +21,30 @@ SDL_Rect ToOutput(const rt::Rect& r, const Viewport& v) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The software renderer draws two textured triangles that make an upright rectangle in one colour
+// as a plain copy of the texture rectangle their corners span, which drops any turn: a sprite
+// turned by a quarter (u running down the screen) comes out stretched along the wrong axes. True
+// when the pair of triangles starting at index `at` would be copied although its texture is turned
+// or mirrored across the diagonal.
+bool CopiedWrong(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, size_t at) {
+  int corners[4], n = 0;
+  for (size_t k = at; k < at + 6; ++k) {
+    const int v = indices[k];
+    if (std::find(corners, corners + n, v) != corners + n) continue;
+    if (n == 4) return false;  // not two triangles sharing an edge
+    corners[n++] = v;
+  }
+  if (n != 4) return false;
+  // A copy keeps u tied to x and v to y: corners in one column must share u, in one row v.
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) {
+      const SDL_Vertex &a = vertices[size_t(corners[i])], &b = vertices[size_t(corners[j])];
+      if (a.position.x == b.position.x && a.tex_coord.x != b.tex_coord.x) return true;
+      if (a.position.y == b.position.y && a.tex_coord.y != b.tex_coord.y) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 Viewport Viewport::Fit(int screenW, int screenH, int outputW, int outputH) {
@@ -30,7 +54,10 @@ Viewport Viewport::Fit(int screenW, int screenH, int outputW, int outputH) {
 }
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), text_(renderer, std::move(fontPath)) {}
+    : renderer_(renderer), text_(renderer, std::move(fontPath)) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 DrawListRenderer::~DrawListRenderer() {
   for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
@@ -91,8 +118,29 @@ void DrawListRenderer::DrawMesh(const rt::DrawList& list, const rt::DrawCommand&
   if (command.indexCount == 0) return;
   SDL_Texture* texture = command.texture ? Upload(command.texture) : nullptr;
   if (command.texture && !texture) return;
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data() + command.firstIndex,
-                     int(command.indexCount));
+  DrawTriangles(texture, command.firstIndex, command.indexCount);
+}
+
+void DrawListRenderer::DrawTriangles(SDL_Texture* texture, uint32_t first, uint32_t count) {
+  auto submit = [&](size_t from, size_t n) {
+    if (n > 0) SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data() + from, int(n));
+  };
+  if (!software_ || !texture) {
+    submit(first, count);
+    return;
+  }
+  // Turned quads go one triangle at a time, which the software renderer maps texel by texel.
+  size_t run = first;
+  const size_t end = size_t(first) + count;
+  for (size_t at = first; at + 6 <= end; at += 3) {
+    if (!CopiedWrong(vertices_, indices_, at)) continue;
+    submit(run, at - run);
+    submit(at, 3);
+    submit(at + 3, 3);
+    run = at + 6;
+    at += 3;
+  }
+  submit(run, end - run);
 }
 
 void DrawListRenderer::DrawText(const rt::DrawCommand& command, const Viewport& viewport) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/text_cache.h"
-#include "runtime/draw_list.h"
+#include "runtime/render/draw_list.h"
 
 namespace platform {
 
@@ -39,6 +39,8 @@ class DrawListRenderer {
  private:
   SDL_Texture* Upload(const std::shared_ptr<const rt::Texture>& texture);
   void DrawMesh(const rt::DrawList& list, const rt::DrawCommand& command);
+  // Submits triangles [first, first + count) of indices_, keeping turned quads from being copied.
+  void DrawTriangles(SDL_Texture* texture, uint32_t first, uint32_t count);
   void DrawText(const rt::DrawCommand& command, const Viewport& viewport);
   void SweepTextures();
 
@@ -54,6 +56,7 @@ class DrawListRenderer {
   std::vector<SDL_Vertex> vertices_;            // the list's vertices in output pixels
   std::vector<int> indices_;
   bool warnedBadCommand_ = false;
+  bool software_ = false;  // the renderer draws into a surface on the CPU
 };
 
 }  // namespace platform

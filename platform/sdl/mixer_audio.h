@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/audio.h"
+#include "runtime/host/audio.h"
 
 namespace platform {
 

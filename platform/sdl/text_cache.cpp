@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runtime/json_read.h"
-#include "runtime/regular_file.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/regular_file.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "runtime/draw_list.h"
+#include "runtime/render/draw_list.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/draw_list_renderer.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace platform {
 

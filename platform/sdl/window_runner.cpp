@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/quit_signals.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/window_events.h"
 #include "platform/sdl/video.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/headless_driver.h"
-#include "runtime/engine.h"
+#include "platform/sdl/screenshot.h"
+#include "runtime/core/engine.h"
 
 namespace platform {
 

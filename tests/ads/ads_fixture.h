@@ -11,16 +11,17 @@
 #include "ads/mediation_manager.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_settings.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/ad_views.h"
-#include "runtime/app_open_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/mediation_sdk.h"
-#include "runtime/platform_services.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
+#include "sdk/ad_views.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/app_open_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/mediation_sdk.h"
+#include "sdk/sdk_services.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace boltfall::test {
@@ -105,17 +106,17 @@ class AdsWorld {
     settings.attributionEventLog = "attribution.jsonl";
     settings.remoteConfigSource = folder.path() / "remote.json";
     settings.adPlatform = "LocalMediation";
-    InstallAnalyticsServices(engine.services(), settings, folder.path());
+    InstallAnalyticsServices(engine, settings, folder.path());
     AnalyticsManager* analytics = engine.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     analytics->adPlatform = settings.adPlatform;
   }
   // Analytics events so far, as "name param:kind=value ...".
   std::vector<std::string> Events() {
-    engine.services().analytics->Flush();
+    engine.system<rt::SdkServices>().analytics->Flush();
     return rt::test::EventTexts(folder.path() / "analytics.jsonl");
   }
   std::vector<rt::Json> AttributionLines() {
-    engine.services().attribution->Flush();
+    engine.system<rt::SdkServices>().attribution->Flush();
     return rt::test::ReadJsonLines(folder.path() / "attribution.jsonl");
   }
   int CountEvents(const std::string& prefix) {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_settings.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace boltfall::test {

@@ -5,9 +5,9 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_setup.h"
 #include "ads/mediation_manager.h"
-#include "runtime/engine.h"
-#include "runtime/mediation_sdk.h"
+#include "runtime/core/engine.h"
 #include "save/data_manager.h"
+#include "sdk/mediation_sdk.h"
 
 namespace boltfall::test {
 namespace {

@@ -3,7 +3,8 @@
 #include <functional>
 
 #include "analytics/ad_impression_report.h"
-#include "runtime/log.h"
+#include "runtime/core/log.h"
+#include "sdk/sdk_services.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
@@ -99,7 +100,7 @@ TEST_F(AnalyticsEventsTest, DevelopmentBuildSendsOnlyTheAdImpressionEvents) {
   analytics.ADS_RevenuePain(ImpressionData{"VN", "LocalNetwork", "unit", "", 0.5, "Mrec"});
   analytics.watched_35_inter();
   analytics.play_mode("desert", "hard");
-  ReportAdImpression(*engine.services().analytics,
+  ReportAdImpression(*engine.system<rt::SdkServices>().analytics,
                      AdImpression{settings.adPlatform, "LocalNetwork", "unit-inter-1", "INTER", 0.02});
 
   const char* impression =

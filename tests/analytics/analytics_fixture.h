@@ -7,10 +7,11 @@
 
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_settings.h"
-#include "runtime/analytics_sdk.h"
-#include "runtime/attribution_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/remote_config.h"
+#include "runtime/core/engine.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/attribution_sdk.h"
+#include "sdk/remote_config.h"
+#include "sdk/sdk_services.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace boltfall::test {
@@ -27,7 +28,7 @@ class AnalyticsFixture : public ::testing::Test {
 
   // Installs the SDKs and adds the manager (Awake runs; Start waits for the first frame).
   AnalyticsManager& Install() {
-    InstallAnalyticsServices(engine.services(), settings, folder.path());
+    InstallAnalyticsServices(engine, settings, folder.path());
     AnalyticsManager* manager = engine.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     manager->isDevelopmentBuild = settings.developmentBuild;
     manager->adPlatform = settings.adPlatform;
@@ -38,19 +39,19 @@ class AnalyticsFixture : public ::testing::Test {
 
   // Every analytics event written so far, in the compact form of EventText.
   std::vector<std::string> Events() {
-    engine.services().analytics->Flush();
+    engine.system<rt::SdkServices>().analytics->Flush();
     return rt::test::EventTexts(folder.path() / settings.analyticsEventLog);
   }
   std::vector<rt::Json> AttributionLines() {
-    engine.services().attribution->Flush();
+    engine.system<rt::SdkServices>().attribution->Flush();
     return rt::test::ReadJsonLines(folder.path() / settings.attributionEventLog);
   }
 
   // Lets the SDK threads finish what they were asked, then runs one frame, which hands their
   // answers to the main thread.
   void SettleAndFrame() {
-    if (auto& a = engine.services().analytics) a->Flush();
-    if (auto& r = engine.services().remoteConfig) r->WaitForPendingWork();
+    if (auto& a = engine.system<rt::SdkServices>().analytics) a->Flush();
+    if (auto& r = engine.system<rt::SdkServices>().remoteConfig) r->WaitForPendingWork();
     engine.Frame(1 / 60.f);
   }
 

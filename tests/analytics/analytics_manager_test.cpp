@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "save/data_manager.h"
+#include "sdk/sdk_services.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
@@ -12,7 +13,7 @@ namespace {
 class AnalyticsManagerTest : public test::AnalyticsFixture {
  protected:
   std::vector<rt::Json> UserProperties() {
-    engine.services().analytics->Flush();
+    engine.system<rt::SdkServices>().analytics->Flush();
     std::vector<rt::Json> out;
     for (rt::Json& line : rt::test::ReadJsonLines(folder.path() / settings.analyticsEventLog))
       if (line.contains("user_property")) out.push_back(line);

@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "ads/ads_manager.h"
-#include "runtime/json_read.h"
-#include "runtime/log.h"
+#include "runtime/core/log.h"
+#include "runtime/io/json_read.h"
+#include "sdk/sdk_services.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
@@ -22,13 +23,13 @@ TEST(AnalyticsSettingsTest, ShippedSettingsLoadAndTheirRemoteValuesApplyCleanly)
 
   rt::test::TempFolder folder;
   rt::Engine engine;
-  InstallAnalyticsServices(engine.services(), s, folder.path());
+  InstallAnalyticsServices(engine, s, folder.path());
   engine.CreateObject("Ads")->AddComponent<AdsManager>();
   AnalyticsManager* analytics = engine.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
   rt::LogCapture capture;
   std::optional<bool> fetched;
   analytics->fetch([&](bool ok) { fetched = ok; });
-  engine.services().remoteConfig->WaitForPendingWork();
+  engine.system<rt::SdkServices>().remoteConfig->WaitForPendingWork();
   engine.Frame(1 / 60.f);
   EXPECT_EQ(fetched, std::optional<bool>(true));
   EXPECT_EQ(capture.Count("Error RefrectProperties"), 0);

@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "ads/ads_manager.h"
-#include "runtime/log.h"
+#include "runtime/core/log.h"
+#include "sdk/sdk_services.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace boltfall {
@@ -68,7 +69,7 @@ TEST_F(RemoteConfigApplyTest, StartUpChecksTheSdkThenAppliesEveryKey) {
   SettleAndFrame();        // its answer arrives; the routine starts the fetch
   EXPECT_FALSE(analytics.analyticsIniting);
   EXPECT_TRUE(analytics.analyticsReady);
-  EXPECT_EQ(engine.services().analytics->logLevel(), rt::LogLevel::Debug);
+  EXPECT_EQ(engine.system<rt::SdkServices>().analytics->logLevel(), rt::LogLevel::Debug);
   EXPECT_EQ(Read(ads), kSceneValues);
   SettleAndFrame();  // the fetch's answer arrives
   EXPECT_EQ(Read(ads), kServerValues);
@@ -99,7 +100,7 @@ TEST_F(RemoteConfigApplyTest, ValuesReachTheFieldsOnlyOnTheMainThread) {
   std::optional<std::thread::id> handlerThread;
   analytics.fetch([&](bool) { handlerThread = std::this_thread::get_id(); });
 
-  engine.services().remoteConfig->WaitForPendingWork();  // the fetch has finished on its thread
+  engine.system<rt::SdkServices>().remoteConfig->WaitForPendingWork();  // the fetch has finished on its thread
   EXPECT_FALSE(handlerThread.has_value());
   EXPECT_EQ(Read(ads), kSceneValues);
 
@@ -120,7 +121,7 @@ TEST_F(RemoteConfigApplyTest, FailedFetchAppliesNothing) {
 TEST_F(RemoteConfigApplyTest, FetchWithoutAServiceAnswersFalse) {
   AddAds();
   AnalyticsManager& analytics = Install();
-  engine.services().remoteConfig.reset();
+  engine.system<rt::SdkServices>().remoteConfig.reset();
   std::optional<bool> result;
   analytics.fetch([&](bool ok) { result = ok; });
   EXPECT_EQ(result, std::optional<bool>(false));

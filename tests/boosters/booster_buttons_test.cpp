@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "puzzle/flinker.h"
-#include "runtime/ui_button.h"
+#include "runtime/ui/ui_button.h"
 #include "tests/boosters/booster_screen_fixture.h"
 
 namespace boltfall::test {

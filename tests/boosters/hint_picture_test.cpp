@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

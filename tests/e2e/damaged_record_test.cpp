@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "app/headless_game.h"
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
-#include "runtime/log.h"
-#include "runtime/prefs.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/core/log.h"
+#include "runtime/io/prefs.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
 

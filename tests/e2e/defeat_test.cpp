@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "puzzle/game_play.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"

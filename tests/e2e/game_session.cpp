@@ -9,13 +9,13 @@
 #include "app/headless_game.h"
 #include "platform/headless/frame_time_log.h"
 #include "puzzle/solution_player.h"
-#include "runtime/ad_views.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_canvas_group.h"
-#include "runtime/ui_event_system.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_canvas_group.h"
+#include "runtime/ui/ui_event_system.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
 #include "screens/ui_manager.h"
+#include "sdk/ad_views.h"
 
 namespace boltfall::e2e {
 
@@ -106,7 +106,7 @@ std::optional<rt::Vec2> GameSession::ButtonPoint(const ButtonPath& path) const {
     const auto* rect = button->gameObject().GetComponent<rt::RectTransform>();
     if (!rect || !GroupAllowsTaps(button->gameObject())) continue;
     const rt::Vec2 centre = rect->LocalToScreen().Apply(rect->rect().Center());
-    if (ButtonOver(engine_->ui().Raycast(centre)) == button) return centre;
+    if (ButtonOver(engine_->system<rt::UiEventSystem>().Raycast(centre)) == button) return centre;
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 #include "save/player_record.h"
 
 namespace boltfall::e2e {

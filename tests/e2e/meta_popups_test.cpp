@@ -3,7 +3,7 @@
 // buttons and close back to the board; offline, the level opens with the no-internet popup.
 #include <gtest/gtest.h>
 
-#include "runtime/sqlite_prefs.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
 

@@ -9,22 +9,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "meta/game_config.h"
+#include "catalogue/game_config.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
-#include "screens/form_game.h"
-#include "screens/ui_manager.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_event_system.h"
-#include "runtime/ui_rect_transform.h"
-#include "tools/lib/rules_model.h"
-#include "tools/lib/solver.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_event_system.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "save/player_record.h"
+#include "screens/form_game.h"
+#include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
+#include "tools/lib/rules_model.h"
+#include "tools/lib/solver.h"
 
 namespace boltfall::e2e {
 namespace {
@@ -124,7 +124,7 @@ class PlaythroughTest : public ::testing::Test {
     const float w = float(s.engine().screenWidth()), h = float(s.engine().screenHeight());
     for (float y = kDrillStep; y < h; y += kDrillStep)
       for (float x = kDrillStep; x < w; x += kDrillStep) {
-        if (s.engine().ui().Raycast({x, y})) continue;  // a button or panel, not the board
+        if (s.engine().system<rt::UiEventSystem>().Raycast({x, y})) continue;  // a button or panel, not the board
         s.TapAt({x, y});
         s.Run(0.1f);
         if (s.Tappable({"ConfirmBtn"})) s.Tap({"ConfirmBtn"});
@@ -209,7 +209,7 @@ class PlaythroughTest : public ::testing::Test {
       if (name.find("Claim") == std::string::npos && name.find("Spin") == std::string::npos) continue;
       const auto* rect = b->gameObject().GetComponent<rt::RectTransform>();
       const rt::Vec2 c = rect->LocalToScreen().Apply(rect->rect().Center());
-      const rt::GameObject* hit = s.engine().ui().Raycast(c);
+      const rt::GameObject* hit = s.engine().system<rt::UiEventSystem>().Raycast(c);
       out += "; " + name + (b->interactable ? "" : " (not interactable)") + " at " + std::to_string(int(c.x)) + "," +
              std::to_string(int(c.y)) + " under " + (hit ? hit->name : "nothing");
     }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "runtime/ui_button.h"
-#include "runtime/ui_rect_transform.h"
+#include "game/game_context.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
-#include "screens/screen_calls.h"
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
@@ -128,7 +128,7 @@ struct OpenedPopup {
 
 std::function<void(FormGame&)> AfterTheWinPopup(void (FormGame::*open)()) {
   return [open](FormGame& form) {
-    screen::BannerToMrec();
+    game::BannerToMrec();
     (form.*open)();
   };
 }
@@ -158,7 +158,7 @@ TEST_F(PopupAdClearanceTest, EveryPopupKeepsItsButtonsAboveTheAdShownWithIt) {
     ExpectClearOf(c.ad, c.popup);
     // Put the screen back as the popup's own close would, for the next one.
     if (rt::GameObject* root = PopupRoot(session->engine(), c.popup)) root->SetActive(false);
-    screen::MrecToBanner();
+    game::MrecToBanner();
     Form().ResumeGame();
     session->Run(0.2f);
   }

@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
+#include "game/sound_manager.h"
+#include "game/vibration_manager.h"
 #include "puzzle/level_manager.h"
-#include "runtime/audio.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/ui_canvas.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/audio.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/ui/ui_canvas.h"
 #include "save/data_manager.h"
 #include "scenes/meta_popups.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
-#include "services/sound_manager.h"
-#include "services/vibration_manager.h"
 
 namespace boltfall::test {
 

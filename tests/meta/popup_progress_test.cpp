@@ -2,10 +2,10 @@
 // its stop, cards never given, and the hidden level track.
 #include <algorithm>
 
+#include "catalogue/shop_record.h"
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
-#include "meta/shop_record.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {

@@ -3,7 +3,7 @@
 #include "meta/popup_rating.h"
 #include "meta/popup_rating_settings.h"
 #include "meta/popup_setting.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall::test {

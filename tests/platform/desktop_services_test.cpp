@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include <SDL_image.h>
 
-#include "platform/quit_signals.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
-#include "runtime/sqlite_prefs.h"
+#include "platform/sdl/quit_signals.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "runtime/math.h"
+#include "runtime/core/math.h"
 #include <cstdlib>
 
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 
 namespace {
 

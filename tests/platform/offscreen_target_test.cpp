@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 
 namespace {
 
@@ -57,6 +57,63 @@ TEST(OffscreenTarget, DrawsPlainAndTexturedMeshesWithClipping) {
   EXPECT_EQ(target.PixelAt(70, 110), kBackground) << "drawn outside its clip rectangle";
   EXPECT_EQ(target.PixelAt(5, 5), kBackground);
   EXPECT_EQ(target.PixelAt(45, 20), kBackground) << "gap between the quads";
+}
+
+// Where a point of a quad's own frame lands on screen: mirrored along x when asked, then turned by
+// quarter turns (clockwise on screen) around `center`.
+struct Placement {
+  rt::Vec2 center;
+  int quarterTurns = 0;
+  bool mirrored = false;
+  rt::Vec2 operator()(rt::Vec2 local) const {
+    if (mirrored) local.x = -local.x;
+    for (int i = 0; i < (quarterTurns % 4 + 4) % 4; ++i) local = {-local.y, local.x};
+    return center + local;
+  }
+};
+
+// A sprite-like quad: texture corners (0,0) (1,0) (1,1) (0,1) on the rectangle of half size `half`
+// in its own frame, as two triangles sharing the first and third corner.
+void AddPlacedQuad(rt::DrawList& list, const Placement& place, rt::Vec2 half, std::shared_ptr<const rt::Texture> texture) {
+  auto first = uint32_t(list.vertices.size());
+  const rt::Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+  const rt::Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int k = 0; k < 4; ++k) list.vertices.push_back({place(corners[k]), uvs[k], rt::Color::White()});
+  rt::DrawCommand command;
+  command.texture = std::move(texture);
+  command.firstIndex = uint32_t(list.indices.size());
+  command.indexCount = 6;
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(first + i);
+  list.commands.push_back(command);
+}
+
+// What the window's renderer shows, the off-screen one must too: a texture follows its quad at
+// every quarter turn, mirrored or not, rather than being copied upright into the quad's box.
+TEST(OffscreenTarget, TurnedAndMirroredQuadsShowTheirTextureTurned) {
+  // Quarters of 8 x 8 texels: red, green on top; blue, white below.
+  const uint32_t texel[2][2] = {{0xFF0000FFu, 0x00FF00FFu}, {0x0000FFFFu, 0xFFFFFFFFu}};  // [row][column]
+  auto texture = std::make_shared<rt::Texture>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      for (int k = 0; k < 4; ++k) texture->rgba[size_t(y * 16 + x) * 4 + k] = uint8_t(texel[y / 8][x / 8] >> (24 - 8 * k));
+  const rt::Vec2 half{30, 14};  // wide in its own frame
+  for (int turns = -1; turns < 4; ++turns)
+    for (bool mirrored : {false, true}) {
+      const Placement place{{50, 50}, turns, mirrored};
+      SCOPED_TRACE(testing::Message() << turns << " quarter turns" << (mirrored ? ", mirrored" : ""));
+      OffscreenTarget target(100, 100);
+      rt::DrawList list = Background();
+      AddPlacedQuad(list, place, half, texture);
+      target.Draw(list, 100, 100);
+      for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+          const rt::Vec2 at = place({(column - 0.5f) * half.x, (row - 0.5f) * half.y});  // the middle of its quarter
+          EXPECT_EQ(target.PixelAt(int(at.x), int(at.y)), texel[row][column]) << "texel row " << row << ", column " << column;
+        }
+      // Beyond the quad's long side, the background shows.
+      const rt::Vec2 beyond = place({0, half.y + 6});
+      EXPECT_EQ(target.PixelAt(int(beyond.x), int(beyond.y)), kBackground);
+    }
 }
 
 TEST(OffscreenTarget, ReuploadsATextureWhenItsVersionChanges) {

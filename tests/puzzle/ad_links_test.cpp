@@ -5,11 +5,11 @@
 #include "ads/ads_settings.h"
 #include "ads/ads_setup.h"
 #include "ads/mediation_manager.h"
-#include "runtime/ad_views.h"
-#include "runtime/mediation_sdk.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/ui_manager.h"
+#include "sdk/ad_views.h"
+#include "sdk/mediation_sdk.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

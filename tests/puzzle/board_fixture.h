@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "puzzle/game_links.h"
+#include "game/game_context.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
@@ -19,8 +19,8 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/screw.h"
-#include "runtime/engine.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/memory_prefs.h"
 #include "save/data_manager.h"
 #include "scenes/game_scene.h"
 #include "screens/form_game.h"
@@ -84,7 +84,7 @@ class BoardFixture : public ::testing::Test {
   Iron& iron(int i) { return *level().irons.at(size_t(i)); }
   GamePlay& play() { return GamePlay::Ins(); }
   LevelManager& manager() { return LevelManager::Ins(); }
-  FormGame& form() { return *GameScreen(); }
+  FormGame& form() { return *FormGame::Ins(); }
   PlayerRecord& record() { return DataManager::Ins().dataSaved; }
 
   rt::Engine engine;

@@ -1,6 +1,6 @@
 // The defeat test and the defeat check routine, driven through real frames: the 3 s grace, the
 // 5 s countdown, calling it off, pausing it, and super-hard mode.
-#include "screens/game_manager.h"
+#include "game/game_manager.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

@@ -1,10 +1,10 @@
 // Keys and locks, rescue keys and the trapped character's reactions, through real falls.
+#include "puzzle/cam_control.h"
 #include "puzzle/key.h"
 #include "puzzle/lock.h"
 #include "puzzle/rescue_key.h"
-#include "puzzle/cam_control.h"
-#include "runtime/physics_collider.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/physics/physics_collider.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

@@ -1,6 +1,6 @@
 #include "puzzle/level_data.h"
 
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // were empty at set-up, own hole, locks, switching, blocked play and pause; and the set-up of
 // links and plate holes.
 #include "puzzle/lock.h"
-#include "runtime/particle_effect.h"
+#include "runtime/render/particle_effect.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

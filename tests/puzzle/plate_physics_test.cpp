@@ -5,7 +5,7 @@
 
 #include "puzzle/range_check_iron.h"
 #include "puzzle/solution_player.h"
-#include "runtime/camera.h"
+#include "runtime/core/camera.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace boltfall::test {

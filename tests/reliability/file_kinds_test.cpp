@@ -12,9 +12,9 @@
 
 #include "platform/headless/tap_script.h"
 #include "puzzle/level_data.h"
-#include "runtime/analytics_sdk_file.h"
-#include "runtime/json_read.h"
-#include "runtime/log.h"
+#include "sdk/analytics_sdk_file.h"
+#include "runtime/io/json_read.h"
+#include "runtime/core/log.h"
 
 namespace boltfall::reliability {
 namespace {

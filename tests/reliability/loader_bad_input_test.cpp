@@ -10,13 +10,13 @@
 
 #include "ads/ads_settings.h"
 #include "analytics/analytics_settings.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "fuzz/mutations.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
 #include "puzzle/level_data.h"
-#include "runtime/engine.h"
-#include "runtime/json_read.h"
-#include "runtime/remote_config.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/json_read.h"
+#include "sdk/remote_config.h"
 #include "tests/reliability/bad_input.h"
 #include "tests/runtime/event_log_lines.h"
 

@@ -10,11 +10,11 @@
 #include <random>
 
 #include "fuzz/mutations.h"
-#include "meta/game_const.h"
-#include "runtime/engine.h"
-#include "runtime/json_read.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
+#include "save/game_const.h"
 #include "tests/reliability/bad_input.h"
 #include "tests/save/test_clock.h"
 

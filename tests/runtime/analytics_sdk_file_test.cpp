@@ -1,6 +1,6 @@
 // The event log file keeps every line whole: a line cut off by an earlier run is ended before
 // anything is appended, and a line the disk cannot take whole is taken back.
-#include "runtime/analytics_sdk_file.h"
+#include "sdk/analytics_sdk_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,11 +1,11 @@
-#include "runtime/analytics_sdk.h"
+#include "sdk/analytics_sdk.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace rt {

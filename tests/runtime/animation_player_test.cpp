@@ -1,8 +1,8 @@
-#include "runtime/animation_player.h"
+#include "runtime/anim/animation_player.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace {
 

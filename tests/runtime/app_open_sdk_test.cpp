@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ad_views.h"
-#include "runtime/app_open_sdk.h"
-#include "runtime/engine.h"
-#include "runtime/ui_button.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_button.h"
+#include "sdk/ad_views.h"
+#include "sdk/app_open_sdk.h"
 
 namespace rt {
 namespace {

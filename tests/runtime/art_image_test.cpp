@@ -1,6 +1,8 @@
-#include "runtime/art_image.h"
+#include "runtime/render/art_image.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -12,8 +14,9 @@ TEST(ArtRaster, CircleCoverageIsFullInsideClearOutsideAndRampedAtTheEdge) {
   EXPECT_EQ(alpha(7, 7), 255);
   EXPECT_EQ(alpha(0, 0), 0);
   EXPECT_EQ(alpha(15, 8), 0);
-  // Pixel (12, 7): centre (12.5, 7.5) lies 4.528 from the centre, 0.472 inside: coverage 0.972.
-  EXPECT_NEAR(alpha(12, 7), 0.972 * 255, 1.0);
+  // Pixel (12, 7) is inside but for the sliver beyond x = 8 + sqrt(25 - (8 - y)^2), of area
+  // 1/30: coverage 0.967 (within two 8-bit levels).
+  EXPECT_NEAR(alpha(12, 7), 0.967 * 255, 2.0);
   // Pixel (13, 7): centre 5.52 away, 0.52 outside: nothing.
   EXPECT_EQ(alpha(13, 7), 0);
   // Pixel (11, 3): centre (11.5, 3.5) is 5.70 away -> clear; (11, 4) centre 4.95 -> 0.55.
@@ -39,6 +42,12 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
        rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, {{{10, 10}, {22, 10}, {22, 22}, {10, 22}}}), 784 - 144},
       {"triangle", rt::Shape::Polygon({{2, 2}, {30, 2}, {2, 30}}), 392},
       {"subtract", rt::Shape::RoundedRect({0, 0, 32, 32}, 0).Subtract(rt::Shape::RoundedRect({0, 0, 16, 32}, 0)), 512},
+      {"square moved in", rt::Shape::Polygon({{6, 6}, {26, 6}, {26, 26}, {6, 26}}).Offset(-3), 14 * 14},
+      {"square moved out", rt::Shape::Polygon({{6, 6}, {26, 26}, {6, 26}}).Offset(2),
+       200 + (20 + 20 + 20 * 1.41421356) * 2 + 3.14159265 * 4},
+      {"L moved in", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(-2),
+       20 * 4 + 20 * 4 - 4 * 4},
+      {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
   };
   for (const auto& c : cases) {
     rt::ArtImage img(32, 32);
@@ -47,6 +56,30 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) sum += img.Pixel(x, y).a;
     EXPECT_NEAR(sum, c.area, c.area * 0.01 + 0.5) << c.name;
+  }
+}
+
+TEST(ArtRaster, CapsulesKeepTheirShapeAtEveryAngle) {
+  const rt::Vec2 c{32, 32};
+  const float half = 16, radius = 5;
+  for (float degrees : {0.f, 30.f, 45.f, 90.f, -90.f, 135.f, 180.f}) {
+    SCOPED_TRACE(degrees);
+    const rt::Vec2 dir = rt::Vec2(1, 0).Rotated(degrees), side{-dir.y, dir.x};
+    rt::ArtImage img(64, 64);
+    img.Fill(rt::Shape::Capsule(c - dir * half, c + dir * half, radius), rt::Color::White());
+    double sum = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) sum += img.Pixel(x, y).a;
+    EXPECT_NEAR(sum, 2 * half * 2 * radius + 3.14159265 * radius * radius, 3);
+    auto alphaAt = [&](rt::Vec2 p) { return img.Pixel(int(std::floor(p.x)), int(std::floor(p.y))).a; };
+    for (float end : {-1.f, 1.f}) {
+      EXPECT_GT(alphaAt(c + dir * (end * (half + radius - 1.5f))), 0.9) << "round end";
+      EXPECT_EQ(alphaAt(c + dir * (end * (half + radius + 1.5f))), 0) << "beyond the end";
+    }
+    EXPECT_GT(alphaAt(c + side * (radius - 1.5f)), 0.9) << "side";
+    EXPECT_EQ(alphaAt(c + side * (radius + 1.5f)), 0) << "beyond the side";
+    // Where a square end would have its corner, a round end leaves (nearly) nothing.
+    EXPECT_LT(alphaAt(c + (dir + side) * (0.85f * radius) + dir * half), 0.1) << "no corner at the end";
   }
 }
 
@@ -77,9 +110,10 @@ TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
   img.Fill(all, rt::Color::Rgb(0x0000FF));
   img.Fill(all, rt::Color::Rgb(0xFF0000), 0.5f);
   rt::Color p = img.Pixel(3, 3);
-  EXPECT_NEAR(p.r, 0.5, 1e-4);
-  EXPECT_NEAR(p.b, 0.5, 1e-4);
-  EXPECT_NEAR(p.a, 1, 1e-4);
+  // Within one level of the 8-bit pixels.
+  EXPECT_NEAR(p.r, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.b, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.a, 1, 1 / 255.0);
   // Half-transparent red alone keeps its colour in straight alpha.
   rt::ArtImage half(8, 8);
   half.Fill(all, rt::Color::Rgb(0xFF0000, 0.5f));

@@ -1,10 +1,10 @@
-#include "runtime/attribution_sdk.h"
+#include "sdk/attribution_sdk.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "runtime/memory_prefs.h"
+#include "runtime/io/memory_prefs.h"
 #include "tests/runtime/event_log_lines.h"
 
 namespace rt {

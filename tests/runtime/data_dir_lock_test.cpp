@@ -1,6 +1,6 @@
 // One game per data folder, checked with real second processes: a live holder keeps the folder,
 // a holder that quits or is killed does not.
-#include "runtime/data_dir_lock.h"
+#include "runtime/io/data_dir_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "runtime/data_dir.h"
+#include "runtime/io/data_dir.h"
 
 #include <gtest/gtest.h>
 

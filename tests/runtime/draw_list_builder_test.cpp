@@ -1,9 +1,9 @@
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/art_image.h"
-#include "runtime/sprite_renderer.h"
+#include "runtime/render/art_image.h"
+#include "runtime/render/sprite_renderer.h"
 #include "tests/runtime/ui_test_scene.h"
 
 namespace {

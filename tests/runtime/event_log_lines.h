@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/json_read.h"
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
+#include "runtime/io/json_read.h"
 
 namespace rt::test {
 

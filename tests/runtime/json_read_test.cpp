@@ -1,4 +1,4 @@
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "runtime/log.h"
+#include "runtime/core/log.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>

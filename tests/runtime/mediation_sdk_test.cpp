@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ad_network.h"
-#include "runtime/ad_views.h"
-#include "runtime/engine.h"
-#include "runtime/mediation_sdk.h"
-#include "runtime/ui_button.h"
-#include "runtime/ui_event_system.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_event_system.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "sdk/ad_network.h"
+#include "sdk/ad_views.h"
+#include "sdk/mediation_sdk.h"
 
 namespace rt {
 namespace {
@@ -137,7 +137,7 @@ TEST_F(MediationSdkTest, InterstitialCloseButtonWaitsForTheCountdownAndTheAdBloc
   ASSERT_NE(view, nullptr);
   engine.Frame(kFrame);
   EXPECT_EQ(calls, (std::vector<std::string>{"displayed", "revenue"}));
-  EXPECT_TRUE(engine.ui().Raycast({540, 1800}) != nullptr) << "the ad covers the screen";
+  EXPECT_TRUE(engine.system<rt::UiEventSystem>().Raycast({540, 1800}) != nullptr) << "the ad covers the screen";
   EXPECT_FALSE(view->closeButton()->gameObject().activeInHierarchy());
   Tap(view->actionButton());
   EXPECT_EQ(calls.back(), "clicked");

@@ -1,9 +1,9 @@
-#include "runtime/particle_effect.h"
+#include "runtime/render/particle_effect.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/draw_list_builder.h"
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
+#include "runtime/ui/draw_list_builder.h"
 
 namespace {
 

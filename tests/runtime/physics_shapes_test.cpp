@@ -1,4 +1,4 @@
-#include "runtime/physics_shapes.h"
+#include "runtime/physics/physics_shapes.h"
 
 #include <gtest/gtest.h>
 

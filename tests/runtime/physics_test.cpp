@@ -1,4 +1,4 @@
-#include "runtime/physics_world.h"
+#include "runtime/physics/physics_world.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/engine.h"
-#include "runtime/physics_colliders.h"
-#include "runtime/physics_hinge_joint.h"
-#include "runtime/physics_rigidbody.h"
+#include "runtime/core/engine.h"
+#include "runtime/physics/physics_colliders.h"
+#include "runtime/physics/physics_hinge_joint.h"
+#include "runtime/physics/physics_rigidbody.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ class PhysicsScene : public testing::Test {
   }
 
   // Plates touch nothing but the trigger layer, as the game's plates do.
-  void PlatesOnlyMeetTriggers() { engine.physics().SetLayerCollisionMask(kPlateLayer, 1u << kTriggerLayer); }
+  void PlatesOnlyMeetTriggers() { engine.system<rt::PhysicsWorld>().SetLayerCollisionMask(kPlateLayer, 1u << kTriggerLayer); }
 };
 
 // ---- Hinges
@@ -100,21 +100,21 @@ TEST_F(PhysicsScene, ReappliedHingeRebuildsNothingAndAChangeKeepsThePose) {
   rt::Rigidbody2D* right = Hole("right", {1, 0});
   rt::HingeJoint2D* hinge = Hinge(plate, right, {1, 0});
   Run(1);
-  const auto builds = engine.physics().counters().jointBuilds;
+  const auto builds = engine.system<rt::PhysicsWorld>().counters().jointBuilds;
   EXPECT_EQ(builds, 1);
   for (int i = 0; i < 30; ++i) {  // what the plate update does every frame
     hinge->SetConnectedBody(right);
     hinge->SetAnchor({1, 0});
     Run(1);
   }
-  EXPECT_EQ(engine.physics().counters().jointBuilds, builds);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().jointBuilds, builds);
 
   Vec2 before = plate->transform().position().xy();
   hinge->SetConnectedBody(left);
   hinge->SetAnchor({-1, 0});
   Vec2 leftEnd = plate->transform().TransformPoint({-1, 0});
   Run(1);
-  EXPECT_EQ(engine.physics().counters().jointBuilds, builds + 1);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().jointBuilds, builds + 1);
   EXPECT_LT(Vec2::Distance(plate->transform().position().xy(), before), 0.1f) << "no jump when the pivot moves";
   Vec2 connected = hinge->connectedAnchor();
   Vec2 pivot = left->transform().TransformPoint(connected);
@@ -129,15 +129,15 @@ TEST_F(PhysicsScene, HingeWaitsForItsBodiesAndReturnsWithThem) {
   hole->gameObject().SetActive(false);
   Hinge(plate, hole, {1, 0});
   Run(2);
-  EXPECT_EQ(engine.physics().jointCount(), 0u) << "the connected body is not in the world yet";
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().jointCount(), 0u) << "the connected body is not in the world yet";
   hole->gameObject().SetActive(true);
   Run(1);
-  EXPECT_EQ(engine.physics().jointCount(), 1u);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().jointCount(), 1u);
   plate->SetEnabled(false);
-  EXPECT_EQ(engine.physics().jointCount(), 0u) << "goes with its body";
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().jointCount(), 0u) << "goes with its body";
   plate->SetEnabled(true);
   Run(1);
-  EXPECT_EQ(engine.physics().jointCount(), 1u);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().jointCount(), 1u);
 }
 
 TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerOncePerEntry) {
@@ -170,7 +170,7 @@ TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerO
   Run(120);
   EXPECT_EQ(rangeLog->entries, (std::vector<std::string>{"plate", "plate"}));
   EXPECT_EQ(plateLog->entries, (std::vector<std::string>{"range", "range"}));
-  EXPECT_EQ(engine.physics().jointCount(), 0u);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().jointCount(), 0u);
 }
 
 TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
@@ -195,15 +195,15 @@ TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
 }
 
 TEST_F(PhysicsScene, LayerMatrixDecidesWhichBodiesMeet) {
-  engine.physics().SetLayerCollision(kPlateLayer, kBoardLayer, false);
-  EXPECT_FALSE(engine.physics().GetLayerCollision(kBoardLayer, kPlateLayer)) << "symmetric";
+  engine.system<rt::PhysicsWorld>().SetLayerCollision(kPlateLayer, kBoardLayer, false);
+  EXPECT_FALSE(engine.system<rt::PhysicsWorld>().GetLayerCollision(kBoardLayer, kPlateLayer)) << "symmetric";
   Object("board", {0, -1}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
   rt::GameObject* floor = Object("floor", {0, -4}, 0);
   floor->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
   rt::Rigidbody2D* plate = Plate("plate", {0, 0}, {1, 0.4f});
   Run(180);
   EXPECT_NEAR(plate->transform().position().y, -3.3f, 0.05) << "through the board, resting on the floor";
-  EXPECT_THROW(engine.physics().SetLayerCollision(32, 0, true), std::out_of_range);
+  EXPECT_THROW(engine.system<rt::PhysicsWorld>().SetLayerCollision(32, 0, true), std::out_of_range);
 }
 
 // ---- Body types
@@ -211,13 +211,13 @@ TEST_F(PhysicsScene, LayerMatrixDecidesWhichBodiesMeet) {
 TEST_F(PhysicsScene, SameBodyTypeAgainChangesNothingAndSwitchingKeepsThePose) {
   rt::Rigidbody2D* plate = Plate("plate", {0, 0});
   Run(30);
-  const auto changes = engine.physics().counters().bodyTypeChanges;
+  const auto changes = engine.system<rt::PhysicsWorld>().counters().bodyTypeChanges;
   float speed = plate->velocity().y;
   for (int i = 0; i < 10; ++i) {
     plate->SetBodyType(rt::RigidbodyType2D::Dynamic);
     Run(1);
   }
-  EXPECT_EQ(engine.physics().counters().bodyTypeChanges, changes);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().bodyTypeChanges, changes);
   EXPECT_LT(plate->velocity().y, speed - 1.5f) << "kept accelerating: the velocity was never reset";
 
   plate->transform().localRotation = 30;  // the game turns it, then holds it
@@ -233,7 +233,7 @@ TEST_F(PhysicsScene, SameBodyTypeAgainChangesNothingAndSwitchingKeepsThePose) {
   EXPECT_EQ(plate->position(), held.xy()) << "the type change keeps the pose";
   Run(10);
   EXPECT_LT(plate->transform().position().y, held.y);
-  EXPECT_EQ(engine.physics().counters().bodyTypeChanges, changes + 2);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().bodyTypeChanges, changes + 2);
 }
 
 TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
@@ -243,8 +243,8 @@ TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->AddComponent<rt::CircleCollider2D>()->radius = 0.25f;
   level->transform().localPosition = {5, 1, 0};  // the level slides in
-  EXPECT_NE(engine.physics().OverlapPoint({5, 1}), nullptr);
-  EXPECT_EQ(engine.physics().OverlapPoint({0, 0}), nullptr);
+  EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint({5, 1}), nullptr);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({0, 0}), nullptr);
 
   rt::Rigidbody2D* plate = Plate("plate", {0, 10}, {2, 0.5f});
   plate->gameObject().GetComponent<rt::BoxCollider2D>()->density = 3;
@@ -263,22 +263,22 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   auto* markCollider = mark->AddComponent<rt::CircleCollider2D>();
   markCollider->radius = 0.1f;
   EXPECT_EQ(markCollider->attachedRigidbody(), plate);
-  EXPECT_EQ(engine.physics().OverlapPoint({1.15f, 0}, 1u << kHoleLayer), markCollider) << "radius 0.2 at x=1 once scaled";
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({1.15f, 0}, 1u << kHoleLayer), markCollider) << "radius 0.2 at x=1 once scaled";
 
   plate->SetVelocity({1, 0});
   Run(60);
   Vec2 at = mark->transform().position().xy();
   EXPECT_NEAR(at.x, 2, 0.02);
-  EXPECT_EQ(engine.physics().OverlapPoint(at, 1u << kHoleLayer), markCollider);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(at, 1u << kHoleLayer), markCollider);
 
   plate->transform().localScale = {1, 1, 1};
   Vec2 shrunk = mark->transform().position().xy();
-  EXPECT_EQ(engine.physics().OverlapPoint(shrunk + Vec2{0.05f, 0}, 1u << kHoleLayer), markCollider);
-  EXPECT_EQ(engine.physics().OverlapPoint(shrunk + Vec2{0.15f, 0}, 1u << kHoleLayer), nullptr) << "shrunk with the plate";
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(shrunk + Vec2{0.05f, 0}, 1u << kHoleLayer), markCollider);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(shrunk + Vec2{0.15f, 0}, 1u << kHoleLayer), nullptr) << "shrunk with the plate";
 
   plate->SetEnabled(false);
   EXPECT_EQ(markCollider->attachedRigidbody(), nullptr) << "left on a static body of its own";
-  EXPECT_NE(engine.physics().OverlapPoint(mark->transform().position().xy(), 1u << kHoleLayer), nullptr);
+  EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(mark->transform().position().xy(), 1u << kHoleLayer), nullptr);
 }
 
 TEST_F(PhysicsScene, CapsuleAndCompoundShapes) {
@@ -302,8 +302,8 @@ TEST_F(PhysicsScene, CapsuleAndCompoundShapes) {
       {{10, 0}, nullptr},        // between the parts
   };
   for (const Probe& p : probes)
-    EXPECT_EQ(engine.physics().OverlapPoint(p.at), p.expected) << "at " << p.at.x << ", " << p.at.y;
-  auto hits = engine.physics().OverlapCircleAll({10, 0}, 2.2f);
+    EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(p.at), p.expected) << "at " << p.at.x << ", " << p.at.y;
+  auto hits = engine.system<rt::PhysicsWorld>().OverlapCircleAll({10, 0}, 2.2f);
   EXPECT_EQ(hits, std::vector<rt::Collider2D*>{compound}) << "one result for all its parts";
 }
 
@@ -312,7 +312,7 @@ TEST_F(PhysicsScene, DegeneratePolygonIsRejectedBeforeTheSimulationSeesIt) {
   EXPECT_THROW(polygon->SetPoints({{0, 0}, {1, 0}, {2, 0}}), std::invalid_argument);
   EXPECT_THROW(polygon->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), std::invalid_argument);
   Run(1);  // an empty polygon collider is simply no shape
-  EXPECT_EQ(engine.physics().OverlapPoint({0.5f, 0.1f}), nullptr);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({0.5f, 0.1f}), nullptr);
 }
 
 // ---- Queries
@@ -359,8 +359,8 @@ TEST_F(PhysicsQueries, PointQueriesHonourTheLayerMaskAndIncludeTriggers) {
       {"no layer", {0, 0}, 0, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(engine.physics().OverlapPointAll(c.at, c.mask), c.expected) << c.what;
-    EXPECT_EQ(engine.physics().OverlapPoint(c.at, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
+    EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll(c.at, c.mask), c.expected) << c.what;
+    EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(c.at, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
   }
 }
 
@@ -381,30 +381,30 @@ TEST_F(PhysicsQueries, CircleQueriesAreExactAndHonourTheLayerMask) {
       {"plate and lock layers", {4, 0}, 1.2f, (1u << 3) | (1u << 4), {plate, lock}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(engine.physics().OverlapCircleAll(c.at, c.radius, c.mask), c.expected) << c.what;
-    EXPECT_EQ(engine.physics().OverlapCircle(c.at, c.radius, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
+    EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapCircleAll(c.at, c.radius, c.mask), c.expected) << c.what;
+    EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapCircle(c.at, c.radius, c.mask), c.expected.empty() ? nullptr : c.expected.front()) << c.what;
   }
 }
 
 TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
   hidden->gameObject().SetActive(true);
   off->SetEnabled(true);
-  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, 1u << 1), (std::vector<rt::Collider2D*>{screw, hidden, off}));
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, 1u << 1), (std::vector<rt::Collider2D*>{screw, hidden, off}));
   screw->SetEnabled(false);
   hole->gameObject().transform().localPosition = {7, 7, 0};
   hole->isTrigger = false;
-  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, (1u << 1) | (1u << 2)), (std::vector<rt::Collider2D*>{hidden, off}));
-  EXPECT_EQ(engine.physics().OverlapPoint({7, 7}), hole);
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, (1u << 1) | (1u << 2)), (std::vector<rt::Collider2D*>{hidden, off}));
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({7, 7}), hole);
   engine.Destroy(&off->gameObject());
   Run(1);
-  EXPECT_EQ(engine.physics().OverlapPointAll({0, 0}, 1u << 1), std::vector<rt::Collider2D*>{hidden});
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, 1u << 1), std::vector<rt::Collider2D*>{hidden});
 }
 
 // ---- Determinism
 
 uint64_t DropHingedPlates(float gravityY) {
   rt::Engine engine;
-  engine.physics().SetGravity({0, gravityY});
+  engine.system<rt::PhysicsWorld>().SetGravity({0, gravityY});
   engine.CreateObject("floor")->AddComponent<rt::BoxCollider2D>()->size = {40, 1};
   std::vector<rt::Rigidbody2D*> plates;
   for (int i = 0; i < 12; ++i) {

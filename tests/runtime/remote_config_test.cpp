@@ -1,4 +1,4 @@
-#include "runtime/remote_config.h"
+#include "sdk/remote_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "runtime/render_tweens.h"
+#include "runtime/anim/render_tweens.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
-#include "runtime/sprite_renderer.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_canvas_group.h"
-#include "runtime/ui_image.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/ui/ui_canvas_group.h"
+#include "runtime/ui/ui_image.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(RenderTweens, DestroyedTargetStopsItsTween) {
   engine.Destroy(&image->gameObject());
   for (int i = 0; i < 60; ++i) engine.Frame(kDt);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(engine.tweens().ActiveCount(), 0);
+  EXPECT_EQ(engine.system<rt::TweenManager>().ActiveCount(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace {
 

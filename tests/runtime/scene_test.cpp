@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/engine.h"
-#include "runtime/log.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 TEST(Smoke, EngineRunsAFrame) {
   rt::Engine engine;

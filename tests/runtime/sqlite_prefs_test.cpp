@@ -1,4 +1,4 @@
-#include "runtime/sqlite_prefs.h"
+#include "runtime/io/sqlite_prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,8 +11,8 @@
 #include <functional>
 #include <iterator>
 
-#include "runtime/log.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/log.h"
+#include "runtime/io/memory_prefs.h"
 
 namespace fs = std::filesystem;
 

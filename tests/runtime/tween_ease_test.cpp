@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/animation_curve.h"
-#include "runtime/ease.h"
+#include "runtime/anim/animation_curve.h"
+#include "runtime/anim/ease.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "runtime/animation_curve.h"
-#include "runtime/engine.h"
-#include "runtime/tween_manager.h"
+#include "runtime/anim/animation_curve.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class TweenTest : public testing::Test {
   void Frames(int n, float dt = kStep) {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
-  rt::TweenManager& tweens() { return engine.tweens(); }
+  rt::TweenManager& tweens() { return engine.system<rt::TweenManager>(); }
 
   rt::Engine engine;
   std::vector<float> steps;
@@ -34,7 +34,7 @@ struct StartsTweenInUpdate : rt::Component {
   void Update() override {
     if (done) return;
     done = true;
-    engine().tweens().Value(0, 1, 1, [this](float v) { steps->push_back(v); }).SetEase(Ease::Linear);
+    engine().system<rt::TweenManager>().Value(0, 1, 1, [this](float v) { steps->push_back(v); }).SetEase(Ease::Linear);
   }
 };
 

@@ -1,11 +1,11 @@
-#include "runtime/ui_event_system.h"
+#include "runtime/ui/ui_event_system.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/ui_button.h"
-#include "runtime/ui_canvas_group.h"
-#include "runtime/ui_drag.h"
-#include "runtime/ui_text.h"
+#include "runtime/ui/ui_button.h"
+#include "runtime/ui/ui_canvas_group.h"
+#include "runtime/ui/ui_drag.h"
+#include "runtime/ui/ui_text.h"
 #include "tests/runtime/ui_test_scene.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(UiEvents, CanvasGroupLetsThroughOrBlocks) {
   Tap({500, 500});
   EXPECT_EQ(below, 1);
   EXPECT_EQ(above, 0);
-  EXPECT_EQ(engine.ui().Raycast(uitest::Screen({500, 500})), &top->gameObject());
+  EXPECT_EQ(engine.system<rt::UiEventSystem>().Raycast(uitest::Screen({500, 500})), &top->gameObject());
 }
 
 TEST_F(UiEvents, GroupOnAParentAppliesToTheWholeSubtree) {
@@ -112,7 +112,7 @@ TEST_F(UiEvents, NotInteractableButtonIgnoresThePointerButStillCoversTheBoard) {
   b->interactable = false;
   engine.input().QueuePointerDown(uitest::Screen({500, 500}));
   engine.Frame(kDt);
-  EXPECT_TRUE(engine.ui().IsPointerOverUI());
+  EXPECT_TRUE(engine.system<rt::UiEventSystem>().IsPointerOverUI());
   EXPECT_FALSE(b->isPressed());
   engine.input().QueuePointerUp(uitest::Screen({500, 500}));
   engine.Frame(kDt);
@@ -162,7 +162,7 @@ TEST_F(UiEvents, PointerOverUiOnlyWhereSomethingCatchesIt) {
   for (const auto& c : cases) {
     engine.input().QueuePointerDown(uitest::Screen(c.at));
     engine.Frame(kDt);
-    EXPECT_EQ(engine.ui().IsPointerOverUI(), c.over) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(engine.system<rt::UiEventSystem>().IsPointerOverUI(), c.over) << c.at.x << "," << c.at.y;
     engine.input().QueuePointerUp(uitest::Screen(c.at));
     engine.Frame(kDt);
   }

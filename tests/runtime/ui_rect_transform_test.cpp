@@ -1,4 +1,4 @@
-#include "runtime/ui_rect_transform.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/draw_list.h"
-#include "runtime/engine.h"
-#include "runtime/ui_canvas.h"
-#include "runtime/ui_image.h"
-#include "runtime/ui_rect_transform.h"
+#include "runtime/core/engine.h"
+#include "runtime/render/draw_list.h"
+#include "runtime/ui/ui_canvas.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace uitest {
 

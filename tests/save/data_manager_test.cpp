@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "meta/game_const.h"
-#include "runtime/engine.h"
-#include "runtime/log.h"
-#include "runtime/memory_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/io/memory_prefs.h"
+#include "save/game_const.h"
 #include "tests/save/test_clock.h"
 
 namespace boltfall {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "meta/game_const.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
+#include "save/game_const.h"
 
 namespace boltfall {
 namespace {

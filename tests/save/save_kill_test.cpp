@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <random>
 
-#include "runtime/engine.h"
-#include "runtime/sqlite_prefs.h"
+#include "runtime/core/engine.h"
+#include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 
 namespace boltfall {

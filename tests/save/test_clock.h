@@ -1,6 +1,6 @@
 // A local clock that tests set by hand.
 #pragma once
-#include "runtime/platform_services.h"
+#include "runtime/host/platform_services.h"
 
 namespace boltfall::test {
 

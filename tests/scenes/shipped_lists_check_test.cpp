@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "puzzle/level_data.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "scenes/game_scene.h"
 
 namespace boltfall {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/offscreen_target.h"
-#include "runtime/draw_list_builder.h"
-#include "runtime/physics_rigidbody.h"
+#include "runtime/physics/physics_rigidbody.h"
+#include "runtime/ui/draw_list_builder.h"
 
 namespace {
 

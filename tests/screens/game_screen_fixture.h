@@ -7,12 +7,12 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "meta/game_config.h"
-#include "meta/game_config_file.h"
+#include "catalogue/game_config.h"
+#include "catalogue/game_config_file.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "runtime/engine.h"
-#include "runtime/platform_services.h"
+#include "runtime/core/engine.h"
+#include "runtime/host/platform_services.h"
 #include "save/data_manager.h"
 #include "scenes/game_screen.h"
 #include "screens/form_game.h"

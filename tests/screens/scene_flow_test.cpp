@@ -3,19 +3,19 @@
 
 #include "ads/ads_manager.h"
 #include "ads/mediation_manager.h"
-#include "meta/game_config.h"
-#include "runtime/engine.h"
-#include "runtime/json_read.h"
-#include "runtime/log.h"
-#include "runtime/memory_prefs.h"
-#include "runtime/tween_manager.h"
-#include "runtime/ui_event_system.h"
+#include "catalogue/game_config.h"
+#include "game/game_manager.h"
+#include "game/sound_manager.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/io/json_read.h"
+#include "runtime/io/memory_prefs.h"
+#include "runtime/ui/ui_event_system.h"
 #include "save/data_manager.h"
 #include "scenes/loading_scene.h"
 #include "screens/form_loading.h"
-#include "screens/game_manager.h"
 #include "screens/ui_manager.h"
-#include "services/sound_manager.h"
 
 namespace boltfall {
 namespace {
@@ -111,8 +111,8 @@ TEST_F(SceneFlowTest, SceneChangeCancelsPendingTweensAndDelayedCallsWithoutCompl
   Frames(0.5f);
   int fired = 0, stepsAfterChange = 0;
   bool changed = false;
-  engine.tweens().DelayedCall(0.2f, [&] { ++fired; });
-  engine.tweens().ValueInt(0, 500, 0.8f, [&](int) { stepsAfterChange += changed; }).OnComplete([&] { ++fired; });
+  engine.system<rt::TweenManager>().DelayedCall(0.2f, [&] { ++fired; });
+  engine.system<rt::TweenManager>().ValueInt(0, 500, 0.8f, [&](int) { stepsAfterChange += changed; }).OnComplete([&] { ++fired; });
   Frames(0.1f);
   const int loads = engine.scenes().loadCount();
   UIManager::Ins().ChangeScene(Scene::Game);
@@ -162,10 +162,10 @@ TEST_F(SceneFlowTest, BlockingIsNotCountedAndTheBlockerCatchesThePointer) {
   ui.BlockInput();
   ui.BlockInput();
   EXPECT_TRUE(ui.objBlockInput->activeSelf());
-  EXPECT_EQ(engine.ui().Raycast(centre), ui.objBlockInput.get());
+  EXPECT_EQ(engine.system<rt::UiEventSystem>().Raycast(centre), ui.objBlockInput.get());
   ui.UnblockInput();
   EXPECT_FALSE(ui.objBlockInput->activeSelf());
-  EXPECT_NE(engine.ui().Raycast(centre), ui.objBlockInput.get());
+  EXPECT_NE(engine.system<rt::UiEventSystem>().Raycast(centre), ui.objBlockInput.get());
   EXPECT_EQ(log.Count("Block", rt::LogLevel::Info), 2);
   EXPECT_EQ(log.Count("Unblock", rt::LogLevel::Info), 1);
 }

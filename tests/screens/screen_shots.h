@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/headless/headless_driver.h"
-#include "runtime/draw_list_builder.h"
+#include "runtime/ui/draw_list_builder.h"
 
 namespace screentest {
 

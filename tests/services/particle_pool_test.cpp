@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
-#include "runtime/log.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "meta/game_config.h"
-#include "runtime/draw_list_builder.h"
-#include "runtime/engine.h"
-#include "runtime/material.h"
-#include "runtime/tween_manager.h"
+#include "catalogue/game_config.h"
+#include "runtime/anim/tween_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/render/material.h"
+#include "runtime/ui/draw_list_builder.h"
+#include "screens/hide_ui.h"
 #include "services/cut_out.h"
-#include "services/hide_ui.h"
 #include "services/scroll_tex.h"
 #include "services/zoom_effect.h"
 #include "tests/runtime/ui_test_scene.h"
@@ -66,7 +66,7 @@ TEST_F(ScreenEffectsTest, ZoomPulsesToTenPercentAndBackWithoutGrowingAcrossShowA
     EXPECT_EQ(button->transform().localScale.x, 2) << "back at rest while hidden";
   }
   button->SetActive(true);
-  EXPECT_EQ(engine.tweens().ActiveCount(), 1);
+  EXPECT_EQ(engine.system<rt::TweenManager>().ActiveCount(), 1);
   float peak = 0, low = 10;
   for (int i = 0; i < 120; ++i) {
     engine.Frame(kFrame);
@@ -75,11 +75,11 @@ TEST_F(ScreenEffectsTest, ZoomPulsesToTenPercentAndBackWithoutGrowingAcrossShowA
   }
   EXPECT_NEAR(peak, 2.2f, 0.01f);
   EXPECT_NEAR(low, 2.0f, 0.02f);
-  EXPECT_EQ(engine.tweens().ActiveCount(), 1);
+  EXPECT_EQ(engine.system<rt::TweenManager>().ActiveCount(), 1);
 
   engine.Destroy(button);
   Frames(2);
-  EXPECT_EQ(engine.tweens().ActiveCount(), 0);
+  EXPECT_EQ(engine.system<rt::TweenManager>().ActiveCount(), 0);
 }
 
 TEST_F(ScreenEffectsTest, ScrollTexMovesItsOwnCopyOfTheMaterial) {

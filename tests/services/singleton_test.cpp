@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall_probe {
 struct Vibrator : rt::Component {};

@@ -1,15 +1,15 @@
-#include "services/sound_manager.h"
+#include "game/sound_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "runtime/engine.h"
-#include "runtime/log.h"
-#include "runtime/platform_services.h"
+#include "game/vibration_manager.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/host/platform_services.h"
 #include "save/data_manager.h"
 #include "services/sound_synth.h"
-#include "services/vibration_manager.h"
 
 namespace boltfall {
 namespace {

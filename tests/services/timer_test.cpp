@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/engine.h"
+#include "runtime/core/engine.h"
 
 namespace boltfall {
 namespace {

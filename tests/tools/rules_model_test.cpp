@@ -1,6 +1,6 @@
 #include "tools/lib/rules_model.h"
 
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "tools/lib/generator.h"
 
 #include "puzzle/level_geometry.h"
-#include "runtime/json_read.h"
+#include "runtime/io/json_read.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/rng.h"
 #include "tools/lib/solver.h"

@@ -1,0 +1,63 @@
+// A scene object's node in the hierarchy: parent, children and local pose (position, rotation
+// about z in degrees counter-clockwise, scale). World values are derived from the parents.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+  const std::string& name() const;
+  const std::shared_ptr<const void>& lifeToken() const;
+
+  Vec3 localPosition;
+  float localRotation = 0;  // degrees, counter-clockwise
+  Vec3 localScale = Vec3::One();
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // Direct child with this name, or a '/'-separated path of names; nullptr when absent.
+  Transform* Find(const std::string& path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  // World pose.
+  Affine2 localToWorld() const;
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vec3 lossyScale() const;
+  Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const { return localToWorld().Inverse().Apply(world); }
+  Vec2 TransformDirection(Vec2 local) const { return Vec2(local).Rotated(rotation()); }
+
+  Affine2 localMatrix() const { return Affine2::Trs(localPosition.xy(), localRotation, localScale.xy()); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace rt

@@ -1,0 +1,101 @@
+#include "runtime/physics/physics_colliders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
+
+void AppendBox(Vec2 center, Vec2 halfSize, float degrees, std::vector<ColliderPiece>& out) {
+  std::vector<Vec2> corners{{-halfSize.x, -halfSize.y}, {halfSize.x, -halfSize.y}, {halfSize.x, halfSize.y}, {-halfSize.x, halfSize.y}};
+  for (Vec2& c : corners) c = c.Rotated(degrees) + center;
+  out.push_back(ColliderPiece::Polygon(corners));
+}
+
+// A capsule of full size (already scaled) whose round ends lie along `direction`.
+void AppendCapsule(Vec2 center, Vec2 size, CapsuleDirection2D direction, std::vector<ColliderPiece>& out) {
+  bool vertical = direction == CapsuleDirection2D::Vertical;
+  float across = vertical ? size.x : size.y, along = vertical ? size.y : size.x;
+  float radius = across / 2, straight = std::max(0.f, along - across);
+  if (straight <= 0) {
+    out.push_back(ColliderPiece::Circle(center, radius));
+    return;
+  }
+  Vec2 axis = vertical ? Vec2{0, straight / 2} : Vec2{straight / 2, 0};
+  AppendBox(center, vertical ? Vec2{radius, straight / 2} : Vec2{straight / 2, radius}, 0, out);
+  out.push_back(ColliderPiece::Circle(center + axis, radius));
+  out.push_back(ColliderPiece::Circle(center - axis, radius));
+}
+
+// Pieces built at scale 1, scaled into place (circles grow by the larger scale).
+void AppendScaled(const std::vector<ColliderPiece>& pieces, Vec2 offset, Vec2 scale, std::vector<ColliderPiece>& out) {
+  float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  for (ColliderPiece p : pieces) {
+    if (p.kind == ColliderPiece::Kind::Circle) {
+      p.center = Mul(p.center + offset, scale);
+      p.radius *= radiusScale;
+    } else {
+      for (int i = 0; i < p.count; ++i) p.vertices[i] = Mul(p.vertices[i] + offset, scale);
+      if (scale.x * scale.y < 0) std::reverse(p.vertices.begin(), p.vertices.begin() + p.count);  // keep the winding
+    }
+    out.push_back(p);
+  }
+}
+
+std::vector<ColliderPiece> PolygonPieces(const std::vector<std::vector<Vec2>>& parts) {
+  std::vector<ColliderPiece> pieces;
+  for (const auto& part : parts) pieces.push_back(ColliderPiece::Polygon(part));
+  return pieces;
+}
+
+}  // namespace
+
+void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
+  AppendScaled({ColliderPiece::Circle({}, radius)}, offset, scale, out);
+}
+
+void BoxCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
+  AppendBox(Mul(offset, scale), Abs(Mul(size, scale)) / 2, 0, out);
+}
+
+void CapsuleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
+  AppendCapsule(Mul(offset, scale), Abs(Mul(size, scale)), direction, out);
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
+  auto pieces = PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "PolygonCollider2D")));
+  points_ = std::move(points);
+  convexPieces_ = std::move(pieces);
+}
+
+void PolygonCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
+  AppendScaled(convexPieces_, offset, scale, out);
+}
+
+void CompoundCollider2D::AddCircle(Vec2 center, float radius) { parts_.push_back({ColliderPiece::Circle(center, radius)}); }
+
+void CompoundCollider2D::AddBox(Vec2 center, Vec2 size, float degrees) {
+  std::vector<ColliderPiece> pieces;
+  AppendBox(center, Abs(size) / 2, degrees, pieces);
+  parts_.push_back(std::move(pieces));
+}
+
+void CompoundCollider2D::AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D direction) {
+  std::vector<ColliderPiece> pieces;
+  AppendCapsule(center, Abs(size), direction, pieces);
+  parts_.push_back(std::move(pieces));
+}
+
+void CompoundCollider2D::AddPolygon(const std::vector<Vec2>& points) {
+  parts_.push_back(PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "CompoundCollider2D"))));
+}
+
+void CompoundCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
+  for (const auto& part : parts_) AppendScaled(part, offset, scale, out);
+}
+
+}  // namespace rt

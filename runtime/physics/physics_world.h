@@ -1,0 +1,110 @@
+// The 2D physics world of one Engine: gravity, the layer collision matrix, overlap queries and
+// trigger entries over the Rigidbody2D, Collider2D and HingeJoint2D components of the scene.
+// Units are metres, seconds, kilograms and degrees. Identical scenes stepped identically stay
+// bitwise equal.
+//
+// Layers and triggers: every collider is on its object's layer (0..31). Two colliders interact,
+// as a solid contact or as a trigger entry, only when the matrix lets their layers collide; the
+// matrix is symmetric and starts with every pair colliding. Triggers are filtered like any other
+// collider, so put triggers on layers of their own: "plates collide with nothing but triggers"
+// is SetLayerCollisionMask(plateLayer, 1u << triggerLayer). Queries ignore the matrix; they take
+// their own layer mask and return triggers too.
+#pragma once
+#include "runtime/core/engine_system.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+class Collider2D;
+class Rigidbody2D;
+class HingeJoint2D;
+struct PhysicsBodyState;
+struct PhysicsColliderState;
+struct PhysicsJointState;
+
+constexpr int kPhysicsLayerCount = 32;
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  void OnFixedStep(float step) override { Step(step); }
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Advances the simulation by one fixed step (usually 1/60 s), writes dynamic bodies' poses to
+  // their Transforms and then calls OnTriggerEnter2D for the entries of that step.
+  void Step(float dt);
+
+  Vec2 gravity() const;
+  void SetGravity(Vec2 metresPerSecondSquared);  // default (0, -9.81)
+
+  // Whether colliders on layers a and b interact (both orders at once).
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+  // Sets the whole row of a layer: it interacts exactly with the layers in the mask.
+  void SetLayerCollisionMask(int layer, uint32_t layers);
+  uint32_t GetLayerCollisionMask(int layer) const;
+
+  // Queries over enabled colliders whose layer is in the mask, triggers included. "All" results
+  // come in the colliders' creation order; the single results are the first of that order.
+  // A pointer is valid until its collider is destroyed; keep Refs across frames.
+  Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+  std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
+  // Colliders within radius (metres) of the centre, touching included.
+  Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
+  std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
+
+  // Work the world has done since it was made, for tests and the frame profiler.
+  struct Counters {
+    int64_t bodyTypeChanges = 0;  // real type changes handed to the simulation
+    int64_t shapeBuilds = 0;      // colliders whose pieces were (re)built
+    int64_t jointBuilds = 0;      // hinge joints (re)built
+    int64_t teleports = 0;        // bodies moved to follow their Transform
+  };
+  const Counters& counters() const { return counters_; }
+  size_t bodyCount() const;   // bodies in the simulation, implicit static ones included
+  size_t jointCount() const;  // joints in the simulation
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  friend class HingeJoint2D;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Counters counters_;
+
+  // Brings the simulation up to date with the scene: attachments, shapes, layers, poses, joints.
+  void Sync();
+  void CollectQuery(Vec2 center, float radius, bool point, uint32_t layerMask, std::vector<Collider2D*>& out);
+  void BuildJoint(PhysicsJointState& js);
+
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void ApplyBodySettings(Rigidbody2D& rb);
+  void ApplyBodyType(Rigidbody2D& rb);
+  Vec2 BodyVelocity(const Rigidbody2D& rb) const;
+  float BodyAngularVelocity(const Rigidbody2D& rb) const;
+  void SetBodyVelocity(Rigidbody2D& rb);
+  float BodyMass(const Rigidbody2D& rb);
+  Vec2 BodyPosition(const Rigidbody2D& rb) const;
+  float BodyRotation(const Rigidbody2D& rb) const;
+  bool BodySleeping(const Rigidbody2D& rb) const;
+  void WakeBody(Rigidbody2D& rb);
+
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  Rigidbody2D* AttachedRigidbody(const Collider2D& c);
+
+  void AddJoint(HingeJoint2D& j);
+  void RemoveJoint(HingeJoint2D& j);
+  void MarkJointChanged(HingeJoint2D& j);
+  float JointAngle(const HingeJoint2D& j) const;
+};
+
+}  // namespace rt

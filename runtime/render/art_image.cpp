@@ -1,0 +1,371 @@
+#include "runtime/render/art_image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// Fully clear pixels next to painted ones take their neighbours' colour (alpha stays 0), so
+// bilinear filtering of straight-alpha pixels does not darken the edges. Only clear pixels change,
+// and only painted ones are read, so the pass works in place.
+void BleedEdgeColours(Texture& tex) {
+  const int w = tex.width, h = tex.height;
+  uint8_t* px = tex.rgba.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = px + (size_t(y) * w + x) * 4;
+      if (p[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const uint8_t* q = px + (size_t(ny) * w + nx) * 4;
+          if (q[3] == 0) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += q[k];
+          ++n;
+        }
+      if (n == 0) continue;
+      for (int k = 0; k < 3; ++k) p[k] = uint8_t(sum[k] / n);
+    }
+}
+
+cairo_pattern_t* PatternOf(const Paint& paint, float opacity) {
+  auto stop = [&](cairo_pattern_t* p, double at, Color c) {
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a * opacity);
+  };
+  cairo_pattern_t* p = nullptr;
+  switch (paint.kind) {
+    case Paint::Kind::Solid:
+      return cairo_pattern_create_rgba(paint.from.r, paint.from.g, paint.from.b, paint.from.a * opacity);
+    case Paint::Kind::Linear:
+      p = cairo_pattern_create_linear(paint.start.x, paint.start.y, paint.end.x, paint.end.y);
+      break;
+    case Paint::Kind::Radial:
+      p = cairo_pattern_create_radial(paint.start.x, paint.start.y, 0, paint.start.x, paint.start.y,
+                                      Vec2::Distance(paint.start, paint.end));
+      break;
+  }
+  stop(p, 0, paint.from);
+  stop(p, 1, paint.to);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);  // the end colours carry on past the ends
+  return p;
+}
+
+// A drawing context on the image that frees itself.
+class Context {
+ public:
+  explicit Context(cairo_surface_t* surface) : cr_(cairo_create(surface)) {
+    cairo_set_tolerance(cr_, Shape::kCurveTolerance);
+  }
+  ~Context() { cairo_destroy(cr_); }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+  operator cairo_t*() const { return cr_; }  // NOLINT: used where the library wants its context
+
+  void SetSource(const Paint& paint, float opacity = 1) {
+    cairo_pattern_t* p = PatternOf(paint, opacity);
+    cairo_set_source(cr_, p);
+    cairo_pattern_destroy(p);
+  }
+
+ private:
+  cairo_t* cr_;
+};
+
+struct PixelBox {
+  int x0, y0, w, h;
+};
+
+PixelBox BoxOf(Rect r, float grow, int width, int height) {
+  const int x0 = std::max(0, int(std::floor(r.x - grow))), y0 = std::max(0, int(std::floor(r.y - grow)));
+  const int x1 = std::min(width, int(std::ceil(r.x + r.w + grow))), y1 = std::min(height, int(std::ceil(r.y + r.h + grow)));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The shape's coverage over box, in the alpha of an A8 image placed at the box (image pixels
+// address it). Null when the box is empty.
+cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
+  if (box.w <= 0 || box.h <= 0) return nullptr;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+  Context cr(mask);
+  shape.ComposeCoverage(cr, Shape::Compose::Add);
+  return mask;
+}
+
+// A box filter `width` pixels wide (fractional ends), along rows and then along columns. Weights
+// are in 1/256: 256 for the 2k + 1 middle taps, `end` for the two fractional ones.
+void BoxBlur(cairo_surface_t* mask, float width) {
+  cairo_surface_flush(mask);
+  uint8_t* data = cairo_image_surface_get_data(mask);
+  const size_t stride = size_t(cairo_image_surface_get_stride(mask));
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  const int k = int((width - 1) / 2);
+  const int32_t end = int32_t(std::lround(((width - 1) / 2 - float(k)) * 256)), total = (2 * k + 1) * 256 + 2 * end;
+  auto store = [&](int64_t v) { return uint8_t(std::min<int64_t>(255, (v + total / 2) / total)); };
+  std::vector<int32_t> sums(size_t(std::max(w, h)) + 1);
+  std::vector<uint8_t> line(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = data + size_t(y) * stride;
+    std::copy(row, row + w, line.begin());
+    for (int i = 0; i < w; ++i) sums[size_t(i) + 1] = sums[size_t(i)] + line[size_t(i)];
+    auto at = [&](int i) { return i < 0 || i >= w ? 0 : int32_t(line[size_t(i)]); };
+    for (int i = 0; i < w; ++i) {
+      const int lo = std::max(0, i - k), hi = std::min(w, i + k + 1);
+      row[i] = store(int64_t(sums[size_t(hi)] - sums[size_t(lo)]) * 256 + end * (at(i - k - 1) + at(i + k + 1)));
+    }
+  }
+  // Columns: a running sum per column over the rows in the window, rows read in order.
+  std::vector<uint8_t> source(data, data + stride * size_t(h));
+  std::vector<int32_t> window(size_t(w), 0);
+  auto rowAt = [&](int y) { return source.data() + size_t(y) * stride; };
+  for (int y = 0; y < std::min(h, k); ++y)
+    for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y)[x];
+  for (int y = 0; y < h; ++y) {
+    if (y + k < h)
+      for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y + k)[x];
+    if (y - k - 1 >= 0)
+      for (int x = 0; x < w; ++x) window[size_t(x)] -= rowAt(y - k - 1)[x];
+    const uint8_t* above = y - k - 1 >= 0 ? rowAt(y - k - 1) : nullptr;
+    const uint8_t* below = y + k + 1 < h ? rowAt(y + k + 1) : nullptr;
+    uint8_t* out = data + size_t(y) * stride;
+    for (int x = 0; x < w; ++x) {
+      const int32_t ends = (above ? above[x] : 0) + (below ? below[x] : 0);
+      out[x] = store(int64_t(window[size_t(x)]) * 256 + int64_t(end) * ends);
+    }
+  }
+  cairo_surface_mark_dirty(mask);
+}
+
+}  // namespace
+
+Paint Paint::Linear(Vec2 start, Vec2 end, Color from, Color to) {
+  Paint p(from);
+  p.kind = Kind::Linear;
+  p.to = to;
+  p.start = start;
+  p.end = end;
+  return p;
+}
+
+Paint Paint::Radial(Vec2 center, float radius, Color inner, Color outer) {
+  Paint p(inner);
+  p.kind = Kind::Radial;
+  p.to = outer;
+  p.start = center;
+  p.end = center + Vec2(radius, 0);
+  return p;
+}
+
+ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
+  if (width <= 0 || height <= 0)
+    throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
+                                std::to_string(height));
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
+  }
+}
+
+ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_) {
+  Context cr(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, other.surface_, 0, 0);
+  cairo_paint(cr);
+}
+
+ArtImage::ArtImage(ArtImage&& other) noexcept
+    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)) {}
+
+ArtImage& ArtImage::operator=(ArtImage other) noexcept {
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(surface_, other.surface_);
+  return *this;
+}
+
+ArtImage::~ArtImage() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
+  Context cr(surface_);
+  if (shape.IsOutline()) {
+    shape.TraceOutline(cr);
+    cr.SetSource(paint, opacity);
+    cairo_fill(cr);
+    return;
+  }
+  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  if (!mask) return;
+  cr.SetSource(paint, opacity);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_surface_destroy(mask);
+}
+
+void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
+  if (!shape.IsOutline()) {
+    Fill(shape.Offset(width / 2).Subtract(shape.Offset(-width / 2)), paint);
+    return;
+  }
+  Context cr(surface_);
+  shape.TraceOutline(cr);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cr.SetSource(paint);
+  cairo_stroke(cr);
+}
+
+void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
+  if (!shape.IsOutline()) {
+    Fill(shape.Subtract(shape.Offset(-width)), paint);
+    return;
+  }
+  Context cr(surface_);
+  const Shape inner = shape.Offset(-width);
+  if (inner.IsOutline()) {
+    // The outline and the one inside it: the even-odd rule fills the band between them.
+    shape.TraceOutline(cr);
+    inner.TraceOutline(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cr.SetSource(paint);
+    cairo_fill(cr);
+    return;
+  }
+  // The inner half of a stroke twice as wide.
+  shape.TraceOutline(cr);
+  cairo_clip_preserve(cr);
+  cairo_set_line_width(cr, 2 * width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cr.SetSource(paint);
+  cairo_stroke(cr);
+}
+
+void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
+  const float soft = std::max(blur, 0.5f);
+  const Shape moved = shape.Translated(offset);
+  const PixelBox box = BoxOf(moved.bounds(), soft + 2, width_, height_);
+  if (box.w <= 0 || box.h <= 0) return;
+  // The edge fades like a smooth step of the distance to it, from full at soft pixels inside to
+  // clear at soft pixels outside: the sum of the shape grown to evenly spaced distances, each
+  // weighted by the step's rise over its band, then smoothed over one band.
+  const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
+  const float band = 2 * soft / float(levels);
+  auto step = [](float t) { return t * t * (3 - 2 * t); };
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+  {
+    Context cr(mask);
+    for (int i = 0; i < levels; ++i) {
+      const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
+      const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
+      cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+      cairo_set_source_rgba(cr, 0, 0, 0, weight);
+      if (grown.IsOutline()) {
+        cairo_new_path(cr);
+        grown.TraceOutline(cr);
+        cairo_fill(cr);
+      } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
+        cairo_mask_surface(cr, level, 0, 0);
+        cairo_surface_destroy(level);
+      }
+    }
+  }
+  if (band > 3) BoxBlur(mask, band);
+  Context cr(surface_);
+  cr.SetSource(color);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_surface_destroy(mask);
+}
+
+void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color color) {
+  const Shape inner = shape.Offset(-inset);
+  const Shape band = inner.Subtract(inner.Translated({0, drop}));
+  const Rect b = band.bounds();
+  Fill(band, Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0)));
+}
+
+void ArtImage::Erase(const Shape& shape) {
+  Context cr(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  if (shape.IsOutline()) {
+    shape.TraceOutline(cr);
+    cairo_fill(cr);
+    return;
+  }
+  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  if (!mask) return;
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_surface_destroy(mask);
+}
+
+void ArtImage::Draw(const ArtImage& layer, int x, int y, float opacity) {
+  Context cr(surface_);
+  cairo_set_source_surface(cr, layer.surface_, x, y);
+  cairo_paint_with_alpha(cr, opacity);
+}
+
+Color ArtImage::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw std::out_of_range("ArtImage::Pixel: (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
+                            std::to_string(width_) + " x " + std::to_string(height_));
+  cairo_surface_flush(surface_);
+  const uint8_t* row = cairo_image_surface_get_data(surface_) + size_t(y) * cairo_image_surface_get_stride(surface_);
+  uint32_t argb;
+  std::memcpy(&argb, row + size_t(x) * 4, 4);
+  const float a = float(argb >> 24) / 255;
+  if (a <= 0) return {0, 0, 0, 0};
+  auto channel = [&](int shift) { return std::min(1.f, float((argb >> shift) & 0xFF) / 255 / a); };
+  return {channel(16), channel(8), channel(0), a};
+}
+
+std::shared_ptr<Texture> ArtImage::ToTexture() const {
+  // 255 / a in 16.16 fixed point, so straightening a pixel takes no division.
+  static const std::array<uint32_t, 256> kInverse = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
+    return t;
+  }();
+  auto tex = std::make_shared<Texture>(width_, height_);
+  cairo_surface_flush(surface_);
+  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = data + size_t(y) * stride;
+    uint8_t* out = &tex->rgba[size_t(y) * width_ * 4];
+    for (int x = 0; x < width_; ++x, out += 4) {
+      uint32_t argb;
+      std::memcpy(&argb, row + size_t(x) * 4, 4);
+      const uint32_t a = argb >> 24;
+      if (a == 0) continue;  // fully clear stays (0, 0, 0, 0)
+      if (a == 255) {
+        out[0] = uint8_t(argb >> 16), out[1] = uint8_t(argb >> 8), out[2] = uint8_t(argb);
+      } else {
+        const uint32_t inverse = kInverse[a];
+        auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
+        out[0] = straight(16);
+        out[1] = straight(8);
+        out[2] = straight(0);
+      }
+      out[3] = uint8_t(a);
+    }
+  }
+  BleedEdgeColours(*tex);
+  return tex;
+}
+
+SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const {
+  return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
+}
+
+}  // namespace rt

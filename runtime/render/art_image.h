@@ -1,0 +1,69 @@
+// The procedural art canvas: an 8-bit premultiplied ARGB image that shapes are painted into with
+// anti-aliased edges, then converted to a straight-alpha Texture or Sprite. Layers compose
+// source-over, in call order.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/core/math.h"
+#include "runtime/render/art_shape.h"
+#include "runtime/render/draw_list.h"
+#include "runtime/render/sprite.h"
+
+struct _cairo_surface;  // the drawing library's image, kept inside the canvas
+
+namespace rt {
+
+// How a shape is coloured: one colour, or a linear or radial gradient in image pixels.
+struct Paint {
+  enum class Kind { Solid, Linear, Radial };
+  Kind kind = Kind::Solid;
+  Color from, to;  // Solid uses from
+  Vec2 start, end;  // Linear: colour from at start, to at end; Radial: centre and a point on the rim
+
+  Paint(Color c = Color::White()) : from(c), to(c) {}  // NOLINT: a colour is a solid paint
+  static Paint Linear(Vec2 start, Vec2 end, Color from, Color to);
+  static Paint Radial(Vec2 center, float radius, Color inner, Color outer);
+};
+
+class ArtImage {
+ public:
+  ArtImage(int width, int height);
+  ArtImage(const ArtImage& other);
+  ArtImage(ArtImage&& other) noexcept;
+  ArtImage& operator=(ArtImage other) noexcept;
+  ~ArtImage();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Paints the inside of shape; opacity 0..1 scales the paint's alpha.
+  void Fill(const Shape& shape, const Paint& paint, float opacity = 1);
+  // Paints a band of width pixels centred on the shape's edge.
+  void Stroke(const Shape& shape, float width, const Paint& paint);
+  // Paints a band of width pixels just inside the shape's edge (a rim or bevel).
+  void Rim(const Shape& shape, float width, const Paint& paint);
+  // A soft drop shadow: the shape moved by offset, its edge blurred over blur pixels.
+  void Shadow(const Shape& shape, Vec2 offset, float blur, Color color);
+  // A glossy highlight: the shape inset by inset pixels, kept where it overlaps itself moved down
+  // by drop pixels (a crescent along the top), faded from color at the top to clear below.
+  void Highlight(const Shape& shape, float inset, float drop, Color color);
+  // Clears the inside of shape (punches a hole through every layer drawn so far).
+  void Erase(const Shape& shape);
+  // Composes another image over this one with its top-left corner at (x, y).
+  void Draw(const ArtImage& layer, int x = 0, int y = 0, float opacity = 1);
+
+  // Straight alpha of pixel (x, y), 0..1 (tests and tools).
+  Color Pixel(int x, int y) const;
+
+  std::shared_ptr<Texture> ToTexture() const;
+  // A sprite over the whole image.
+  SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
+                     SpriteBorder border = SpriteBorder()) const;
+
+ private:
+  int width_, height_;
+  _cairo_surface* surface_;
+};
+
+}  // namespace rt

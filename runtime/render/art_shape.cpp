@@ -1,0 +1,391 @@
+#include "runtime/render/art_shape.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace rt {
+
+// A primitive outline, or a combination of two shapes. Offsets and moves are applied to the
+// primitives when a shape is made, so drawing only meets plain outlines and combinations.
+struct Shape::Node {
+  enum class Kind { Circle, Ellipse, Ring, RoundedRect, Capsule, Polygon, Union, Subtract, Intersect };
+  Kind kind = Kind::Circle;
+  Vec2 a, b;         // centre (a) and ellipse radii (b); rectangle corner (a) and size (b); capsule ends
+  float radius = 0;  // circle, ring, capsule, rectangle corners
+  float thickness = 0;  // ring
+  float grow = 0;       // polygon: how far its edge is moved out (negative: in)
+  std::vector<std::vector<Vec2>> rings;  // polygon outline and holes
+  std::shared_ptr<const Node> left, right;
+
+  bool combination() const { return kind == Kind::Union || kind == Kind::Subtract || kind == Kind::Intersect; }
+};
+
+namespace {
+
+using Node = Shape::Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+Rect Grow(Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+Rect UnionRect(Rect a, Rect b) {
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect IntersectRect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect BoundsOf(const std::vector<Vec2>& points) {
+  float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (Vec2 p : points) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+NodePtr Combine(Node::Kind kind, NodePtr left, NodePtr right) {
+  auto n = std::make_shared<Node>();
+  n->kind = kind;
+  n->left = std::move(left);
+  n->right = std::move(right);
+  return n;
+}
+
+// Moving every edge out by d is exact on the primitives (a rounded corner grows with the edge; a
+// sharp corner moved out rounds off) and distributes over union, difference and intersection.
+NodePtr OffsetNode(const NodePtr& node, float d) {
+  auto n = std::make_shared<Node>(*node);
+  switch (n->kind) {
+    case Node::Kind::Circle:
+    case Node::Kind::Capsule: n->radius += d; break;
+    case Node::Kind::Ellipse: n->b += Vec2(d, d); break;
+    case Node::Kind::Ring: n->thickness += 2 * d; break;
+    case Node::Kind::RoundedRect:
+      n->a -= Vec2(d, d), n->b += Vec2(2 * d, 2 * d);
+      n->radius = std::max(0.f, n->radius + d);
+      break;
+    case Node::Kind::Polygon: n->grow += d; break;
+    case Node::Kind::Union:
+    case Node::Kind::Intersect:
+      n->left = OffsetNode(node->left, d), n->right = OffsetNode(node->right, d);
+      break;
+    case Node::Kind::Subtract:  // the cut-out shrinks as the rest grows
+      n->left = OffsetNode(node->left, d), n->right = OffsetNode(node->right, -d);
+      break;
+  }
+  return n;
+}
+
+NodePtr MoveNode(const NodePtr& node, Vec2 by) {
+  auto n = std::make_shared<Node>(*node);
+  if (n->combination()) {
+    n->left = MoveNode(node->left, by), n->right = MoveNode(node->right, by);
+  } else if (n->kind == Node::Kind::Polygon) {
+    for (auto& ring : n->rings)
+      for (Vec2& p : ring) p += by;
+  } else {
+    n->a += by;
+    if (n->kind == Node::Kind::Capsule) n->b += by;
+  }
+  return n;
+}
+
+void TraceRing(cairo_t* cr, const std::vector<Vec2>& ring) {
+  cairo_move_to(cr, ring[0].x, ring[0].y);
+  for (size_t i = 1; i < ring.size(); ++i) cairo_line_to(cr, ring[i].x, ring[i].y);
+  cairo_close_path(cr);
+}
+
+// A convex ring moved in by d: each edge moved in along its normal, corners where the moved edges
+// meet. Exact for a convex outline, whose corners all point out; false when the outline is not
+// convex or an edge would vanish.
+bool InsetConvex(const std::vector<Vec2>& ring, float d, std::vector<Vec2>& out) {
+  const size_t n = ring.size();
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) area += ring[i].x * ring[(i + 1) % n].y - ring[(i + 1) % n].x * ring[i].y;
+  if (area == 0) return false;
+  const float turn = area > 0 ? 1.f : -1.f;  // which side is inside
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
+    const Vec2 u = b - a, v = c - b;
+    if ((u.x * v.y - u.y * v.x) * turn < 0) return false;  // a corner pointing in
+  }
+  out.assign(n, {});
+  // The line of edge i (from ring[i] to ring[i + 1]) moved in: point p and direction e.
+  auto moved = [&](size_t i, Vec2& p, Vec2& e) {
+    const Vec2 a = ring[i], b = ring[(i + 1) % n];
+    e = b - a;
+    const float len = e.Length();
+    if (len <= 0) return false;
+    p = a + Vec2(-e.y, e.x) * (turn * d / len);
+    return true;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 p0, e0, p1, e1;
+    if (!moved((i + n - 1) % n, p0, e0) || !moved(i, p1, e1)) return false;
+    const float den = e0.x * e1.y - e0.y * e1.x;
+    if (std::abs(den) < 1e-6f * e0.Length() * e1.Length()) {
+      out[i] = p1;  // edges in line
+    } else {
+      const Vec2 w = p1 - p0;
+      out[i] = p0 + e0 * ((w.x * e1.y - w.y * e1.x) / den);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if ((out[(i + 1) % n] - out[i]).Dot(ring[(i + 1) % n] - ring[i]) <= 0) return false;  // an edge vanished
+  return true;
+}
+
+void TraceCircle(cairo_t* cr, Vec2 c, float r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, c.x, c.y, r, 0, 2 * M_PI);
+  cairo_close_path(cr);
+}
+
+// Adds a primitive's outline; nothing when it has shrunk away.
+void TracePrimitive(cairo_t* cr, const Node& n) {
+  switch (n.kind) {
+    case Node::Kind::Circle:
+      if (n.radius > 0) TraceCircle(cr, n.a, n.radius);
+      break;
+    case Node::Kind::Ellipse:
+      if (n.b.x > 0 && n.b.y > 0) {
+        cairo_save(cr);
+        cairo_translate(cr, n.a.x, n.a.y);
+        cairo_scale(cr, n.b.x, n.b.y);
+        TraceCircle(cr, {0, 0}, 1);
+        cairo_restore(cr);
+      }
+      break;
+    case Node::Kind::Ring: {
+      const float outer = n.radius + n.thickness / 2, inner = n.radius - n.thickness / 2;
+      if (n.thickness <= 0 || outer <= 0) break;
+      TraceCircle(cr, n.a, outer);
+      if (inner > 0) TraceCircle(cr, n.a, inner);
+      break;
+    }
+    case Node::Kind::RoundedRect: {
+      const float w = n.b.x, h = n.b.y;
+      if (w <= 0 || h <= 0) break;
+      const float r = std::min(n.radius, std::min(w, h) / 2), x0 = n.a.x, y0 = n.a.y;
+      cairo_new_sub_path(cr);
+      if (r <= 0) {
+        cairo_rectangle(cr, x0, y0, w, h);
+        break;
+      }
+      cairo_arc(cr, x0 + w - r, y0 + r, r, -M_PI / 2, 0);
+      cairo_arc(cr, x0 + w - r, y0 + h - r, r, 0, M_PI / 2);
+      cairo_arc(cr, x0 + r, y0 + h - r, r, M_PI / 2, M_PI);
+      cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+      cairo_close_path(cr);
+      break;
+    }
+    case Node::Kind::Capsule: {
+      if (n.radius <= 0) break;
+      const Vec2 ab = n.b - n.a;
+      if (ab.Dot(ab) <= 0) {
+        TraceCircle(cr, n.a, n.radius);
+        break;
+      }
+      // Half circles around each end, joined by the two sides: right at any angle.
+      const double angle = std::atan2(ab.y, ab.x);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, n.b.x, n.b.y, n.radius, angle - M_PI / 2, angle + M_PI / 2);
+      cairo_arc(cr, n.a.x, n.a.y, n.radius, angle + M_PI / 2, angle + 3 * M_PI / 2);
+      cairo_close_path(cr);
+      break;
+    }
+    case Node::Kind::Polygon:
+      for (const auto& ring : n.rings) TraceRing(cr, ring);
+      break;
+    default:
+      break;
+  }
+}
+
+cairo_operator_t OperatorOf(Shape::Compose how) {
+  switch (how) {
+    case Shape::Compose::Add: return CAIRO_OPERATOR_OVER;
+    case Shape::Compose::Cut: return CAIRO_OPERATOR_DEST_OUT;
+    case Shape::Compose::Keep: return CAIRO_OPERATOR_DEST_IN;
+  }
+  return CAIRO_OPERATOR_OVER;
+}
+
+bool IsOutlineNode(const Node& n) { return !n.combination() && !(n.kind == Node::Kind::Polygon && n.grow != 0); }
+
+void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how);
+void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds);
+
+// The first part of a combination lands on a clear mask, so it is drawn straight into it.
+void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
+  if (IsOutlineNode(n)) {
+    ComposeNode(cr, n, bounds, Shape::Compose::Add);
+  } else {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_new_path(cr);
+    DrawCoverage(cr, n, bounds);
+  }
+}
+
+// Draws a combination, or a polygon with a moved edge, as coverage into the alpha of cr's target.
+void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
+  switch (n.kind) {
+    case Node::Kind::Polygon: {
+      std::vector<Vec2> inset;
+      if (n.grow < 0 && n.rings.size() == 1 && InsetConvex(n.rings[0], -n.grow, inset)) {
+        TraceRing(cr, inset);
+        cairo_fill(cr);
+        break;
+      }
+      for (const auto& ring : n.rings) TraceRing(cr, ring);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill_preserve(cr);
+      // The band within |grow| of the edge, with round corners, added or cut.
+      cairo_set_line_width(cr, 2 * std::abs(n.grow));
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_operator(cr, n.grow > 0 ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_DEST_OUT);
+      cairo_stroke(cr);
+      break;
+    }
+    case Node::Kind::Union:
+      DrawFirst(cr, *n.left, bounds);
+      ComposeNode(cr, *n.right, bounds, Shape::Compose::Add);
+      break;
+    case Node::Kind::Subtract:
+      DrawFirst(cr, *n.left, bounds);
+      ComposeNode(cr, *n.right, bounds, Shape::Compose::Cut);
+      break;
+    case Node::Kind::Intersect:
+      DrawFirst(cr, *n.left, bounds);
+      ComposeNode(cr, *n.right, bounds, Shape::Compose::Keep);
+      break;
+    default:
+      break;
+  }
+}
+
+void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
+  cairo_set_operator(cr, OperatorOf(how));
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  if (IsOutlineNode(n)) {
+    cairo_new_path(cr);
+    TracePrimitive(cr, n);
+    cairo_set_fill_rule(cr, n.kind == Node::Kind::Ring || n.kind == Node::Kind::Polygon ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                         : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    return;
+  }
+  // A mask of its own over the part of the target the shape can reach.
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const Rect reach = IntersectRect(Grow(bounds, 2), {float(cx0), float(cy0), float(cx1 - cx0), float(cy1 - cy0)});
+  const int x0 = int(std::floor(reach.x)), y0 = int(std::floor(reach.y));
+  const int w = int(std::ceil(reach.x + reach.w)) - x0, h = int(std::ceil(reach.y + reach.h)) - y0;
+  if (w <= 0 || h <= 0) {
+    if (how == Shape::Compose::Keep) {  // nothing of the shape falls here: nothing is kept
+      cairo_set_source_rgba(cr, 0, 0, 0, 0);
+      cairo_paint(cr);
+    }
+    return;
+  }
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_set_device_offset(mask, -x0, -y0);
+  cairo_t* mc = cairo_create(mask);
+  cairo_set_tolerance(mc, Shape::kCurveTolerance);
+  DrawCoverage(mc, n, bounds);
+  cairo_destroy(mc);
+  cairo_set_source_surface(cr, mask, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(mask);
+}
+
+
+}  // namespace
+
+Shape Shape::Circle(Vec2 center, float radius) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Circle;
+  n->a = center, n->radius = radius;
+  return Shape(n, {center.x - radius, center.y - radius, 2 * radius, 2 * radius});
+}
+
+Shape Shape::Ellipse(Vec2 center, Vec2 radii) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Ellipse;
+  n->a = center, n->b = radii;
+  return Shape(n, {center.x - radii.x, center.y - radii.y, 2 * radii.x, 2 * radii.y});
+}
+
+Shape Shape::Ring(Vec2 center, float radius, float thickness) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Ring;
+  n->a = center, n->radius = radius, n->thickness = thickness;
+  const float outer = radius + thickness / 2;
+  return Shape(n, {center.x - outer, center.y - outer, 2 * outer, 2 * outer});
+}
+
+Shape Shape::RoundedRect(Rect rect, float cornerRadius) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::RoundedRect;
+  n->a = {rect.x, rect.y}, n->b = {rect.w, rect.h};
+  n->radius = std::clamp(cornerRadius, 0.f, std::max(0.f, std::min(rect.w, rect.h) / 2));
+  return Shape(n, rect);
+}
+
+Shape Shape::Capsule(Vec2 a, Vec2 b, float radius) {
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Capsule;
+  n->a = a, n->b = b, n->radius = radius;
+  return Shape(n, Grow(BoundsOf({a, b}), radius));
+}
+
+Shape Shape::Polygon(std::vector<Vec2> outline, std::vector<std::vector<Vec2>> holes) {
+  if (outline.size() < 3) throw std::invalid_argument("Shape::Polygon: outline needs at least 3 points");
+  auto n = std::make_shared<Node>();
+  n->kind = Node::Kind::Polygon;
+  const Rect bounds = BoundsOf(outline);
+  n->rings.push_back(std::move(outline));
+  for (auto& h : holes) {
+    if (h.size() < 3) throw std::invalid_argument("Shape::Polygon: a hole needs at least 3 points");
+    n->rings.push_back(std::move(h));
+  }
+  return Shape(n, bounds);
+}
+
+Shape Shape::Offset(float amount) const { return Shape(OffsetNode(node_, amount), Grow(bounds_, std::max(amount, 0.f))); }
+
+Shape Shape::Translated(Vec2 by) const {
+  return Shape(MoveNode(node_, by), {bounds_.x + by.x, bounds_.y + by.y, bounds_.w, bounds_.h});
+}
+
+Shape Shape::Union(const Shape& other) const {
+  return Shape(Combine(Node::Kind::Union, node_, other.node_), UnionRect(bounds_, other.bounds_));
+}
+
+Shape Shape::Subtract(const Shape& other) const { return Shape(Combine(Node::Kind::Subtract, node_, other.node_), bounds_); }
+
+Shape Shape::Intersect(const Shape& other) const {
+  return Shape(Combine(Node::Kind::Intersect, node_, other.node_), IntersectRect(bounds_, other.bounds_));
+}
+
+bool Shape::IsOutline() const { return IsOutlineNode(*node_); }
+
+void Shape::TraceOutline(cairo_t* cr) const {
+  TracePrimitive(cr, *node_);
+  const bool evenOdd = node_->kind == Node::Kind::Ring || node_->kind == Node::Kind::Polygon;
+  cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+}
+
+void Shape::ComposeCoverage(cairo_t* cr, Compose how) const { ComposeNode(cr, *node_, bounds_, how); }
+
+}  // namespace rt

@@ -1,0 +1,60 @@
+// Shapes for the procedural art: outlines (circles, ellipses, rings, rounded rectangles,
+// capsules, polygons) and their combinations, in image pixels (origin top-left, y down). A shape
+// only describes the area; ArtImage turns it into anti-aliased coverage.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+struct _cairo;  // the drawing library's context, used by ArtImage only
+
+namespace rt {
+
+class Shape {
+ public:
+  // ---- Primitives
+  static Shape Circle(Vec2 center, float radius);
+  static Shape Ellipse(Vec2 center, Vec2 radii);
+  // A band of the given thickness centred on the circle of radius.
+  static Shape Ring(Vec2 center, float radius, float thickness);
+  static Shape RoundedRect(Rect rect, float cornerRadius);
+  // A segment from a to b thickened by radius (a pill when horizontal).
+  static Shape Capsule(Vec2 a, Vec2 b, float radius);
+  // Filled polygon (any winding) with optional holes; inside is decided by the even-odd rule.
+  static Shape Polygon(std::vector<Vec2> outline, std::vector<std::vector<Vec2>> holes = {});
+
+  // ---- Combinations
+  // Grown outward by amount pixels (negative shrinks); corners round off.
+  Shape Offset(float amount) const;
+  Shape Translated(Vec2 by) const;
+  Shape Union(const Shape& other) const;
+  Shape Subtract(const Shape& other) const;
+  Shape Intersect(const Shape& other) const;
+
+  // Contains every point inside the shape.
+  const Rect& bounds() const { return bounds_; }
+
+  // ---- For ArtImage
+  // Largest distance, in pixels, between a curve and the lines drawn for it: fine enough that a
+  // circle's coverage adds up to its area.
+  static constexpr double kCurveTolerance = 0.03;
+  // True when the shape is one outline that can be filled, stroked or clipped as a path.
+  bool IsOutline() const;
+  // Adds the outline's sub-paths to the context's path and sets its fill rule (IsOutline only).
+  void TraceOutline(_cairo* cr) const;
+  // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
+  // the shape is (intersection).
+  enum class Compose { Add, Cut, Keep };
+  // Composes the shape's coverage onto the alpha of cr's target.
+  void ComposeCoverage(_cairo* cr, Compose how) const;
+
+  struct Node;
+
+ private:
+  Shape(std::shared_ptr<const Node> node, Rect bounds) : node_(std::move(node)), bounds_(bounds) {}
+  std::shared_ptr<const Node> node_;
+  Rect bounds_;
+};
+
+}  // namespace rt

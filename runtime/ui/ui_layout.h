@@ -1,0 +1,19 @@
+// Geometry of any object in a UI tree, with or without a RectTransform: a root canvas spans the
+// screen; an element with a RectTransform is placed by it; any other object spans its parent.
+#pragma once
+#include "runtime/core/math.h"
+
+namespace rt {
+
+class GameObject;
+
+// The object's rectangle in its own space (origin at its pivot), reference pixels.
+Rect ElementRect(const GameObject& object);
+// Own space to the parent's space; for a root canvas, own space to screen pixels.
+Affine2 ElementToParent(const GameObject& object);
+// Own space to screen pixels through every parent up to the root canvas.
+Affine2 ElementToScreen(const GameObject& object);
+// True for an object with a Canvas and no Canvas above it.
+bool IsRootCanvas(const GameObject& object);
+
+}  // namespace rt
