@@ -5,14 +5,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "analytics/analytics_settings.h"
 #include "app/level_run.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/video.h"
 #include "platform/sdl/window_runner.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
@@ -20,7 +23,9 @@
 #include "runtime/io/memory_prefs.h"
 #include "runtime/io/sqlite_prefs.h"
 #include "runtime/ui/draw_list_builder.h"
+#include "runtime/io/data_dir_lock.h"
 #include "scenes/register_scenes.h"
+#include "scenes/shipped_lists_check.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ constexpr int kExitBadUsage = 2;
 // otherwise the allocator keeps what a level let go of for good.
 constexpr int kOwnPagesFromBytes = 128 * 1024;
 constexpr int kTrimFromBytes = 1024 * 1024;
+constexpr int kExitAlreadyRunning = 4;  // another instance holds the data folder
 
 int Run(const platform::CommandLine& line) {
   mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
@@ -39,6 +45,19 @@ int Run(const platform::CommandLine& line) {
       rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));
   rt::EnsureDataDir(dataDir);
   spdlog::info("Player data in {}", dataDir.string());
+  // Two games on one folder would each write their whole record over the other's. A level run
+  // keeps the record as it was, so it needs no lock.
+  std::string holder;
+  const std::optional<rt::DataDirLock> lock =
+      line.level.empty() ? rt::DataDirLock::Take(dataDir, &holder) : std::optional<rt::DataDirLock>();
+  if (line.level.empty() && !lock) {
+    const std::string message = "the game is already running with the data folder " + dataDir.string() + " (" +
+                                holder + "). Close it first, or choose another folder with --data-dir.";
+    std::fprintf(stderr, "boltfall: %s\n", message.c_str());
+    if (!line.headless) platform::ShowErrorBox("boltfall is already running", message);
+    return kExitAlreadyRunning;
+  }
+  platform::InstallQuitSignals();
 
   rt::Engine engine;
   rt::Services& services = engine.services();
@@ -61,6 +80,8 @@ int Run(const platform::CommandLine& line) {
   boltfall::InstallAnalyticsServices(
       engine, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
+  // A list too short for what the catalogue offers stops here, not in the middle of a session.
+  boltfall::CheckShippedLists(options.gameDataDir);
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif

@@ -37,6 +37,7 @@ rt::Color ReadColor(const rt::JsonReader& in) {
 }
 
 SkinLook ReadLook(const rt::JsonReader& in, bool headMark) {
+  in.OnlyMembers({"pattern", "base", "shade", "accent"});
   SkinLook look;
   const rt::JsonReader pattern = in["pattern"];
   const auto p = SkinPatternFromName(pattern.String());
@@ -78,6 +79,11 @@ void ReadSeries(const rt::JsonReader& in, CardType type, bool special, CardScrip
   series.allCardDatas.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     const rt::JsonReader card = in[i];
+    std::vector<std::string_view> members{"cardId", "price", "look"};
+    if (!special) members.push_back("cardPurchaseType");
+    if (type == CardType::SCREW) members.push_back("cardColor");
+    if (holeLooks) members.push_back("holeLook");
+    card.OnlyMembers(members);
     CheckId(card["cardId"], i);
     CardData data;
     data.cardId = int32_t(i);
@@ -101,11 +107,12 @@ std::vector<SkinLook> LooksOf(const CardScriptable& series) {
 }
 
 void ReadCatalogue(GameConfig& config, const rt::JsonReader& root) {
-  if (!root.IsObject()) root.Fail("expected an object");
+  root.OnlyMembers({"isMkt", "totalTarget", "specialTargets", "specialCardUnits", "series", "superHardCards"});
   config.isMkt = root.Bool("isMkt", false);
   config.totalTarget = root.Int("totalTarget", 0, 0, kMaxLevel);
 
   const rt::JsonReader series = root["series"];
+  series.OnlyMembers({"screw", "bracket", "back", "screwSpecial", "bracketSpecial", "backSpecial"});
   config.backHoleNormalSkins.clear();
   config.backHoleSpecialSkins.clear();
   ReadSeries(series["screw"], CardType::SCREW, false, config.screwCardData, nullptr);
@@ -131,6 +138,7 @@ void ReadCatalogue(GameConfig& config, const rt::JsonReader& root) {
   const rt::JsonReader units = root["specialCardUnits"];
   config.specialCardUnits.clear();
   for (size_t i = 0; i < units.size(); ++i) {
+    units[i].OnlyMembers({"cardType", "cardId"});
     CardSpecialUnit unit;
     unit.cardType = ReadCardType(units[i]["cardType"]);
     const size_t cards = config.CardSeries(unit.cardType, true).allCardDatas.size();
@@ -145,6 +153,7 @@ void ReadCatalogue(GameConfig& config, const rt::JsonReader& root) {
   config.superHardScript.allSuperHardCards.clear();
   for (size_t i = 0; i < superHard.size(); ++i) {
     const rt::JsonReader card = superHard[i];
+    card.OnlyMembers({"cardId", "levelUnlock", "coinReward", "coinUnlock"});
     CheckId(card["cardId"], i);
     SuperHardCardData data;
     data.cardId = int32_t(i);

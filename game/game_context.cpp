@@ -112,7 +112,12 @@ void UnblockInput() {
   if (ScreenDesk* desk = Desk()) desk->UnblockInput();
 }
 
+void SaveRecord() {
+  if (DataManager::Exists()) DataManager::Ins().SaveData();
+}
+
 void ReloadGame() {
+  SaveRecord();
   if (ScreenDesk* desk = Desk()) desk->ReloadGameScene();
 }
 

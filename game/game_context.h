@@ -61,8 +61,10 @@ void CountLoss();  // a restart or a try again, toward the next interstitial
 
 void BlockInput();
 void UnblockInput();
-// Reloads the game scene (the level the record now names).
+// Saves the record, then reloads the game scene (the level the record now names).
 void ReloadGame();
+// Writes the record to the store now.
+void SaveRecord();
 
 }  // namespace game
 }  // namespace boltfall

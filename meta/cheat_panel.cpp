@@ -37,16 +37,16 @@ void CheatPanel::JumpToLevel() {
 
 void CheatPanel::GrantCoins() {
   game::Click();
-  game::Record().coin += kCoinGrant;
+  AddSaturating(game::Record().coin, kCoinGrant);
   if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
 }
 
 void CheatPanel::GrantBoosters() {
   game::Click();
   PlayerRecord& record = game::Record();
-  record.boosterDrill += kBoosterGrant;
-  record.boosterScrew += kBoosterGrant;
-  record.boosterHint += kBoosterGrant;
+  AddSaturating(record.boosterDrill, kBoosterGrant);
+  AddSaturating(record.boosterScrew, kBoosterGrant);
+  AddSaturating(record.boosterHint, kBoosterGrant);
   if (FormGame* form = FormGame::Ins()) {
     form->UpdateBoosterDrill();
     form->UpdateBoosterScrew();

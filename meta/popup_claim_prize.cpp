@@ -70,9 +70,9 @@ std::optional<CardData> PopupClaimPrize::GiveCard(PlayerRecord& record, const Ga
 
 void PopupClaimPrize::GiveBooster(PlayerRecord& record, BoosterPrize prize) {
   switch (prize) {
-    case BoosterPrize::DRILL: record.boosterDrill += 1; break;
-    case BoosterPrize::SCREW: record.boosterScrew += 1; break;
-    case BoosterPrize::HINT: record.boosterHint += 1; break;
+    case BoosterPrize::DRILL: AddSaturating(record.boosterDrill, 1); break;
+    case BoosterPrize::SCREW: AddSaturating(record.boosterScrew, 1); break;
+    case BoosterPrize::HINT: AddSaturating(record.boosterHint, 1); break;
   }
 }
 
@@ -87,7 +87,7 @@ void PopupClaimPrize::Setup(bool isLevelComplete, bool isJourneyComplete) {
     if (std::optional<CardData> card = GiveCard(record, GameConfig::Ins(), firstSeries, random)) {
       ShowCard(*card);
     } else {
-      record.coin += kNoCardCoins;
+      AddSaturating(record.coin, kNoCardCoins);
       if (AnalyticsManager* analytics = game::Analytics()) analytics->coins_earn("chest_level", kNoCardCoins);
       ShowCoins(kNoCardCoins);
     }

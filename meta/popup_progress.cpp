@@ -103,7 +103,7 @@ void PopupProgress::Advance(bool level) {
         int& stage = level ? record.currentLevelStage : record.currentJourneyStage;
         rt::Text* text = level ? self->levelProgressText.get() : self->journeytProgressText.get();
         if (text) text->text = Fraction(stored + 1, target);
-        stored += 1;
+        AddSaturating(stored, 1);
         if (stored < target) return;
         if (rt::GameObject* closed = (level ? self->levelTreasureClose : self->journeyTreasureClose).get())
           closed->SetActive(false);
@@ -111,7 +111,7 @@ void PopupProgress::Advance(bool level) {
           open->SetActive(true);
         game::Sound(SOUND_TYPE::POPUP_CLICK);
         stored = 0;
-        stage += 1;
+        AddSaturating(stage, 1);
         if (AnalyticsManager* analytics = game::Analytics())
           analytics->chest(stage, level ? "level" : "journey", record.level);
         (level ? self->isCompleteLevelProgress : self->isCompleteJourneyProgress) = true;

@@ -29,7 +29,7 @@ int PopupWinSuperHard::RecordWin(PlayerRecord& record, int seconds, int coinRewa
     return 0;
   }
   best = seconds;
-  record.coin += coinReward;
+  AddSaturating(record.coin, coinReward);
   status = SuperHardCard::kWon;
   return coinReward;
 }
@@ -44,6 +44,7 @@ void PopupWinSuperHard::OnEnable() {
     throw std::out_of_range("allSuperHardCards: index " + std::to_string(index) + " of " +
                             std::to_string(cards.size()));
   const int paid = RecordWin(record, seconds, cards[size_t(index)].coinReward);
+  game::SaveRecord();
   if (coinHolder) coinHolder->SetActive(paid > 0);
   if (paid > 0) {
     if (coinText) coinText->text = "+" + std::to_string(paid);

@@ -29,16 +29,6 @@ constexpr int kMaxSolutionMoves = 1000;
 
 [[noreturn]] void FailAt(const std::string& path, const std::string& what) { throw rt::DataError(path + ": " + what); }
 
-// A misspelt optional member would otherwise be ignored without a word.
-void OnlyMembers(const rt::JsonReader& r, std::initializer_list<const char*> known) {
-  if (!r.IsObject()) r.Fail("expected an object");
-  for (const auto& item : r.value().items()) {
-    bool ok = false;
-    for (const char* k : known) ok |= item.key() == k;
-    if (!ok) r.Fail("unknown member \"" + item.key() + "\"");
-  }
-}
-
 rt::Vec2 ReadPoint(const rt::JsonReader& r) {
   if (r.IsArray()) {
     if (r.size() != 2) r.Fail("expected [x, y]");
@@ -55,8 +45,8 @@ rt::Color ReadColor(const rt::JsonReader& r) {
   return rt::Color::Rgb(unsigned(std::stoul(s.substr(1), nullptr, 16)));
 }
 
-AreaData ReadArea(const rt::JsonReader& r, std::initializer_list<const char*> known = {"x", "y", "width", "height"}) {
-  OnlyMembers(r, known);
+AreaData ReadArea(const rt::JsonReader& r, const std::vector<std::string_view>& known = {"x", "y", "width", "height"}) {
+  r.OnlyMembers(known);
   AreaData a;
   a.center = {r["x"].Float(-kMaxCoordinate, kMaxCoordinate), r["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
   a.size = {r["width"].Float(0.05, 1000), r["height"].Float(0.05, 1000)};
@@ -65,7 +55,7 @@ AreaData ReadArea(const rt::JsonReader& r, std::initializer_list<const char*> kn
 
 PlateShape ReadShape(const rt::JsonReader& r) {
   PlateShape s;
-  OnlyMembers(r, {"type", "length", "radius", "width", "height", "cornerRadius", "points"});
+  r.OnlyMembers({"type", "length", "radius", "width", "height", "cornerRadius", "points"});
   std::string type = r["type"].String();
   if (type == "capsule") {
     s.kind = ShapeKind::Capsule;
@@ -98,7 +88,7 @@ PlateShape ReadShape(const rt::JsonReader& r) {
 
 PlateData ReadPlate(const rt::JsonReader& r) {
   PlateData p;
-  OnlyMembers(r, {"shape", "x", "y", "rotation", "scaleX", "scaleY", "layer", "color", "holes"});
+  r.OnlyMembers({"shape", "x", "y", "rotation", "scaleX", "scaleY", "layer", "color", "holes"});
   p.shape = ReadShape(r["shape"]);
   p.position = {r["x"].Float(-kMaxCoordinate, kMaxCoordinate), r["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
   p.rotation = r.Float("rotation", 0, -360, 360);
@@ -209,10 +199,10 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   rt::JsonReader r(doc, source);
   LevelData level;
   level.source = source;
-  OnlyMembers(r, {"board", "holes", "plates", "keys", "rescue", "numberIron", "superHardTime", "countingTrigger", "solution"});
+  r.OnlyMembers({"board", "holes", "plates", "keys", "rescue", "numberIron", "superHardTime", "countingTrigger", "solution"});
 
   rt::JsonReader board = r["board"];
-  OnlyMembers(board, {"width", "height", "cornerRadius"});
+  board.OnlyMembers({"width", "height", "cornerRadius"});
   level.board.width = board["width"].Float(1, kMaxBoardSide);
   level.board.height = board["height"].Float(1, kMaxBoardSide);
   level.board.cornerRadius = board.Float("cornerRadius", 0, 0, kMaxBoardSide);
@@ -224,7 +214,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
     holes.Fail(fmt::format("a board has 2 to {} holes, found {}", kMaxHoles, holes.size()));
   for (size_t i = 0; i < holes.size(); ++i) {
     rt::JsonReader h = holes[i];
-    OnlyMembers(h, {"x", "y", "screw", "lock", "adsHole"});
+    h.OnlyMembers({"x", "y", "screw", "lock", "adsHole"});
     HoleData hole;
     hole.position = {h["x"].Float(-kMaxCoordinate, kMaxCoordinate), h["y"].Float(-kMaxCoordinate, kMaxCoordinate)};
     hole.hasScrew = h.Bool("screw", false);
@@ -264,7 +254,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
 
   if (r.Has("rescue")) {
     rt::JsonReader rescue = r["rescue"];
-    OnlyMembers(rescue, {"character", "characterScale", "keys"});
+    rescue.OnlyMembers({"character", "characterScale", "keys"});
     level.isRescue = true;
     level.rescue.character = ReadPoint(rescue["character"]);
     level.rescue.characterScale = rescue.Float("characterScale", 1, 0.1, 10);
@@ -304,7 +294,7 @@ void CheckLevelGeometry(const LevelData& level) {
 LevelData ParseLevel(const std::string& text, const std::string& source) { return ReadLevel(rt::ParseJson(text, source), source); }
 
 LevelData LoadLevelFile(const std::string& path, const std::string& source) {
-  return ReadLevel(rt::ReadJsonFile(path), source.empty() ? path : source);  // unreadable files are named by path
+  return ReadLevel(rt::ReadJsonFile(path, kMaxLevelFileBytes), source.empty() ? path : source);  // unreadable files are named by path
 }
 
 const char* LevelListFolder(LevelList list) {
@@ -319,26 +309,38 @@ const char* LevelListFolder(LevelList list) {
 
 std::string LevelFileName(int index) { return fmt::format("{:03}.json", index + 1); }
 
-std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
+int CountLevelFiles(const std::string& levelsRoot, LevelList list) {
   namespace fs = std::filesystem;
-  std::string folder = LevelListFolder(list);
-  std::vector<LevelData> out;
-  for (int i = 0;; ++i) {
-    fs::path file = fs::path(levelsRoot) / folder / LevelFileName(i);
-    if (!fs::exists(file)) break;
-    std::string source = folder + "/" + LevelFileName(i);
-    out.push_back(LoadLevelFile(file.string(), source));
-    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
-      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
-  }
-  if (out.empty()) throw rt::DataError((fs::path(levelsRoot) / folder / LevelFileName(0)).string() + ": no levels in the list");
+  const std::string folder = LevelListFolder(list);
+  const fs::path dir = fs::path(levelsRoot) / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw rt::DataError(dir.string() + ": the folder of the " + folder + " levels is missing");
+  int count = 0;
+  while (fs::exists(dir / LevelFileName(count), ec)) ++count;
+  if (count == 0) throw rt::DataError((dir / LevelFileName(0)).string() + ": no levels in the list");
   // A stray file past a gap would be silently skipped: say so instead.
-  for (const auto& entry : fs::directory_iterator(fs::path(levelsRoot) / folder)) {
-    std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".json") continue;
     bool listed = false;
-    for (size_t i = 0; i < out.size() && !listed; ++i) listed = name == LevelFileName(int(i));
-    if (!listed) throw rt::DataError(folder + "/" + name + ": not in the numbered sequence 001.json .. " + LevelFileName(int(out.size()) - 1));
+    for (int i = 0; i < count && !listed; ++i) listed = name == LevelFileName(i);
+    if (!listed)
+      throw rt::DataError(folder + "/" + name + ": " + folder + "/" + LevelFileName(count) +
+                          " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
+  }
+  return count;
+}
+
+std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
+  namespace fs = std::filesystem;
+  const std::string folder = LevelListFolder(list);
+  const int count = CountLevelFiles(levelsRoot, list);
+  std::vector<LevelData> out;
+  for (int i = 0; i < count; ++i) {
+    const std::string source = folder + "/" + LevelFileName(i);
+    out.push_back(LoadLevelFile((fs::path(levelsRoot) / source).string(), source));
+    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
+      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "runtime/core/math.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ constexpr int kMaxPlateHoles = 12;
 constexpr int kMaxPolygonPoints = 16;
 // Plates draw at layer * 2 + 3 and their holes at + 4, which must stay under the screws (24 and up).
 constexpr int kMaxLayer = 9;
+// A level file's size limit in bytes (the largest shipped level is a few kilobytes).
+constexpr size_t kMaxLevelFileBytes = 1 << 20;
 
 struct BoardData {
   float width = 5.4f;   // metres
@@ -122,6 +125,9 @@ const char* LevelListFolder(LevelList list);  // "normal", "hard", "challenge", 
 // Loads every level of a list from `levelsRoot` (data/levels). Super-hard levels must have a
 // superHardTime. Throws rt::DataError naming the file at fault; an empty folder is an error.
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list);
+// Counts the files of a list without reading them. Throws rt::DataError when the folder is
+// missing, holds no 001.json, or has a file past a gap in the numbering (naming the missing file).
+int CountLevelFiles(const std::string& levelsRoot, LevelList list);
 std::string LevelFileName(int index);  // 0 -> "001.json"
 
 }  // namespace puzzle

@@ -114,6 +114,8 @@ void LevelManager::Victory() {
   // A win counts toward the next interstitial.
   if (AdsManager* ads = AdsManager::Ins.get()) ++ads->winBeforeInter;
   outcome = LevelOutcome::Won;
+  // A desktop game can be killed without the pause a phone gives: every level end is saved.
+  game::SaveRecord();
   if (PlayScreen* form = game::Screen()) {
     if (record.isSuperHard) form->OpenPopupWinSuperHard();
     else form->OpenPopupWin();
@@ -124,7 +126,7 @@ void LevelManager::Defeat() {
   if (countText) countText->gameObject().SetActive(false);
   game::ChangeGameState(GameState::FINISH);
   PlayerRecord& record = game::Record();
-  ++record.timeRetry;
+  AddSaturating(record.timeRetry, 1);
   if (AnalyticsManager* analytics = game::Analytics(); analytics && !record.isSuperHard) {
     if (record.isChallenge)
       analytics->level_challenge_end(record.challengeLevel + 1, int64_t(duration), record.level + 1, record.timeRetry, 0,
@@ -133,6 +135,7 @@ void LevelManager::Defeat() {
       analytics->level_fail(record.level + 1, int64_t(duration), ironLeft);
   }
   outcome = LevelOutcome::Lost;
+  game::SaveRecord();
   bool loseOnce = GameConfig::Exists() && GameConfig::Ins().isLoseOnce;
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = !loseOnce;
   if (PlayScreen* form = game::Screen()) {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/host/platform_services.h"
@@ -36,10 +37,11 @@ void DataManager::LoadData() {
       dataSaved.isNew = false;
       return;
     }
-    dataSaved.totalSession += 1;
-    if (today - dataSaved.timeLastOpen >= 1) {
-      dataSaved.daysPlayed += 1;
-      dataSaved.totalDays = today - dataSaved.timeInstall;
+    AddSaturating(dataSaved.totalSession, 1);
+    if (int64_t(today) - dataSaved.timeLastOpen >= 1) {
+      AddSaturating(dataSaved.daysPlayed, 1);
+      dataSaved.totalDays = today;
+      AddSaturating(dataSaved.totalDays, -int64_t(dataSaved.timeInstall));
     }
     // Also when the clock was set back.
     dataSaved.timeLastOpen = today;
@@ -50,16 +52,32 @@ void DataManager::LoadData() {
 
 bool DataManager::ReadStored(Data& out) {
   const int today = Today();
-  const std::string text = prefs().GetString(DATA_SAVED, "");
-  try {
-    out = ParseStoredText(text, today);
+  // A value of another kind than text was not written by the game: unreadable, like bad text.
+  auto stored = [&](const char* key, std::string& text) {
+    if (std::optional<std::string> odd = prefs().UnexpectedValue(key)) {
+      text = *odd;
+      spdlog::error("Load Data Error:{}: stored as another kind of value than text", key);
+      return false;
+    }
+    text = prefs().GetString(key, "");
     return true;
-  } catch (const rt::DataError& e) {
-    spdlog::error("Load Data Error:{}", e.what());
+  };
+  std::string text;
+  const bool isText = stored(DATA_SAVED, text);
+  if (isText) {
+    try {
+      out = ParseStoredText(text, today);
+      return true;
+    } catch (const rt::DataError& e) {
+      spdlog::error("Load Data Error:{}", e.what());
+    }
+  } else {
+    // The backup may be good, and the next save writes over this key: keep the bytes first.
+    KeepUnreadable(text);
+    if (!prefs().Flush()) spdlog::error("Could not commit the unreadable record copy");
   }
   std::string backup;
-  if (prefs().HasKey(DATA_SAVED_BACKUP)) {
-    backup = prefs().GetString(DATA_SAVED_BACKUP, "");
+  if (prefs().HasKey(DATA_SAVED_BACKUP) && stored(DATA_SAVED_BACKUP, backup)) {
     try {
       out = ParseStoredText(backup, today);
       spdlog::warn("Loaded the backup copy of the record ({})", DATA_SAVED_BACKUP);
@@ -82,7 +100,7 @@ void DataManager::KeepUnreadable(const std::string& text) {
     key = DATA_SAVED_UNREADABLE + std::to_string(n);
   }
   prefs().SetString(key, text);
-  spdlog::error("Unreadable record ({} bytes) kept under \"{}\"; starting a new record", text.size(), key);
+  spdlog::error("Unreadable record ({} bytes) kept under \"{}\"", text.size(), key);
 }
 
 void DataManager::SaveData() {

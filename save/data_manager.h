@@ -1,10 +1,12 @@
 // Holds the player record for the whole run, loads it once per launch (counting the launch) and
-// writes it back whole whenever the app is paused, resumed or quits.
+// writes it back whole whenever the app is paused, resumed or quits, and at the end of every level
+// (a desktop game can be killed without the pause a phone gives first).
 //
 // Stored form: the record's compact JSON under "DataSaved". The same text is also kept under
 // "DataSavedBackup", written in the same commit, so that a "DataSaved" that cannot be read (written
 // by another program, damaged on disk) falls back to the last good copy. When neither can be read,
-// the unreadable text is kept under a key of its own before a new record can overwrite it.
+// the unreadable text is kept under a key of its own before a new record can overwrite it; a
+// "DataSaved" stored as another kind of value than text is kept so even when the backup is used.
 #pragma once
 #include <string>
 

@@ -3,6 +3,7 @@
 // The declaration order is the order of the members in the stored text; append new fields at the
 // end with their initial value, never reorder or remove.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ struct PlayerRecord {
   // A fresh record for a first launch on day `today`.
   static PlayerRecord New(int32_t today);
 };
+
+// Adds to a counter of the record, stopping at the int32 range instead of overflowing (records
+// edited by hand or carried over from cheats can sit near the limits).
+inline void AddSaturating(int32_t& counter, int64_t delta) {
+  counter = int32_t(std::clamp<int64_t>(int64_t(counter) + delta, INT32_MIN, INT32_MAX));
+}
 
 // The stored form: one compact JSON object, one member per field in declaration order.
 std::string ToStoredText(const PlayerRecord& record);

@@ -257,6 +257,8 @@ void FillLibrary(rt::Engine& engine, LevelLibrary& library, const std::array<std
 
 }  // namespace
 
+constexpr size_t kMaxLevelDigits = 6;  // keeps the number in int range
+
 LevelChoice ParseLevelChoice(const std::string& text) {
   const size_t slash = text.find('/');
   if (slash == std::string::npos) throw std::invalid_argument("--level wants LIST/NUMBER, e.g. normal/003");
@@ -267,7 +269,8 @@ LevelChoice ParseLevelChoice(const std::string& text) {
                                  puzzle::LevelList::SuperHard})
     if (folder == puzzle::LevelListFolder(list)) choice.list = list, known = true;
   if (!known) throw std::invalid_argument("--level: no level list \"" + folder + "\"");
-  if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
+  // Any length the lists may reach; the count of the list is checked when it is known.
+  if (number.empty() || number.size() > kMaxLevelDigits || number.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(number) < 1)
     throw std::invalid_argument("--level: \"" + number + "\" is not a level number from 001");
   choice.index = std::stoi(number) - 1;

@@ -12,6 +12,7 @@
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "runtime/ui/ui_text.h"
+#include "runtime/io/prefs.h"
 #include "save/data_manager.h"
 #include "scenes/sdk_managers.h"
 #include "screens/form_loading.h"
@@ -32,6 +33,7 @@ constexpr float kLogoFromCentre = 330;
 constexpr float kTitleFromCentre = 60;
 constexpr float kBarWidth = 760, kBarHeight = 64, kBarFromCentre = -420, kBarInset = 10;
 constexpr float kCaptionFromCentre = -500;
+constexpr float kNoticeFromCentre = -640, kNoticeLine = 60;  // the unsaved-progress notice
 constexpr float kMusicVolume = 0.55f;  // of full scale, under the effects
 
 const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
@@ -140,7 +142,7 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   if (DataManager::Exists()) return;  // kept from an earlier load of this scene
   rt::GameObject* managers = engine.CreateObject("Managers");
   engine.DontDestroyOnLoad(managers);
-  managers->AddComponent<GameManager>();
+  managers->AddComponent<GameManager>()->bounds = settings.levelBounds;
   managers->AddComponent<DataManager>();
   LoadCatalogueFile(*managers->AddComponent<GameConfig>(), settings.catalogueFile);
   AddSoundManager(engine, managers);
@@ -171,6 +173,11 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   fill->GetComponent<rt::RectTransform>()->Place({0, 0.5f}, {kBarInset, 0}, {fillW, fillH}, {0, 0.5f});
   fill->transform().localScale = {0, 1, 1};
   AddLabel(engine, canvas, "Loading...", 52, kCaptionFromCentre, 0);
+  // The store could not be used (see the log): the player should know before playing.
+  if (engine.services().prefs && !engine.services().prefs->NotKeptReason().empty()) {
+    AddLabel(engine, canvas, "Progress will not be saved this time", 40, kNoticeFromCentre, 0);
+    AddLabel(engine, canvas, "(the player data folder cannot be written)", 32, kNoticeFromCentre - kNoticeLine, 0);
+  }
 
   auto* form = canvas->AddComponent<FormLoading>();
   form->loadDuration = loadDuration;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/engine.h"
+#include "save/record_bounds.h"
 
 namespace boltfall {
 
@@ -12,6 +13,8 @@ struct LoadingSceneSettings {
   float loadDuration = 2.5f;  // seconds for the loading bar to fill
   // data/config: ads.json and analytics.json. Empty: no ad or analytics managers (tests).
   std::string configDir{};
+  // Level counts of the shipped lists, for bringing the record into range at launch.
+  RecordBounds levelBounds{};
 };
 
 // The managers that live for the whole run (once: a second call finds them and does nothing).

@@ -36,7 +36,7 @@ int FormGame::SuperHardTimeLimit() const {
 
 void FormGame::FlyGift(std::function<void()> afterCoins) {
   auto pay = [afterCoins = std::move(afterCoins)] {
-    game::Record().coin += game::kGiftCoins;
+    AddSaturating(game::Record().coin, game::kGiftCoins);
     if (afterCoins) afterCoins();
   };
   if (!interReward || !coinText) {

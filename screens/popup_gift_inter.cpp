@@ -8,7 +8,7 @@ namespace boltfall {
 
 void PopupGiftInter::Claim() {
   if (AnalyticsManager* analytics = game::Analytics()) analytics->coins_earn("gift_inter", game::kGiftCoins);
-  game::Record().coin += game::kGiftCoins;
+  AddSaturating(game::Record().coin, game::kGiftCoins);
   if (FormGame* form = FormGame::Ins()) form->UpdateCoin();
   game::Click();
   if (AnalyticsManager* analytics = game::Analytics()) analytics->button_press("claim_inter_gift");

@@ -165,7 +165,7 @@ void PopupLose::TryAgain() {
     }
     FormGame* form = FormGame::Ins();
     if (!form) {
-      game::Record().coin += game::kGiftCoins;
+      AddSaturating(game::Record().coin, game::kGiftCoins);
       game::ReloadGame();
       return;
     }

@@ -62,7 +62,7 @@ int PopupWin::MultiplierAt(float degrees) {
 }
 
 void PopupWin::AdvanceLevel(PlayerRecord& record, int levelCount, rt::RandomSource& random) {
-  record.level += 1;
+  AddSaturating(record.level, 1);
   if (levelCount == 0 || record.level < levelCount) {
     record.indexLevel = record.level;
     return;
@@ -221,6 +221,7 @@ int PopupWin::SegmentNumber() const { return GameConfig::Exists() ? GameConfig::
 
 void PopupWin::Advance() {
   AdvanceLevel(game::Record(), LevelCount(), *engine().services().random);
+  game::SaveRecord();  // the win with its coins, before the popups that follow it
 }
 
 void PopupWin::EarnSpecial(bool own) {
@@ -258,10 +259,11 @@ void PopupWin::Claim() {
   spinTween.Pause();
   PlayerRecord& record = game::Record();
   AnalyticsManager* analytics = game::Analytics();
-  record.coin += coinBase;
+  AddSaturating(record.coin, coinBase);
   if (record.isChallenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    game::SaveRecord();
     if (analytics) {
       analytics->coins_earn("win_challenge", coinBase);
       analytics->button_press("win_claim_challenge");
@@ -280,13 +282,14 @@ void PopupWin::Claim() {
 }
 
 void PopupWin::PayNeedle(const std::string& placement, bool challenge) {
-  int amount = coinBase * multiIndex;
+  const int64_t amount = int64_t(coinBase) * multiIndex;
   PlayerRecord& record = game::Record();
-  record.coin += amount;
+  AddSaturating(record.coin, amount);
   AnalyticsManager* analytics = game::Analytics();
   if (challenge) {
     record.isChallenge = false;
     if (LevelManager::Exists()) LevelManager::Ins().CheckNextChallenge();
+    game::SaveRecord();
     if (analytics) analytics->coins_earn("win_challenge", amount);
   } else {
     Advance();
@@ -339,8 +342,8 @@ void PopupWin::ClaimNoAdsFinish() {
 }
 
 void PopupWin::ClaimFinish(const std::string& button) {
-  int amount = coinBase * defaultMultiIndex;
-  game::Record().coin += amount;
+  const int64_t amount = int64_t(coinBase) * defaultMultiIndex;
+  AddSaturating(game::Record().coin, amount);
   EarnSpecial(true);
   Advance();
   if (AnalyticsManager* analytics = game::Analytics()) {
@@ -380,7 +383,7 @@ void PopupWin::PlainSequence(bool challenge) {
       FormGame* form = FormGame::Ins();
       auto afterFlight = [self, challenge] {
         if (!self) return;
-        game::Record().coin += game::kGiftCoins;
+        AddSaturating(game::Record().coin, game::kGiftCoins);
         self->CountBalance([] {});
         self->existingCoin = game::Record().coin;
         self->Later(kProgressDelay, challenge ? game::ReloadGame : OpenProgress);

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/headless/frame_time_log.h"
+#include "platform/sdl/quit_signals.h"
 #include "runtime/host/platform_services.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ bool RunHeadless(rt::Engine& engine, const HeadlessOptions& options, const Frame
   size_t next = 0;
   std::vector<rt::Vec2> releases;  // taps pressed last frame
   FrameTimeLog times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !QuitSignalled(); ++frame) {
     times.BeginFrame();
     for (rt::Vec2 at : releases) engine.input().QueuePointerUp(at);
     releases.clear();

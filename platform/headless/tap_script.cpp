@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "runtime/io/json_read.h"
+#include "runtime/io/regular_file.h"
 
 namespace platform {
 
@@ -48,8 +50,13 @@ std::vector<ScriptedTap> ParseTapScript(std::istream& in, const std::string& sou
 }
 
 std::vector<ScriptedTap> LoadTapScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read tap file " + path);
+  std::string text;
+  try {
+    text = rt::ReadRegularFile(path, kMaxTapFileBytes);
+  } catch (const rt::DataError& e) {
+    throw std::runtime_error(std::string("tap file ") + e.what());
+  }
+  std::istringstream in(text);
   return ParseTapScript(in, path);
 }
 

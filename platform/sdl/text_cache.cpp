@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/io/json_read.h"
+#include "runtime/io/regular_file.h"
+
 namespace platform {
 
 namespace {
 
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;  // pixels; bigger text is drawn at this size
+constexpr size_t kMaxFontBytes = 64 << 20;  // no real font file comes near this
 
 SDL_Color ToSdl(rt::Color c) {
   auto channel = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -57,10 +61,8 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
   }
   auto [it, added] = fonts_.try_emplace({pixelSize, outline}, nullptr);
   if (added) {
-    it->second = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    it->second = OpenFont(pixelSize);
     if (!it->second) {
-      spdlog::error("Text disabled: cannot open font {}: {} (set BOLTFALL_FONT to a .ttf file)", fontPath_,
-                    TTF_GetError());
       fonts_.erase(it);
       fontFailed_ = true;
       return nullptr;
@@ -69,6 +71,40 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
     TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
   }
   return it->second;
+}
+
+bool TextCache::LoadFontBytes(const std::string& path) {
+  try {
+    fontBytes_ = rt::ReadRegularFile(path, kMaxFontBytes);  // a FIFO or device never blocks here
+    return true;
+  } catch (const rt::DataError& e) {
+    reason_ = e.what();
+    return false;
+  }
+}
+
+TTF_Font* TextCache::TryOpen(int pixelSize) {
+  if (fontBytes_.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (!font) reason_ = fontPath_ + ": " + TTF_GetError();
+  return font;
+}
+
+TTF_Font* TextCache::OpenFont(int pixelSize) {
+  if (fontBytes_.empty() && !triedFallback_) LoadFontBytes(fontPath_);
+  if (TTF_Font* font = TryOpen(pixelSize)) return font;
+  // Only before any size opened: open sizes read the bytes in place.
+  if (!triedFallback_ && fontPath_ != kDejaVuBold && fonts_.size() == 1) {
+    triedFallback_ = true;
+    spdlog::warn("Cannot use the font {}; using {}", reason_, kDejaVuBold);
+    fontPath_ = kDejaVuBold;
+    fontBytes_.clear();
+    if (LoadFontBytes(fontPath_))
+      if (TTF_Font* font = TryOpen(pixelSize)) return font;
+  }
+  spdlog::error("Text disabled: cannot open a font ({}; set BOLTFALL_FONT to a .ttf file)", reason_);
+  return nullptr;
 }
 
 SDL_Surface* TextCache::Render(const rt::DrawCommand& text, int pixelSize, int outline, int wrapWidth) {

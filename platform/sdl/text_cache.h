@@ -17,7 +17,8 @@ std::string DefaultFontPath();
 
 class TextCache {
  public:
-  // Opens TTF on first use; an unreadable font is logged once and text is then skipped.
+  // Opens TTF on first use. A font file that cannot be used (unreadable, not a font, a FIFO)
+  // gives way to the default font with one warning; with neither, text is skipped.
   TextCache(SDL_Renderer* renderer, std::string fontPath);
   ~TextCache();
   TextCache(const TextCache&) = delete;
@@ -36,6 +37,10 @@ class TextCache {
  private:
   using FontKey = std::pair<int, int>;  // pixel size, outline width
   TTF_Font* Font(int pixelSize, int outline);
+  // A font of the chosen file, or else of the default one (warned once).
+  TTF_Font* OpenFont(int pixelSize);
+  TTF_Font* TryOpen(int pixelSize);
+  bool LoadFontBytes(const std::string& path);
   SDL_Surface* Render(const rt::DrawCommand& text, int pixelSize, int outline, int wrapWidth);
 
   using RunKey = std::tuple<std::string, int, int, uint32_t, uint32_t, int, int>;
@@ -45,7 +50,9 @@ class TextCache {
   };
   SDL_Renderer* renderer_;
   std::string fontPath_;
-  bool ttfReady_ = false, fontFailed_ = false;
+  bool ttfReady_ = false, fontFailed_ = false, triedFallback_ = false;
+  std::string fontBytes_;  // the font file, read once; every size opens from it
+  std::string reason_;     // why the last font could not be used
   std::map<FontKey, TTF_Font*> fonts_;
   std::map<RunKey, Entry> runs_;
 };

@@ -1,5 +1,6 @@
 // Starting SDL's video part for the front ends.
 #pragma once
+#include <string>
 
 namespace platform {
 
@@ -7,5 +8,9 @@ namespace platform {
 // unless SDL_VIDEODRIVER names another, so screenshots work with no display. Throws
 // std::runtime_error with SDL's reason when video cannot start.
 void StartVideo(bool offscreen);
+
+// Shows a modal error box with one OK button (no parent window). False when none could be shown
+// (no display): the caller has printed the message anyway.
+bool ShowErrorBox(const char* title, const std::string& message);
 
 }  // namespace platform

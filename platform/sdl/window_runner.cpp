@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/window_events.h"
 #include "platform/sdl/video.h"
@@ -62,7 +63,7 @@ int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePaint
     SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
     Viewport viewport = Viewport::Fit(engine.screenWidth(), engine.screenHeight(), outputW, outputH);
     events.SetLayout(viewport, windowW, windowH, outputW);
-    if (!events.PollAll()) break;
+    if (!events.PollAll() || QuitSignalled()) break;
 
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = std::min(float((now - last) / ticksPerSecond), kMaxFrameSeconds);

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "runtime/io/regular_file.h"
 
 namespace rt {
 
@@ -52,15 +52,18 @@ Json ParseJson(const std::string& text, const std::string& source) {
   }
 }
 
-Json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), path);
-}
+Json ReadJsonFile(const std::string& path, size_t maxBytes) { return ParseJson(ReadRegularFile(path, maxBytes), path); }
 
 void JsonReader::Fail(const std::string& what) const { throw DataError(path_ + ": " + what); }
+
+void JsonReader::OnlyMembers(const std::vector<std::string_view>& known) const {
+  if (!IsObject()) Fail("expected an object");
+  for (const auto& item : value_->items()) {
+    bool ok = false;
+    for (std::string_view k : known) ok |= item.key() == k;
+    if (!ok) Fail("unknown member \"" + item.key() + "\"");
+  }
+}
 
 bool JsonReader::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
 bool JsonReader::IsArray() const { return value_->is_array(); }

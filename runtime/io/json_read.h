@@ -4,7 +4,10 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +17,8 @@ using Json = nlohmann::ordered_json;
 
 // Deepest nesting accepted from outside; real data needs far less.
 constexpr int kMaxJsonDepth = 64;
+// Largest JSON file read from outside, in bytes (settings and catalogues are a few kilobytes).
+constexpr size_t kMaxJsonFileBytes = 8 << 20;
 
 class DataError : public std::runtime_error {
  public:
@@ -22,8 +27,9 @@ class DataError : public std::runtime_error {
 
 // Parses text; `source` names it in errors. Throws DataError on syntax errors or deep nesting.
 Json ParseJson(const std::string& text, const std::string& source);
-// Reads and parses a file. Throws DataError when it cannot be read or parsed.
-Json ReadJsonFile(const std::string& path);
+// Reads and parses a regular file of at most maxBytes, without blocking on a FIFO or device.
+// Throws DataError when it cannot be read, is too large or cannot be parsed.
+Json ReadJsonFile(const std::string& path, size_t maxBytes = kMaxJsonFileBytes);
 
 // A cursor into a parsed document that knows its path for error messages.
 class JsonReader {
@@ -54,6 +60,10 @@ class JsonReader {
   float Float(const std::string& key, float fallback, double min = -1e30, double max = 1e30) const;
   bool Bool(const std::string& key, bool fallback) const;
   std::string String(const std::string& key, const std::string& fallback) const;
+
+  // Fails on a member not in known: a misspelt optional member would otherwise be ignored
+  // without a word. Also fails when this is not an object.
+  void OnlyMembers(const std::vector<std::string_view>& known) const;
 
   [[noreturn]] void Fail(const std::string& what) const;
 

@@ -30,7 +30,11 @@ class MemoryPreferenceStore : public PreferenceStore {
     ++flushCount;
     return true;
   }
+  std::string NotKeptReason() const override { return notKept; }
+
   int flushCount = 0;
+  // Set when this store stands in for an on-disk one that could not be used.
+  std::string notKept;
 
  private:
   std::map<std::string, std::variant<std::string, int32_t>> values_;

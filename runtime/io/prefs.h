@@ -21,6 +21,13 @@ class PreferenceStore {
   // Commits every change since the last flush in one transaction. Returns false (and logs) when
   // the commit failed; the changes stay pending for the next flush.
   virtual bool Flush() = 0;
+  // The raw bytes of a value stored as neither integer nor text, or as an integer past the int32
+  // range (written by another program), so
+  // the caller can keep it aside; such a key answers HasKey and reads as absent otherwise.
+  virtual std::optional<std::string> UnexpectedValue(const std::string& key) const { return std::nullopt; }
+  // Why values are not kept across launches, for a notice to the player; empty when they are, or
+  // when the store was never meant to keep them.
+  virtual std::string NotKeptReason() const { return {}; }
 };
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,7 +96,25 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
       (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr)) != SQLITE_OK) {
     fail("cannot prepare");
   }
+  try {
+    CheckWritable();
+  } catch (const std::runtime_error& e) {
+    fail("cannot write", e.what());
+  }
   LoadAll();
+}
+
+void SqlitePreferenceStore::CheckWritable() {
+  // A committed write reaches the WAL and its index; a read-only file, WAL or shared-memory file
+  // fails here instead of at the first save.
+  const char* steps[] = {"CREATE TABLE IF NOT EXISTS write_check (n)", "BEGIN IMMEDIATE",
+                         "INSERT INTO write_check VALUES (1)", "DELETE FROM write_check", "COMMIT"};
+  for (const char* step : steps) {
+    if (Exec(db_, step) == SQLITE_OK) continue;
+    const std::string reason = sqlite3_errmsg(db_);
+    Exec(db_, "ROLLBACK");
+    throw std::runtime_error(reason);
+  }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
@@ -119,7 +139,9 @@ void SqlitePreferenceStore::LoadAll() {
       case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (v < INT32_MIN || v > INT32_MAX) {
-          spdlog::warn("{}: value of '{}' is out of range, ignored", path_, key);
+          // Not a value the game writes: offered as it is, like a value of another kind.
+          spdlog::warn("{}: value of '{}' is out of range", path_, key);
+          unexpected_[key] = std::to_string(v);
           continue;
         }
         values_[key] = static_cast<int32_t>(v);
@@ -128,8 +150,11 @@ void SqlitePreferenceStore::LoadAll() {
       case SQLITE_TEXT:
         values_[key] = ColumnString(s, 1);
         break;
-      default:
-        spdlog::warn("{}: value of '{}' is neither integer nor text, ignored", path_, key);
+      default: {
+        spdlog::warn("{}: value of '{}' is neither integer nor text", path_, key);
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
+        unexpected_[key] = bytes ? std::string(bytes, size_t(sqlite3_column_bytes(s, 1))) : std::string();
+      }
     }
   }
   if (rc != SQLITE_DONE) {
@@ -140,7 +165,15 @@ void SqlitePreferenceStore::LoadAll() {
   }
 }
 
-bool SqlitePreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+  return values_.count(key) > 0 || unexpected_.count(key) > 0;
+}
+
+std::optional<std::string> SqlitePreferenceStore::UnexpectedValue(const std::string& key) const {
+  auto it = unexpected_.find(key);
+  if (it == unexpected_.end()) return std::nullopt;
+  return it->second;
+}
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
@@ -157,16 +190,19 @@ int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t fallback) 
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+  unexpected_.erase(key);
   values_[key] = value;
   pending_.insert(key);
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+  unexpected_.erase(key);
   values_[key] = value;
   pending_.insert(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+  unexpected_.erase(key);
   values_.erase(key);
   pending_.insert(key);
 }
@@ -208,6 +244,26 @@ bool SqlitePreferenceStore::Flush() {
   return true;
 }
 
+namespace {
+
+void RepairWalFileModes(const std::string& store) {
+  struct stat db {};
+  if (::stat(store.c_str(), &db) != 0) return;
+  const mode_t wanted = db.st_mode & 0777;
+  if ((wanted & S_IRUSR) == 0 || (wanted & S_IWUSR) == 0) return;  // the store itself is read-only
+  for (const char* suffix : {"-shm", "-wal"}) {
+    const std::string file = store + suffix;
+    struct stat st {};
+    // Only a plain file of ours: never follow a link or touch another user's file.
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if ((st.st_mode & S_IRUSR) && (st.st_mode & S_IWUSR)) continue;
+    if (::chmod(file.c_str(), wanted) == 0)
+      spdlog::warn("{}: mode {:o} let no save through; set back to the store's {:o}", file, st.st_mode & 0777, wanted);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& folder) {
   namespace fs = std::filesystem;
   const fs::path path = fs::path(folder) / kFileName;
@@ -215,10 +271,13 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& folder) 
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error(folder + ": cannot create the folder: " + ec.message());
+    RepairWalFileModes(path.string());
     return std::make_unique<SqlitePreferenceStore>(path.string());
   } catch (const std::exception& e) {
     spdlog::error("Preferences will not be saved this session ({})", e.what());
-    return std::make_unique<MemoryPreferenceStore>();
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    memory->notKept = e.what();
+    return memory;
   }
 }
 

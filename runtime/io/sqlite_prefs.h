@@ -19,7 +19,8 @@ class SqlitePreferenceStore : public PreferenceStore {
  public:
   // Opens (creating when absent) the database file at `path` and loads every value.
   // Throws std::runtime_error naming the file when it cannot be opened, is not a database, fails
-  // its integrity check or cannot be written.
+  // its integrity check or cannot be written (a write is tried and committed, so the WAL files
+  // count too).
   explicit SqlitePreferenceStore(const std::string& path);
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -32,6 +33,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   void SetInt(const std::string& key, int32_t value) override;
   void DeleteKey(const std::string& key) override;
   bool Flush() override;
+  std::optional<std::string> UnexpectedValue(const std::string& key) const override;
 
   // Number of keys changed or deleted since the last successful flush.
   size_t PendingCount() const { return pending_.size(); }
@@ -40,6 +42,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   using Value = std::variant<std::string, int32_t>;
 
   void LoadAll();
+  void CheckWritable();
   bool WritePending();
   void Close();
 
@@ -48,13 +51,17 @@ class SqlitePreferenceStore : public PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::map<std::string, Value> values_;
+  // Values of neither kind by key, as raw bytes; dropped when the key is set or deleted.
+  std::map<std::string, std::string> unexpected_;
   // Keys changed since the last flush; one no longer in values_ is a deletion.
   std::set<std::string> pending_;
 };
 
-// Opens `<folder>/prefs.sqlite3`, creating the folder when needed. When the store cannot be opened
-// (unwritable folder, corrupt file) it logs one error and returns an in-memory store so the game
-// still runs; nothing is then kept across launches.
+// Opens `<folder>/prefs.sqlite3`, creating the folder when needed. A stale "-shm" or "-wal" file
+// of ours whose mode no longer lets us write (left by a launch against a read-only store) gets the
+// store's own mode back first. When the store cannot be opened or written (unwritable folder,
+// corrupt file) it logs one error and returns an in-memory store that says why
+// (NotKeptReason) so the game still runs; nothing is then kept across launches.
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& folder);
 
 }  // namespace rt

@@ -89,6 +89,15 @@ TEST_F(GameConfigTest, BadCatalogueFailsNamingFileFieldAndIndex) {
       {"/specialCardUnits/0/cardType", "HOLE", "unknown card type"},
       {"/superHardCards/4/levelUnlock", "ten", "superHardCards[4].levelUnlock: expected a whole number"},
       {"/totalTarget", 1e12, "totalTarget"},
+      // Misspelt or foreign members are refused, as in level files.
+      {"/totalTarget2", 90, "cat.json: unknown member \"totalTarget2\""},
+      {"/series/screw/2/prize", 10, "series.screw[2]: unknown member \"prize\""},
+      {"/series/screwSpecial/0/cardPurchaseType", "COIN", "series.screwSpecial[0]: unknown member \"cardPurchaseType\""},
+      {"/series/bracket/1/holeLook", rt::Json::object(), "series.bracket[1]: unknown member \"holeLook\""},
+      {"/series/back/0/look/colour", "#FFFFFF", "series.back[0].look: unknown member \"colour\""},
+      {"/series/hole", rt::Json::array(), "series: unknown member \"hole\""},
+      {"/specialCardUnits/0/count", 2, "specialCardUnits[0]: unknown member \"count\""},
+      {"/superHardCards/3/time", 60, "superHardCards[3]: unknown member \"time\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);

@@ -2,6 +2,9 @@
 // ad network filling, not filling and failing to display, and a quit and relaunch after every
 // level: what the player earned must be in the record the next launch reads.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -15,6 +18,8 @@
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_event_system.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "runtime/io/sqlite_prefs.h"
+#include "save/data_manager.h"
 #include "save/player_record.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
@@ -168,6 +173,53 @@ TEST_F(PlaythroughTest, FirstLaunchReachesTheBoardAndItsSolutionWinsThroughTheTu
   ASSERT_TRUE(ReachBoard(*again, kLaunchSeconds));
   EXPECT_FALSE(again->record().isNew);
   EXPECT_EQ(again->record().totalSession, 1);
+}
+
+// A desktop game can die without the pause a phone gives before a kill: every level end is saved.
+TEST_F(PlaythroughTest, AKillDuringPlayAfterTwoWinsKeepsBothLevels) {
+  constexpr int kWins = 2;
+  enum ChildStatus { kNoBoard = 10, kNotWon, kNoNextLevel };
+  int coinsAtKill = 0;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The game's process: two wins, then the third level begins and the process is killed.
+    close(pipeFds[0]);
+    std::unique_ptr<GameSession> s = Launch("never-fill");
+    for (int n = 0; n < kWins; ++n) {
+      if (!ReachBoard(*s, kNextBoardSeconds)) _exit(kNoBoard);
+      const std::vector<puzzle::MoveData> moves = StartLevel(*s, NormalLevels()[LevelManager::Ins().indexLevel]);
+      if (s->PlayMoves(moves) != LevelOutcome::Won) _exit(kNotWon);
+      const int loads = s->loadCount();
+      ClaimAndContinue(*s, false);
+      if (s->loadCount() == loads) _exit(kNoNextLevel);
+    }
+    if (!ReachBoard(*s, kNextBoardSeconds)) _exit(kNoBoard);
+    const std::vector<puzzle::MoveData>& next = NormalLevels()[LevelManager::Ins().indexLevel].solution;
+    s->PlayMoves({next.front()}, 2);  // in the middle of the third level
+    const int coins = s->record().coin;
+    if (write(pipeFds[1], &coins, sizeof coins) != sizeof coins) _exit(1);
+    raise(SIGKILL);
+  }
+  close(pipeFds[1]);
+  const bool told = read(pipeFds[0], &coinsAtKill, sizeof coinsAtKill) == sizeof coinsAtKill;
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the game's process ended before the kill, status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  ASSERT_TRUE(told);
+
+  rt::SqlitePreferenceStore store((dataDir.path() / "prefs.sqlite3").string());
+  ASSERT_TRUE(store.HasKey(DataManager::DATA_SAVED)) << "nothing was saved before the kill";
+  const PlayerRecord saved = ParseStoredText(store.GetString(DataManager::DATA_SAVED, ""), 0);
+  EXPECT_EQ(saved.level, kWins);
+  EXPECT_EQ(saved.coin, coinsAtKill);
+  std::unique_ptr<GameSession> again = Launch("never-fill");
+  ASSERT_TRUE(ReachBoard(*again, kLaunchSeconds));
+  EXPECT_EQ(again->record().level, kWins);
 }
 
 TEST_F(PlaythroughTest, SettingsChosenOnScreenSurviveARelaunch) {

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstring>
 
 #include <filesystem>
 
 #include <SDL_image.h>
 
+#include "platform/sdl/quit_signals.h"
+#include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
+#include "runtime/io/sqlite_prefs.h"
+#include "save/data_manager.h"
 
 namespace {
 
@@ -104,6 +113,52 @@ TEST(HeadlessDriver, UnwritableScreenshotIsReportedAsFailure) {
   options.frames = 1;
   options.screenshotPath = "/nonexistent-folder/shot.png";
   EXPECT_FALSE(platform::RunHeadless(engine, options, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// SIGTERM and SIGINT end a headless run of a real process at the next frame, and it quits as the
+// player closing the game does: the record is saved.
+TEST(HeadlessQuitSignals, TermAndIntStopTheRunAndTheRecordIsSaved) {
+  constexpr int32_t kCoins = 777;
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    char name[] = "/tmp/boltfall-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string db = std::string(name) + "/prefs.sqlite3";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      platform::InstallQuitSignals();
+      rt::Engine engine;
+      engine.services().prefs = std::make_shared<rt::SqlitePreferenceStore>(db);
+      auto* dm = engine.CreateObject("DataManager")->AddComponent<boltfall::DataManager>();
+      dm->LoadData();
+      dm->dataSaved.coin = kCoins;  // earned in this session, not saved yet
+      platform::HeadlessOptions run;
+      run.frames = INT_MAX;  // only the signal ends it
+      if (write(ready[1], "r", 1) != 1) _exit(2);
+      _exit(platform::RunHeadless(engine, run, nullptr) ? 0 : 1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    {
+      rt::SqlitePreferenceStore store(db);
+      EXPECT_EQ(boltfall::ParseStoredText(store.GetString(boltfall::DataManager::DATA_SAVED, ""), 0).coin, kCoins);
+    }
+    std::filesystem::remove_all(name);
+  }
 }
 
 }  // namespace

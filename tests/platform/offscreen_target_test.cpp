@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/core/log.h"
 
@@ -226,20 +228,42 @@ TEST(OffscreenTarget, SavesAPngAndReportsAnUnwritablePath) {
   EXPECT_TRUE(log.Contains("Cannot write screenshot"));
 }
 
-TEST(OffscreenTarget, UnreadableFontLogsOnceAndStillDrawsMeshes) {
-  rt::LogCapture log;
-  OffscreenTarget target(40, 40, "/nonexistent/font.ttf");
-  rt::DrawList list = Background();
-  AddQuad(list, {0, 0, 20, 20}, rt::Color::Rgb(0xFF0000));
-  rt::DrawCommand text;
-  text.kind = rt::DrawCommand::Kind::Text;
-  text.text = "hello";
-  text.box = {0, 0, 40, 40};
-  list.commands.push_back(text);
-  target.Draw(list, 40, 40);
-  target.Draw(list, 40, 40);
-  EXPECT_EQ(target.PixelAt(10, 10), 0xFF0000FFu);
-  EXPECT_EQ(log.Count("cannot open font /nonexistent/font.ttf", rt::LogLevel::Error), 1);
+// A font setting that cannot be used gives way to the default font with one warning; a FIFO is
+// refused at once instead of blocking the first text.
+TEST(OffscreenTarget, AFontThatCannotBeUsedFallsBackToTheDefaultWithOneWarning) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("boltfall-font-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo.ttf").string(), notAFont = (dir / "text.ttf").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(notAFont) << "not a font";
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {{"missing", "/nonexistent/font.ttf"}, {"FIFO", fifo}, {"not a font", notAFont}, {"a folder", dir.string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::LogCapture log;
+    OffscreenTarget target(80, 40, c.path);
+    rt::DrawList list = Background();
+    AddQuad(list, {0, 30, 10, 10}, rt::Color::Rgb(0xFF0000));
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.text = "HHHH";
+    text.fontSize = 30;
+    text.color = rt::Color::White();
+    text.box = {0, 0, 80, 30};
+    list.commands.push_back(text);
+    target.Draw(list, 80, 40);
+    target.Draw(list, 80, 40);
+    EXPECT_EQ(target.PixelAt(5, 35), 0xFF0000FFu);
+    int lit = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x) lit += target.PixelAt(x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(lit, 20) << "no text drawn";
+    EXPECT_EQ(log.Count("Cannot use the font " + c.path, rt::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count("", rt::LogLevel::Error), 0);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(OffscreenTarget, FontPathFollowsTheSetting) {

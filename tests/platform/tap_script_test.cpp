@@ -55,7 +55,7 @@ TEST(TapScript, MissingFileIsAClearError) {
         try {
           platform::LoadTapScript("/nonexistent/taps.txt");
         } catch (const std::runtime_error& e) {
-          EXPECT_STREQ(e.what(), "cannot read tap file /nonexistent/taps.txt");
+          EXPECT_STREQ(e.what(), "tap file /nonexistent/taps.txt: cannot be read: No such file or directory");
           throw;
         }
       },

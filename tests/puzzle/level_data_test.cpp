@@ -178,7 +178,9 @@ TEST_F(LevelListFolder, FileAfterAGapIsAnError) {
     puzzle::LoadLevelList(root.string(), puzzle::LevelList::Normal);
     FAIL() << "accepted a gap";
   } catch (const rt::DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("normal/003.json: not in the numbered sequence"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("normal/003.json: normal/002.json is missing, so the list ends at 001.json"),
+              std::string::npos)
+        << e.what();
   }
 }
 

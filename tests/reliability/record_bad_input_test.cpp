@@ -2,6 +2,7 @@
 // game always gets a usable record, and text it cannot read is kept, committed, before anything
 // can overwrite it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -185,6 +186,57 @@ TEST_F(RecordBadInputTest, AHugeListOfTheRightKindLoadsWhole) {
   r.superHardBest.assign(200000, 59);
   ASSERT_EQ(Launch(ToStoredText(r)), Outcome::Read);
   EXPECT_EQ(loaded.superHardBest, r.superHardBest);
+}
+
+// Record and backup stored as values of another kind than text (written by another program):
+// each unreadable one is kept aside before the next save can overwrite it, and a readable
+// backup is what the game plays on.
+TEST_F(RecordBadInputTest, ValuesOfAnotherKindAreKeptAsideAndTheBackupIsUsed) {
+  const std::string good = ProgressedText();
+  struct Case {
+    const char* name;
+    const char* record;  // SQL literal
+    const char* backup;  // SQL literal, or null for none
+    bool backupUsed;
+    int keptAside;
+  };
+  const std::string goodLiteral = "'" + good + "'";
+  const Case cases[] = {
+      {"blob record, text backup", "x'7B226C6576656C223A397D'", goodLiteral.c_str(), true, 1},
+      {"real record, text backup", "3.25", goodLiteral.c_str(), true, 1},
+      {"blob record, no backup", "x'00FF'", nullptr, false, 1},
+      {"blob record, blob backup", "x'01'", "x'02'", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string db = (folder / (std::string("kind") + std::to_string(round++) + ".sqlite3")).string();
+    rt::SqlitePreferenceStore(db).Flush();  // creates the table
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    std::string sql = std::string("INSERT INTO prefs VALUES ('DataSaved', ") + c.record + ")";
+    if (c.backup) sql += std::string(", ('DataSavedBackup', ") + c.backup + ")";
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+
+    auto store = std::make_shared<rt::SqlitePreferenceStore>(db);
+    engine.services().prefs = store;
+    rt::GameObject* go = engine.CreateObject("DataManager");
+    DataManager* dm = go->AddComponent<DataManager>();
+    dm->LoadData();
+    EXPECT_EQ(dm->dataSaved.coin, c.backupUsed ? ParseStoredText(good, Today()).coin : 0);
+    dm->SaveData();
+    engine.DestroyImmediate(go);
+    engine.services().prefs.reset();
+    store.reset();
+
+    rt::SqlitePreferenceStore reopened(db);
+    int kept = 0;
+    for (std::string key = DataManager::DATA_SAVED_UNREADABLE; reopened.HasKey(key);
+         key = DataManager::DATA_SAVED_UNREADABLE + std::to_string(++kept + 1)) {
+    }
+    EXPECT_EQ(kept, c.keptAside);
+    EXPECT_NO_THROW(ParseStoredText(reopened.GetString(DataManager::DATA_SAVED, ""), Today())) << "saved as text again";
+  }
 }
 
 }  // namespace

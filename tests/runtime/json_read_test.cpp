@@ -103,7 +103,7 @@ TEST(JsonRead, BadTextAndFilesAreDataErrors) {
   // Text after a zero byte must not be silently dropped.
   EXPECT_EQ(ErrorOf([] { rt::ParseJson(std::string("{}\0{\"x\"", 7), "z.json"); }), "z.json: contains a zero byte");
   EXPECT_EQ(ErrorOf([] { rt::ReadJsonFile("/nonexistent/boltfall.json"); }),
-            "/nonexistent/boltfall.json: cannot be read");
+            "/nonexistent/boltfall.json: cannot be read: No such file or directory");
 }
 
 // The public conformance corpus: accepted files parse, rejected ones are DataErrors, and none of

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "runtime/core/log.h"
@@ -248,6 +249,111 @@ TEST_F(SqlitePrefsTest, OpenCreatesMissingFolders) {
   ASSERT_TRUE(store->Flush());
   store.reset();
   EXPECT_EQ(rt::OpenPreferenceStore(nested.string())->GetString("FirstInGame"), "done");
+}
+
+}  // namespace
+
+namespace {
+
+// States of the data folder at open: the store either opens and proves it can write (repairing
+// what it owns), or runs in memory and says why.
+TEST_F(SqlitePrefsTest, FolderStatesAtOpenEitherWriteOrRunInMemoryWithAReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& db)> setUp;
+    const char* notKept;  // part of the reason when the store runs in memory; null when it writes
+    bool bindsSuperuser;  // permissions only: not checkable as root
+  };
+  auto makeStore = [](const fs::path& db) {
+    rt::SqlitePreferenceStore store(db.string());
+    store.SetInt("coins", 5);
+    ASSERT_TRUE(store.Flush());
+  };
+  auto staleReadOnly = [&](const char* suffix) {
+    return [&, suffix](const fs::path& db) {
+      makeStore(db);
+      const fs::path file = db.string() + suffix;
+      std::ofstream(file) << "";
+      fs::permissions(file, fs::perms::owner_read);
+    };
+  };
+  sqlite3* holder = nullptr;
+  const Case cases[] = {
+      {"fresh folder", [](const fs::path&) {}, nullptr, false},
+      {"an earlier store", makeStore, nullptr, false},
+      {"stale read-only -shm", staleReadOnly("-shm"), nullptr, false},
+      {"stale read-only -wal", staleReadOnly("-wal"), nullptr, false},
+      {"another program holds the write lock",
+       [&](const fs::path& db) {
+         makeStore(db);
+         ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "cannot write", false},
+      {"read-only store file",
+       [&](const fs::path& db) {
+         makeStore(db);
+         fs::permissions(db, fs::perms::owner_read);
+       },
+       "cannot write", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bindsSuperuser && geteuid() == 0) continue;  // permissions do not bind the superuser
+    const fs::path dir = folder_ / c.name;
+    fs::create_directories(dir);
+    const fs::path db = dir / "prefs.sqlite3";
+    c.setUp(db);
+    rt::LogCapture log;
+    auto store = rt::OpenPreferenceStore(dir.string());
+    if (holder) {
+      sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(holder);
+      holder = nullptr;
+    }
+    if (c.notKept) {
+      EXPECT_NE(dynamic_cast<rt::MemoryPreferenceStore*>(store.get()), nullptr);
+      EXPECT_NE(store->NotKeptReason().find(c.notKept), std::string::npos) << store->NotKeptReason();
+      EXPECT_EQ(log.Count("will not be saved", rt::LogLevel::Error), 1);
+      continue;
+    }
+    ASSERT_NE(dynamic_cast<rt::SqlitePreferenceStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->NotKeptReason(), "");
+    for (const char* suffix : {"-shm", "-wal"}) {
+      const fs::path file = db.string() + suffix;
+      if (fs::exists(file)) EXPECT_EQ(fs::status(file).permissions(), fs::status(db).permissions()) << suffix;
+    }
+    store->SetInt("coins", 9);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(rt::SqlitePreferenceStore(db.string()).GetInt("coins"), 9);
+  }
+}
+
+// A value of neither kind (another program's blob, a real, an integer past int32) is offered as
+// raw bytes, not dropped, and is
+// replaced by the next write of its key.
+TEST_F(SqlitePrefsTest, AValueOfAnotherKindIsOfferedAsRawBytes) {
+  Open().reset();  // creates the table
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('DataSaved', x'7B2200FF'), ('ratio', 0.5), ('big', 5000000000)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto store = Open();
+  EXPECT_TRUE(store->HasKey("DataSaved"));
+  EXPECT_EQ(store->GetString("DataSaved", "none"), "none");
+  EXPECT_EQ(store->UnexpectedValue("DataSaved"), std::string("{\"\0\xFF", 4));
+  EXPECT_EQ(store->UnexpectedValue("ratio"), std::string("0.5"));
+  EXPECT_EQ(store->UnexpectedValue("big"), std::string("5000000000"));
+  EXPECT_EQ(store->GetInt("big", -1), -1);
+  EXPECT_EQ(store->UnexpectedValue("missing"), std::nullopt);
+  store->SetString("DataSaved", "{}");
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->UnexpectedValue("DataSaved"), std::nullopt);
+  EXPECT_EQ(store->GetString("DataSaved"), "{}");
 }
 
 }  // namespace
