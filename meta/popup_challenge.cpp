@@ -6,6 +6,7 @@
 #include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 
 namespace boltfall {
@@ -33,7 +34,7 @@ void PopupChallenge::OnEnable() {
     if (size_t(record.challengeLevel) < previews.size()) {
       levelImg->sprite = previews[size_t(record.challengeLevel)];
     } else {
-      spdlog::error("allSpecialLevelImgs: index {} of {}", record.challengeLevel, previews.size());
+      spdlog::error(rt::IndexError("allSpecialLevelImgs", record.challengeLevel, previews.size()));
       levelImg->sprite = nullptr;
     }
   }
