@@ -13,6 +13,7 @@
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
+#include "screens/card_kind_look.h"
 #include "screens/form_game.h"
 #include "screens/ui_kit_art.h"
 
@@ -114,32 +115,30 @@ void PopupWin::SetupSkinProgress() {
   const CardData& card =
       rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
   Show(skinGO, true);
-  Show(skinScrewGO, unit.cardType == CardType::SCREW);
-  Show(skinBracketGO, unit.cardType == CardType::BRACKET);
-  Show(skinBackGO, unit.cardType == CardType::BACK);
+  CardKindLook{.screwGO = skinScrewGO,
+               .bracketGO = skinBracketGO,
+               .backGO = skinBackGO,
+               .screwHeadImg = skinScrewHeadImg,
+               .screwThreadImg = skinScrewThreadImg,
+               .screwFrameImgs = {skinScrewFrameHolderImg, skinScrewFrameImg},
+               .framesAtNativeSize = true,
+               .bracketImg = skinBracketImg,
+               .backImg = skinBackImg}
+      .Show(card);
 
   rt::Ref<rt::Image> fill;
   rt::Ref<rt::Text> text;
   switch (unit.cardType) {
     case CardType::SCREW:
       spdlog::info("Screww");
-      if (skinScrewHeadImg) skinScrewHeadImg->sprite = kit::SkinCardSprite(card);
-      for (const rt::Ref<rt::Image>& frame : {skinScrewFrameHolderImg, skinScrewFrameImg})
-        if (frame) {
-          frame->sprite = kit::SkinFrameSprite(card);
-          frame->SetNativeSize();
-        }
-      if (skinScrewThreadImg) skinScrewThreadImg->color = card.cardColor;
       fill = skinScrewFill;
       text = skinScrewProgressText;
       break;
     case CardType::BRACKET:
-      if (skinBracketImg) skinBracketImg->sprite = kit::SkinCardSprite(card);
       fill = skinBracketFill;
       text = skinBracketProgressText;
       break;
     case CardType::BACK:
-      if (skinBackImg) skinBackImg->sprite = kit::SkinCardSprite(card);
       fill = skinBackFill;
       text = skinBackProgressText;
       break;
