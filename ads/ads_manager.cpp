@@ -49,14 +49,9 @@ void AdsManager::ApplyRemoteConfig(const rt::RemoteConfig& config) {
 }
 
 void AdsManager::Awake() {
-  if (Ins != nullptr && Ins.get() != this) {
-    isDuplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Ins = this;
+  SceneSingleton::Awake();
+  if (isDuplicate_) return;
   AnalyticsManager::applyRemoteToAds = &AdsManager::ApplyRemoteConfig;
-  engine().DontDestroyOnLoad(&gameObject());
 }
 
 void AdsManager::Start() {

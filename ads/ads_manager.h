@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/core/component.h"
 #include "runtime/core/ref.h"
+#include "services/scene_singleton.h"
 
 namespace rt {
 class RemoteConfig;
@@ -18,12 +18,12 @@ class RemoteConfig;
 
 namespace boltfall {
 
-class AdsManager : public rt::Component {
+class AdsManager : public SceneSingleton<AdsManager, OnSecond::KeepFirst> {
  public:
   using Action = std::function<void()>;
 
-  // The first instance; a later one destroys its own object.
-  static inline rt::Ref<AdsManager> Ins;
+  // The first instance (the design's name for `instance`); a later one destroys its own object.
+  static inline rt::Ref<AdsManager>& Ins = instance;
 
   // Seconds the input-blocking panel stays up after BlockControl at most.
   static constexpr float kBlockControlSeconds = 1.5f;
@@ -104,7 +104,6 @@ class AdsManager : public rt::Component {
 
  private:
   void RequestInterstitial(int startLevel, const std::string& placement, Action OnFinish);
-  bool isDuplicate_ = false;
 };
 
 // The player's zero-based level, or 0 when no record is loaded.

@@ -30,16 +30,6 @@ void UnlockControl() {
 
 }  // namespace
 
-void AppOpenAdsManager::Awake() {
-  if (Instance != nullptr && Instance.get() != this) {
-    isDuplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(&gameObject());
-}
-
 int64_t AppOpenAdsManager::Now() const {
   const auto& clock = engine().services().clock;
   return clock ? clock->UnixSeconds() : 0;

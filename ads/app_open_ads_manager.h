@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/component.h"
 #include "runtime/core/ref.h"
+#include "services/scene_singleton.h"
 
 namespace rt {
 class AppOpenAd;
@@ -19,10 +19,10 @@ class AppOpenBannerView;
 
 namespace boltfall {
 
-class AppOpenAdsManager : public rt::Component {
+class AppOpenAdsManager : public SceneSingleton<AppOpenAdsManager, OnSecond::KeepFirst> {
  public:
-  // The first instance; a later one destroys its own object.
-  static inline rt::Ref<AppOpenAdsManager> Instance;
+  // The first instance (the design's name for `instance`); a later one destroys its own object.
+  static inline rt::Ref<AppOpenAdsManager>& Instance = instance;
 
   // "Away since" before any trip to the background: the earliest time, i.e. very long ago.
   static constexpr int64_t kNeverAway = std::numeric_limits<int64_t>::min();
@@ -46,7 +46,6 @@ class AppOpenAdsManager : public rt::Component {
   bool _isLoading = false;
   int _timeLoad = 0;  // failed loads in a row
 
-  void Awake() override;
   // Background and return: the return rule.
   void OnApplicationPause(bool paused) override;
 
@@ -70,7 +69,6 @@ class AppOpenAdsManager : public rt::Component {
   rt::Routine WaitThenShow();
   rt::Routine LoadAfter(float seconds);
   int64_t Now() const;
-  bool isDuplicate_ = false;
 };
 
 }  // namespace boltfall

@@ -44,16 +44,6 @@ float MediationManager::RetryDelaySeconds(int attempt) {
   return std::pow(2.f, static_cast<float>(std::clamp(attempt, 0, kMaxRetryExponent)));
 }
 
-void MediationManager::Awake() {
-  if (Ins != nullptr && Ins.get() != this) {
-    isDuplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Ins = this;
-  engine().DontDestroyOnLoad(&gameObject());
-}
-
 rt::MediationSdk& MediationManager::Sdk() const {
   rt::MediationSdk* s = sdk.get();
   if (!s) throw std::runtime_error("no mediation SDK");

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/core/component.h"
 #include "runtime/core/ref.h"
+#include "services/scene_singleton.h"
 
 namespace rt {
 class MediationSdk;
@@ -21,12 +21,12 @@ struct AdError;
 
 namespace boltfall {
 
-class MediationManager : public rt::Component {
+class MediationManager : public SceneSingleton<MediationManager, OnSecond::KeepFirst> {
  public:
   using Action = std::function<void()>;
 
-  // The first instance; a later one destroys its own object.
-  static inline rt::Ref<MediationManager> Ins;
+  // The first instance (the design's name for `instance`); a later one destroys its own object.
+  static inline rt::Ref<MediationManager>& Ins = instance;
 
   // Seconds before the retry of a load that failed `attempt` times in a row: 2, 4, 8, 16, 16 ...
   static float RetryDelaySeconds(int attempt);
@@ -48,8 +48,6 @@ class MediationManager : public rt::Component {
   bool recieveReward = false;   // the reward was earned during the ad now on screen
   bool showingVideoAds = false;  // a rewarded ad is on screen (cleared on return from background)
   int interstitialRetryAttempt = 0, rewardedRetryAttempt = 0;
-
-  void Awake() override;
 
   // Initialises the SDK; when ready, sets up the four ad kinds and starts AdsManager's ads.
   void Setup();
@@ -96,7 +94,6 @@ class MediationManager : public rt::Component {
   void ReportRevenueRecord(const rt::AdInfo& info, const char* format);
   void ReportAttributionRevenue(const rt::AdInfo& info);
 
-  bool isDuplicate_ = false;
 };
 
 }  // namespace boltfall

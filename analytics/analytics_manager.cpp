@@ -19,14 +19,9 @@ namespace boltfall {
 
 
 void AnalyticsManager::Awake() {
-  if (Ins != nullptr && Ins.get() != this) {
-    isDuplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Ins = this;
   // Every part of the game reports through Ins, in every scene.
-  engine().DontDestroyOnLoad(&gameObject());
+  SceneSingleton::Awake();
+  if (isDuplicate_) return;
   port_ = std::make_shared<MainThreadPort>(engine());
 }
 

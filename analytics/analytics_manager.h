@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analytics/impression_data.h"
-#include "runtime/core/component.h"
 #include "runtime/core/ref.h"
+#include "services/scene_singleton.h"
 
 namespace rt {
 enum class DependencyStatus;
@@ -26,10 +26,10 @@ namespace boltfall {
 
 class MainThreadPort;
 
-class AnalyticsManager : public rt::Component {
+class AnalyticsManager : public SceneSingleton<AnalyticsManager, OnSecond::KeepFirst> {
  public:
-  // The first instance; a later one destroys its own object.
-  static inline rt::Ref<AnalyticsManager> Ins;
+  // The first instance (the design's name for `instance`); a later one destroys its own object.
+  static inline rt::Ref<AnalyticsManager>& Ins = instance;
 
   // Scene settings (from AnalyticsSettings).
   bool isDevelopmentBuild = false;
@@ -146,7 +146,6 @@ class AnalyticsManager : public rt::Component {
   rt::AnalyticsSdk* sdk() const;
   rt::RemoteConfig* remoteConfig() const;
 
-  bool isDuplicate_ = false;
   std::shared_ptr<MainThreadPort> port_;
 };
 

@@ -1,49 +1,30 @@
 #include "boosters/booster_drill.h"
 
-#include "analytics/analytics_manager.h"
-#include "game/game_context.h"
-#include "puzzle/game_play.h"
 #include "puzzle/level.h"
-#include "puzzle/level_manager.h"
+#include "save/player_record.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
 
-void EnterDrillMode() {
-  if (GamePlay::Exists()) {
-    GamePlay::Ins().isDrillHole = true;
-    GamePlay::Ins().isDeleteScrew = false;
-  }
-  if (FormGame* form = FormGame::Ins()) {
-    form->UpdateBoosterDrill();
-    form->DisableButtons();
-    form->OpenPopupPhaseDrill();
-    form->PauseGame();
-  }
-  if (LevelManager::Exists() && LevelManager::Ins().currentLevel) LevelManager::Ins().currentLevel->FlashingSquare();
-}
+namespace {
 
-int32_t& BoosterDrill::Stock() { return game::Record().boosterDrill; }
+constexpr BoardMode kDrillMode{
+    .stock = &PlayerRecord::boosterDrill,
+    .pressEvent = "booster_drill",
+    .spendEvent = "drill",
+    .drills = true,
+    .hidesTutorialOnUse = true,
+    .putsLiftedScrewBack = false,
+    .updateButton = &FormGame::UpdateBoosterDrill,
+    .openPhase = &FormGame::OpenPopupPhaseDrill,
+    .openOffer = &FormGame::OpenPopupDrill,
+    .flash = &Level::FlashingSquare,
+};
 
-void BoosterDrill::UseBoosterDrill() {
-  if (cutOutTut) cutOutTut->SetActive(false);
-  AnalyticsManager* analytics = game::Analytics();
-  if (analytics) analytics->button_press("booster_drill");
-  if (Stock() < 1) {
-    if (FormGame* form = FormGame::Ins()) form->OpenPopupDrill();
-    return;
-  }
-  // Spent now, whether or not a hole is drilled later.
-  --Stock();
-  if (analytics) analytics->booster_spend("drill", game::Record().level + 1);
-  EnterDrillMode();
-  game::Click();
-}
+}  // namespace
 
-void BoosterDrill::UseBoosterDrillTut() {
-  EndTut();
-  SetupBooster();
-  EnterDrillMode();
-}
+void EnterDrillMode() { EnterBoardMode(kDrillMode); }
+
+const BoardMode& BoosterDrill::Mode() const { return kDrillMode; }
 
 }  // namespace boltfall

@@ -2,22 +2,22 @@
 // phase panel explains, the next valid tap cuts a hole). With no drill in stock it opens the
 // offer. On the second level its tutorial hands out the first use free.
 #pragma once
-#include "boosters/booster_button.h"
+#include "boosters/board_mode_booster.h"
 
 namespace boltfall {
 
-class BoosterDrill : public TutorialBoosterButton {
+class BoosterDrill : public BoardModeBooster {
  public:
   // Scene data.
   rt::Ref<rt::Button> drillButton;
   rt::Ref<rt::Button> drillTutButton;
 
-  void UseBoosterDrill();
-  void UseBoosterDrillTut();
+  void UseBoosterDrill() { Use(); }
+  void UseBoosterDrillTut() { UseTut(); }
   void StartTutDrill() { StartTut(); }
 
  protected:
-  int32_t& Stock() override;
+  const BoardMode& Mode() const override;
   rt::Button* MainButton() override { return drillButton.get(); }
   rt::Button* TutButton() override { return drillTutButton.get(); }
 };

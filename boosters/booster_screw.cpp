@@ -1,49 +1,30 @@
 #include "boosters/booster_screw.h"
 
-#include "analytics/analytics_manager.h"
-#include "game/game_context.h"
-#include "puzzle/game_play.h"
 #include "puzzle/level.h"
-#include "puzzle/level_manager.h"
+#include "save/player_record.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
 
-void EnterRemoverMode() {
-  if (GamePlay::Exists()) {
-    GamePlay::Ins().isDeleteScrew = true;
-    GamePlay::Ins().isDrillHole = false;
-  }
-  if (FormGame* form = FormGame::Ins()) {
-    form->UpdateBoosterScrew();
-    form->DisableButtons();
-    form->OpenPopupPhaseScrew();
-    form->PauseGame();
-  }
-  if (LevelManager::Exists() && LevelManager::Ins().currentLevel) LevelManager::Ins().currentLevel->FlashingAllScrew();
-}
+namespace {
 
-int32_t& BoosterScrew::Stock() { return game::Record().boosterScrew; }
+constexpr BoardMode kScrewMode{
+    .stock = &PlayerRecord::boosterScrew,
+    .pressEvent = "booster_screw",
+    .spendEvent = "screw",
+    .drills = false,
+    .hidesTutorialOnUse = false,
+    .putsLiftedScrewBack = true,
+    .updateButton = &FormGame::UpdateBoosterScrew,
+    .openPhase = &FormGame::OpenPopupPhaseScrew,
+    .openOffer = &FormGame::OpenPopupScrew,
+    .flash = &Level::FlashingAllScrew,
+};
 
-void BoosterScrew::UseBoosterScrew() {
-  AnalyticsManager* analytics = game::Analytics();
-  if (analytics) analytics->button_press("booster_screw");
-  if (Stock() < 1) {
-    if (FormGame* form = FormGame::Ins()) form->OpenPopupScrew();
-    return;
-  }
-  // A lifted screw goes back first.
-  if (GamePlay::Exists()) GamePlay::Ins().ResetScrew();
-  --Stock();
-  if (analytics) analytics->booster_spend("screw", game::Record().level + 1);
-  EnterRemoverMode();
-  game::Click();
-}
+}  // namespace
 
-void BoosterScrew::UseBoosterScrewTut() {
-  EndTut();
-  SetupBooster();
-  EnterRemoverMode();
-}
+void EnterRemoverMode() { EnterBoardMode(kScrewMode); }
+
+const BoardMode& BoosterScrew::Mode() const { return kScrewMode; }
 
 }  // namespace boltfall

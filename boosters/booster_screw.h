@@ -2,22 +2,22 @@
 // removable screw flashes, the phase panel explains, the next tap on a screw takes it away).
 // With none in stock it opens the offer. On the fourth level its tutorial gives the first use free.
 #pragma once
-#include "boosters/booster_button.h"
+#include "boosters/board_mode_booster.h"
 
 namespace boltfall {
 
-class BoosterScrew : public TutorialBoosterButton {
+class BoosterScrew : public BoardModeBooster {
  public:
   // Scene data.
   rt::Ref<rt::Button> screwButton;
   rt::Ref<rt::Button> screwTutButton;
 
-  void UseBoosterScrew();
-  void UseBoosterScrewTut();
+  void UseBoosterScrew() { Use(); }
+  void UseBoosterScrewTut() { UseTut(); }
   void StartTutScrew() { StartTut(); }
 
  protected:
-  int32_t& Stock() override;
+  const BoardMode& Mode() const override;
   rt::Button* MainButton() override { return screwButton.get(); }
   rt::Button* TutButton() override { return screwTutButton.get(); }
 };

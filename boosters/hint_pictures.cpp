@@ -1,8 +1,7 @@
 #include "boosters/hint_pictures.h"
 
-#include <stdexcept>
-
 #include "boosters/hint_picture.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/io/json_read.h"
 
 namespace boltfall {
@@ -14,18 +13,13 @@ HintPictures::HintPictures(std::string name, std::vector<puzzle::LevelData> leve
       throw rt::DataError(level.source + ": no recorded solution to draw the hint picture of " + name_ + " from");
 }
 
-const puzzle::LevelData& HintPictures::LevelAt(int index) const {
-  if (index < 0 || size_t(index) >= levels_.size())
-    throw std::out_of_range(name_ + ": index " + std::to_string(index) + " of " + std::to_string(levels_.size()));
-  return levels_[size_t(index)];
-}
+const puzzle::LevelData& HintPictures::LevelAt(int index) const { return rt::CheckedAt(levels_, index, name_); }
 
 const std::vector<puzzle::MoveData>& HintPictures::Solution(int index) const { return LevelAt(index).solution; }
 
 rt::SpritePtr HintPictures::At(int index) {
-  LevelAt(index);
+  const puzzle::LevelData& level = LevelAt(index);
   Entry& entry = drawn_[size_t(index)];
-  const puzzle::LevelData& level = levels_[size_t(index)];
   // Textures are made on the main thread only; the worker draws the pixels.
   if (!entry.sprite && entry.drawing.valid()) entry.sprite = entry.drawing.get().ToSprite(HintSpriteName(level));
   if (!entry.sprite) entry.sprite = HintSprite(level);

@@ -4,17 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/core/checked_at.h"
+
 namespace boltfall {
 
 namespace {
-
-template <class List>
-auto& Checked(List& list, int index, const char* name) {
-  if (index < 0 || size_t(index) >= list.size())
-    throw std::out_of_range(std::string(name) + ": index " + std::to_string(index) + " of " +
-                            std::to_string(list.size()));
-  return list;
-}
 
 const char* UnlockName(CardType type) {
   switch (type) {
@@ -64,7 +58,7 @@ std::vector<bool>& SpecialNotiList(PlayerRecord& record, CardType type) {
 }
 
 bool IsUnlockEntrySet(PlayerRecord& record, CardType type, int cardId) {
-  return Checked(UnlockList(record, type), cardId, UnlockName(type))[size_t(cardId)];
+  return rt::CheckedAt(UnlockList(record, type), cardId, UnlockName(type));
 }
 
 bool OwnsCard(PlayerRecord& record, const CardData& card) {
@@ -74,7 +68,7 @@ bool OwnsCard(PlayerRecord& record, const CardData& card) {
 }
 
 int32_t SpecialStatus(PlayerRecord& record, CardType type, int cardId) {
-  return Checked(SpecialStatusList(record, type), cardId, SpecialName(type))[size_t(cardId)];
+  return rt::CheckedAt(SpecialStatusList(record, type), cardId, SpecialName(type));
 }
 
 void Equip(PlayerRecord& record, CardType type, int cardId, bool special) {

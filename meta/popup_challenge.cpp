@@ -7,6 +7,7 @@
 #include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 
 namespace boltfall {
@@ -38,7 +39,7 @@ void PopupChallenge::OnEnable() {
       pendingPreview_ = record.challengeLevel;
       ShowPreview();
     } else {
-      spdlog::error("allSpecialLevelImgs: index {} of {}", record.challengeLevel, count);
+      spdlog::error(rt::IndexError("allSpecialLevelImgs", record.challengeLevel, count));
     }
   }
   if (nothanksGO) {

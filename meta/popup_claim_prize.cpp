@@ -7,7 +7,7 @@
 #include "catalogue/shop_record.h"
 #include "game/game_context.h"
 #include "runtime/core/engine.h"
-#include "screens/ui_kit_art.h"
+#include "screens/card_kind_look.h"
 
 namespace boltfall {
 
@@ -102,23 +102,12 @@ void PopupClaimPrize::Setup(bool isLevelComplete, bool isJourneyComplete) {
 }
 
 void PopupClaimPrize::ShowCard(const CardData& card) {
-  if (screwGO) screwGO->SetActive(card.cardType == CardType::SCREW);
-  if (bracketGO) bracketGO->SetActive(card.cardType == CardType::BRACKET);
-  if (backGO) backGO->SetActive(card.cardType == CardType::BACK);
+  // This popup shows the plate without its frame.
+  CardKindLook{.screwGO = screwGO, .bracketGO = bracketGO, .backGO = backGO, .screwHeadImg = screwHeadImg,
+               .screwThreadImg = screwThreadImg, .screwFrameImgs = {screwFrameImg}, .bracketImg = bracketImg,
+               .backImg = backImg}
+      .Show(card);
   if (coinGO) coinGO->SetActive(false);
-  switch (card.cardType) {
-    case CardType::SCREW:
-      if (screwHeadImg) screwHeadImg->sprite = kit::SkinCardSprite(card);
-      if (screwThreadImg) screwThreadImg->color = card.cardColor;
-      if (screwFrameImg) screwFrameImg->sprite = kit::SkinFrameSprite(card);
-      break;
-    case CardType::BRACKET:
-      if (bracketImg) bracketImg->sprite = kit::SkinCardSprite(card);
-      break;
-    case CardType::BACK:
-      if (backImg) backImg->sprite = kit::SkinCardSprite(card);
-      break;
-  }
   static const char* kKindNames[] = {"NEW SCREW", "NEW PLATE", "NEW BOARD"};
   if (cardNameText) cardNameText->text = kKindNames[int(card.cardType)];
 }

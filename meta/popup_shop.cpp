@@ -16,6 +16,7 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 #include "screens/form_game.h"
 
@@ -25,10 +26,9 @@ namespace {
 
 template <class Slot>
 Slot* SlotAt(std::vector<rt::Ref<Slot>>& slots, int index, const char* name) {
-  if (index < 0 || size_t(index) >= slots.size() || !slots[size_t(index)])
-    throw std::out_of_range(std::string(name) + ": index " + std::to_string(index) + " of " +
-                            std::to_string(slots.size()));
-  return slots[size_t(index)].get();
+  Slot* slot = rt::CheckedAt(slots, index, name).get();
+  if (!slot) throw std::out_of_range(rt::IndexError(name, index, slots.size()));
+  return slot;
 }
 
 // Turns on the first `count` objects of a list and off the rest; fails when the list is short.

@@ -1,29 +1,18 @@
 #include "meta/popup_win_super_hard.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
 #include "meta/super_hard_card.h"
+#include "runtime/core/checked_at.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
 
-namespace {
-
-int32_t& Entry(std::vector<int32_t>& list, int index, const char* name) {
-  if (index < 0 || size_t(index) >= list.size())
-    throw std::out_of_range(std::string(name) + ": index " + std::to_string(index) + " of " +
-                            std::to_string(list.size()));
-  return list[size_t(index)];
-}
-
-}  // namespace
-
 int PopupWinSuperHard::RecordWin(PlayerRecord& record, int seconds, int coinReward) {
-  int32_t& best = Entry(record.superHardBest, record.superHardLevel, "superHardBest");
-  int32_t& status = Entry(record.superHardCardStatus, record.superHardLevel, "superHardCardStatus");
+  int32_t& best = rt::CheckedAt(record.superHardBest, record.superHardLevel, "superHardBest");
+  int32_t& status = rt::CheckedAt(record.superHardCardStatus, record.superHardLevel, "superHardCardStatus");
   if (best != 0) {
     if (seconds < best) best = seconds;
     return 0;
@@ -40,10 +29,7 @@ void PopupWinSuperHard::OnEnable() {
   const int seconds = form ? form->currentSuperHardTime : 0;
   const auto& cards = GameConfig::Ins().superHardScript.allSuperHardCards;
   const int index = record.superHardLevel;
-  if (index < 0 || size_t(index) >= cards.size())
-    throw std::out_of_range("allSuperHardCards: index " + std::to_string(index) + " of " +
-                            std::to_string(cards.size()));
-  const int paid = RecordWin(record, seconds, cards[size_t(index)].coinReward);
+  const int paid = RecordWin(record, seconds, rt::CheckedAt(cards, index, "allSuperHardCards").coinReward);
   game::SaveRecord();
   if (coinHolder) coinHolder->SetActive(paid > 0);
   if (paid > 0) {

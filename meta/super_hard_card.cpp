@@ -1,23 +1,15 @@
 #include "meta/super_hard_card.h"
 
-#include <stdexcept>
-
 #include "analytics/analytics_manager.h"
 #include "catalogue/constant.h"
 #include "game/game_context.h"
 #include "meta/popup_super_hard.h"
+#include "runtime/core/checked_at.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
 
 namespace {
-
-int StatusOf(const std::vector<int32_t>& list, int cardId) {
-  if (cardId < 0 || size_t(cardId) >= list.size())
-    throw std::out_of_range("superHardCardStatus: index " + std::to_string(cardId) + " of " +
-                            std::to_string(list.size()));
-  return list[size_t(cardId)];
-}
 
 void Set(rt::Ref<rt::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -26,7 +18,7 @@ void Set(rt::Ref<rt::Text>& text, const std::string& value) {
 }  // namespace
 
 SuperHardCard::View SuperHardCard::ViewFor(const PlayerRecord& record, const SuperHardCardData& data) {
-  switch (StatusOf(record.superHardCardStatus, data.cardId)) {
+  switch (rt::CheckedAt(record.superHardCardStatus, data.cardId, "superHardCardStatus")) {
     case kBought: return View::PLAY;
     case kPlayed: return View::FAIL;
     case kWon: return View::REPLAY;
@@ -37,9 +29,7 @@ SuperHardCard::View SuperHardCard::ViewFor(const PlayerRecord& record, const Sup
 std::string SuperHardCard::Caption() const { return Constant::LEVEL + std::to_string(superHardData.cardId + 1); }
 
 int& SuperHardCard::Status() {
-  std::vector<int32_t>& list = game::Record().superHardCardStatus;
-  StatusOf(list, superHardData.cardId);
-  return list[size_t(superHardData.cardId)];
+  return rt::CheckedAt(game::Record().superHardCardStatus, superHardData.cardId, "superHardCardStatus");
 }
 
 void SuperHardCard::SetupCard(const SuperHardCardData& data) {

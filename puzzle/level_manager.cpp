@@ -11,7 +11,7 @@
 #include "puzzle/ads_hole.h"
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
-#include "puzzle/screw_skin.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input.h"
 #include "runtime/render/sprite_cache.h"
@@ -35,7 +35,7 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
       if (screw) SimplePool::Despawn(screw.get());
     engine().Destroy(&old->gameObject());
   }
-  const rt::Ref<Level>& tmpl = SkinAt(list, index, listName);
+  const rt::Ref<Level>& tmpl = rt::CheckedAt(list, index, listName);
   if (!tmpl) throw std::out_of_range(std::string(listName) + ": template " + std::to_string(index) + " is gone");
   Level* level = engine().Instantiate(*tmpl.get());
   currentLevel = level;

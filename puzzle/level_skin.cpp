@@ -7,6 +7,7 @@
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
 #include "puzzle/screw_skin.h"
+#include "runtime/core/checked_at.h"
 #include "save/player_record.h"
 
 namespace boltfall {
@@ -21,10 +22,10 @@ void Level::ChangeBoardType() {
   const GameConfig& config = GameConfig::Ins();
   const PlayerRecord& record = game::Record();
   const bool special = record.isBackSpecial;
-  const SkinLook& board = special ? SkinAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
-                                  : SkinAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
-  const SkinLook& hole = special ? SkinAt(config.backHoleSpecialSkins, record.backCurrent, "backHoleSpecialSkins")
-                                 : SkinAt(config.backHoleNormalSkins, record.backCurrent, "backHoleNormalSkins");
+  const SkinLook& board = special ? rt::CheckedAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
+                                  : rt::CheckedAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
+  const SkinLook& hole = special ? rt::CheckedAt(config.backHoleSpecialSkins, record.backCurrent, "backHoleSpecialSkins")
+                                 : rt::CheckedAt(config.backHoleNormalSkins, record.backCurrent, "backHoleNormalSkins");
   if (squareRend) squareRend->sprite = BoardSprite(board, boardSize, boardCornerRadius);
   currentBackMaterial = HoleMaterial(hole);
   for (const rt::Ref<Hole>& h : holes)
@@ -36,8 +37,8 @@ void Level::ChangeBracketType() {
   const GameConfig& config = GameConfig::Ins();
   const PlayerRecord& record = game::Record();
   const SkinLook& look = record.isBracketSpecial
-                             ? SkinAt(config.bracketSpecialSkins, record.bracketCurrent, "bracketSpecialSkins")
-                             : SkinAt(config.bracketNormalSkins, record.bracketCurrent, "bracketNormalSkins");
+                             ? rt::CheckedAt(config.bracketSpecialSkins, record.bracketCurrent, "bracketSpecialSkins")
+                             : rt::CheckedAt(config.bracketNormalSkins, record.bracketCurrent, "bracketNormalSkins");
   currentBracketMaterial = BracketMaterial(look);
   for (const rt::Ref<Iron>& iron : irons)
     if (iron) iron->UpdateSkin(currentBracketMaterial);

@@ -6,6 +6,7 @@
 #include "puzzle/hole.h"
 #include "puzzle/level_manager.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 #include "save/player_record.h"
 
@@ -92,10 +93,10 @@ void Screw::ChangeScrewType() {
   const GamePlay& play = GamePlay::Ins();
   const PlayerRecord& record = game::Record();
   if (record.isScrewSpecial) {
-    const auto& type = SkinAt(play.screwSpecicalTypes.screwSpecicalTypes, record.screwCurrent, "screwSpecicalTypes");
+    const auto& type = rt::CheckedAt(play.screwSpecicalTypes.screwSpecicalTypes, record.screwCurrent, "screwSpecicalTypes");
     Dress(*this, type, type.color, true);
   } else {
-    const auto& type = SkinAt(play.screwTypes.screwTypes, record.screwCurrent, "screwTypes");
+    const auto& type = rt::CheckedAt(play.screwTypes.screwTypes, record.screwCurrent, "screwTypes");
     Dress(*this, type, type.colorPins, false);
   }
 }

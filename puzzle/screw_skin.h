@@ -1,6 +1,5 @@
 // The screw skin tables: one look per card of the normal and the special screw series.
 #pragma once
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,14 +33,5 @@ struct ScrewTypes {
 struct ScrewSpecicalTypes {
   std::vector<ScrewSpecicalType> screwSpecicalTypes;
 };
-
-// Checked access to a skin list: an index outside it is an error of the data, named here.
-template <class T>
-const T& SkinAt(const std::vector<T>& list, int index, const char* listName) {
-  if (index < 0 || size_t(index) >= list.size())
-    throw std::out_of_range(std::string(listName) + ": index " + std::to_string(index) + " of " +
-                            std::to_string(list.size()));
-  return list[size_t(index)];
-}
 
 }  // namespace boltfall

@@ -9,7 +9,7 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/rescue_key.h"
-#include "puzzle/screw_skin.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/ui/ui_event_system.h"
 
 namespace boltfall {
@@ -64,7 +64,7 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
   const puzzle::MoveData& move = moves_[next_];
   if (placed_) {
     placed_ = false;
-    const rt::Ref<Hole>& target = SkinAt(level->holes, move.to, "holes");
+    const rt::Ref<Hole>& target = rt::CheckedAt(level->holes, move.to, "holes");
     if (target && target->hasScrew) {
       ++next_;
       // Lift to lift: this frame, the wait, the lift, its frames and the move tap's.
@@ -79,7 +79,7 @@ std::optional<rt::Vec2> SolutionPlayer::NextTap(rt::Engine& engine) {
     still_ = BoardAtRest(*level, engine.camera()) ? still_ + 1 : 0;
     if (still_ < kStillFrames) return std::nullopt;
   }
-  const rt::Ref<Hole>& hole = SkinAt(level->holes, lifted_ ? move.to : move.from, "holes");
+  const rt::Ref<Hole>& hole = rt::CheckedAt(level->holes, lifted_ ? move.to : move.from, "holes");
   if (!hole) return std::nullopt;
   const rt::Vec2 screen = engine.camera().WorldToScreenPoint(hole->transform().position());
   // Like a player, wait while the screen takes taps there (a fade, a popup).

@@ -195,14 +195,4 @@ void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settin
   });
 }
 
-void RegisterPlaceholderGameScene(rt::Engine& engine) {
-  engine.scenes().Register(SceneName(Scene::Game), [](rt::Engine& e) {
-    rt::GameObject* canvas = AddCanvas(e, "GameCanvas", kScreenOrder);
-    AddImage(e, canvas, "Background", GradientSprite("game_sky", kSkyTop, kSkyBottom))
-        ->GetComponent<rt::RectTransform>()
-        ->Stretch();
-    AddUIManager(e);
-  });
-}
-
 }  // namespace boltfall

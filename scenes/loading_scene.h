@@ -28,8 +28,4 @@ UIManager* AddUIManager(rt::Engine& engine);
 // Registers "Loading". Building the scene throws rt::DataError for a bad catalogue file.
 void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings);
 
-// Registers a stand-in "Game" scene (a backdrop and the scene's UIManager) until the real game
-// scene is registered in its place.
-void RegisterPlaceholderGameScene(rt::Engine& engine);
-
 }  // namespace boltfall

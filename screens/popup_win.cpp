@@ -1,7 +1,6 @@
 #include "screens/popup_win.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -12,7 +11,9 @@
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
+#include "screens/card_kind_look.h"
 #include "screens/form_game.h"
 #include "screens/ui_kit_art.h"
 
@@ -33,17 +34,7 @@ void Write(const rt::Ref<rt::Text>& text, const std::string& value) {
 
 // The special card paid at the end of the player's current segment.
 const CardSpecialUnit& SegmentCard(const GameConfig& config) {
-  int index = config.currentTargetIndex;
-  if (index < 0 || size_t(index) >= config.specialCardUnits.size())
-    throw std::out_of_range(fmt::format("specialCardUnits: index {} of {}", index, config.specialCardUnits.size()));
-  return config.specialCardUnits[size_t(index)];
-}
-
-template <class List>
-decltype(auto) Entry(List& list, int index, const char* name) {
-  if (index < 0 || size_t(index) >= list.size())
-    throw std::out_of_range(fmt::format("{}: index {} of {}", name, index, list.size()));
-  return list[size_t(index)];
+  return rt::CheckedAt(config.specialCardUnits, config.currentTargetIndex, "specialCardUnits");
 }
 
 int LevelCount() { return LevelManager::Exists() ? int(LevelManager::Ins().levels.size()) : 0; }
@@ -122,34 +113,32 @@ void PopupWin::SetupSkinProgress() {
   const GameConfig& config = GameConfig::Ins();
   const CardSpecialUnit& unit = SegmentCard(config);
   const CardData& card =
-      Entry(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
+      rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
   Show(skinGO, true);
-  Show(skinScrewGO, unit.cardType == CardType::SCREW);
-  Show(skinBracketGO, unit.cardType == CardType::BRACKET);
-  Show(skinBackGO, unit.cardType == CardType::BACK);
+  CardKindLook{.screwGO = skinScrewGO,
+               .bracketGO = skinBracketGO,
+               .backGO = skinBackGO,
+               .screwHeadImg = skinScrewHeadImg,
+               .screwThreadImg = skinScrewThreadImg,
+               .screwFrameImgs = {skinScrewFrameHolderImg, skinScrewFrameImg},
+               .framesAtNativeSize = true,
+               .bracketImg = skinBracketImg,
+               .backImg = skinBackImg}
+      .Show(card);
 
   rt::Ref<rt::Image> fill;
   rt::Ref<rt::Text> text;
   switch (unit.cardType) {
     case CardType::SCREW:
       spdlog::info("Screww");
-      if (skinScrewHeadImg) skinScrewHeadImg->sprite = kit::SkinCardSprite(card);
-      for (const rt::Ref<rt::Image>& frame : {skinScrewFrameHolderImg, skinScrewFrameImg})
-        if (frame) {
-          frame->sprite = kit::SkinFrameSprite(card);
-          frame->SetNativeSize();
-        }
-      if (skinScrewThreadImg) skinScrewThreadImg->color = card.cardColor;
       fill = skinScrewFill;
       text = skinScrewProgressText;
       break;
     case CardType::BRACKET:
-      if (skinBracketImg) skinBracketImg->sprite = kit::SkinCardSprite(card);
       fill = skinBracketFill;
       text = skinBracketProgressText;
       break;
     case CardType::BACK:
-      if (skinBackImg) skinBackImg->sprite = kit::SkinCardSprite(card);
       fill = skinBackFill;
       text = skinBackProgressText;
       break;
@@ -210,7 +199,7 @@ void PopupWin::SetupFinish() {
     const GameConfig& config = GameConfig::Ins();
     const CardSpecialUnit& unit = SegmentCard(config);
     finishSkinImg->sprite =
-        kit::SkinCardSprite(Entry(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards"));
+        kit::SkinCardSprite(rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards"));
   }
   Write(extraMultiText, "X" + std::to_string(defaultMultiIndex));
   // What ClaimFinish pays: the base times the shown multiplier.
@@ -230,8 +219,8 @@ void PopupWin::EarnSpecial(bool own) {
   PlayerRecord& record = game::Record();
   auto apply = [&](std::vector<int32_t>& unlock, std::vector<bool>& noti, int32_t& current, bool& isSpecial,
                    const char* name) {
-    Entry(unlock, unit.cardId, name) = own ? 2 : 1;
-    Entry(noti, unit.cardId, name) = !own;
+    rt::CheckedAt(unlock, unit.cardId, name) = own ? 2 : 1;
+    rt::CheckedAt(noti, unit.cardId, name) = !own;
     if (own) {
       current = unit.cardId;
       isSpecial = true;

@@ -1,5 +1,5 @@
 // Base of the game's managers: the component registers itself as the one instance everyone reaches
-// through T::instance. A newer component of the same type replaces the reference.
+// through T::instance. What a second live instance does is the manager's choice (OnSecond).
 #pragma once
 #include <stdexcept>
 
@@ -9,12 +9,17 @@
 
 namespace boltfall {
 
-template <class T>
+enum class OnSecond {
+  Replace,    // the newer component takes the reference; the older one lives on
+  KeepFirst,  // the newer one destroys its own object; the first lives through every scene
+};
+
+template <class T, OnSecond kOnSecond = OnSecond::Replace>
 class SceneSingleton : public rt::Component {
  public:
   static inline rt::Ref<T> instance;
   // Scene data: the manager survives scene changes.
-  bool isDontDestroy = false;
+  bool isDontDestroy = kOnSecond == OnSecond::KeepFirst;
 
   static bool Exists() { return instance != nullptr; }
   static T& Ins() {
@@ -23,11 +28,21 @@ class SceneSingleton : public rt::Component {
     return *t;
   }
 
-  // Subclasses that override Awake call SceneSingleton<T>::Awake() first.
+  // Subclasses that override Awake call SceneSingleton::Awake() first (and, keeping the first,
+  // return when isDuplicate_ is set).
   void Awake() override {
+    if (kOnSecond == OnSecond::KeepFirst && instance != nullptr && instance.get() != this) {
+      isDuplicate_ = true;
+      engine().Destroy(&gameObject());
+      return;
+    }
     instance = static_cast<T*>(this);
     if (isDontDestroy) engine().DontDestroyOnLoad(&gameObject());
   }
+
+ protected:
+  // A later copy of a kept-first manager: it does nothing while its object goes.
+  bool isDuplicate_ = false;
 };
 
 }  // namespace boltfall

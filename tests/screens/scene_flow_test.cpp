@@ -5,6 +5,7 @@
 #include "ads/mediation_manager.h"
 #include "catalogue/game_config.h"
 #include "game/game_manager.h"
+#include "game/game_state.h"
 #include "game/sound_manager.h"
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
@@ -28,7 +29,8 @@ class SceneFlowTest : public ::testing::Test {
   void SetUp() override {
     engine.services().prefs = prefs;
     RegisterLoadingScene(engine, {kCatalogue, kLoad});
-    RegisterPlaceholderGameScene(engine);
+    // The flow needs of the Game scene only its UIManager (fade panel and input blocker).
+    engine.scenes().Register(SceneName(Scene::Game), [](rt::Engine& e) { AddUIManager(e); });
   }
   void Frames(float seconds) {
     for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);

@@ -13,6 +13,7 @@ namespace boltfall {
 namespace {
 
 struct Manager : SceneSingleton<Manager> {};
+struct FirstKept : SceneSingleton<FirstKept, OnSecond::KeepFirst> {};
 
 int CountNamed(rt::Engine& engine, const std::string& name) {
   int n = 0;
@@ -55,6 +56,21 @@ TEST(SceneSingleton, SecondInstanceReplacesTheReferenceAndLeavesTheFirstAlive) {
   engine.DestroyImmediate(&second->gameObject());
   EXPECT_FALSE(Manager::Exists());
   EXPECT_THROW(Manager::Ins(), std::logic_error);
+}
+
+TEST(SceneSingleton, KeepFirstDestroysTheSecondObjectAndTheFirstLivesThroughLoads) {
+  rt::Engine engine;
+  engine.scenes().Register("Game", [](rt::Engine&) {});
+  FirstKept* first = engine.CreateObject("A")->AddComponent<FirstKept>();
+  rt::Ref<rt::GameObject> second = engine.CreateObject("B");
+  second->AddComponent<FirstKept>();
+  engine.Frame(1.f / 60);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(FirstKept::instance.get(), first);
+  engine.scenes().LoadSceneAsync("Game");
+  engine.Frame(1.f / 60);
+  EXPECT_EQ(FirstKept::instance.get(), first);
+  EXPECT_TRUE(first->IsAlive());
 }
 
 struct KeepCase {
