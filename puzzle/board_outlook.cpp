@@ -43,7 +43,7 @@ BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
 std::vector<int> BoardSignature(const Level& level) {
   std::vector<int> out;
   for (const rt::Ref<Hole>& hole : level.holes)
-    out.push_back(hole ? 1 | hole->hasScrew << 1 | hole->hasLock << 2 | hole->hasAdsHole << 3 : 0);
+    out.push_back(hole ? hole->StateBits() : 0);
   for (const rt::Ref<Iron>& iron : level.irons) {
     int held = 0;
     if (iron)

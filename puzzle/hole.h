@@ -2,6 +2,8 @@
 // collider is solid while it holds a screw and a trigger while empty. Taps find it through the
 // CollideRange on its tap area.
 #pragma once
+#include <cstdint>
+
 #include "runtime/core/ref.h"
 #include "runtime/physics/physics_collider.h"
 #include "runtime/physics/physics_rigidbody.h"
@@ -37,6 +39,8 @@ class Hole : public rt::Component {
   // The current level's back-skin hole material.
   void InitSkin();
   void UpdateHoleSkin(const rt::MaterialPtr& material);
+  // What the hole holds, as bits (1 present, 2 screw, 4 lock, 8 ads hole): boards compare by it.
+  uint8_t StateBits() const { return uint8_t(1 | hasScrew << 1 | hasLock << 2 | hasAdsHole << 3); }
 };
 
 // Names the hole a tap area belongs to.

@@ -46,7 +46,7 @@ Level::BoardStamp Level::CurrentBoardStamp() {
   stamp.holes.reserve(holes.size());
   for (const rt::Ref<Hole>& ref : holes) {
     const Hole* hole = ref.get();
-    stamp.holes.push_back(hole ? uint8_t(1 | hole->hasScrew << 1 | hole->hasLock << 2 | hole->hasAdsHole << 3) : 0);
+    stamp.holes.push_back(hole ? hole->StateBits() : 0);
   }
   return stamp;
 }
