@@ -86,6 +86,22 @@ PlateShape ReadShape(const rt::JsonReader& r) {
   return s;
 }
 
+// A board outline: a simple polygon inside the board's width and height.
+std::vector<rt::Vec2> ReadOutline(const rt::JsonReader& r, const BoardData& board) {
+  if (r.size() < 3 || r.size() > size_t(kMaxOutlinePoints))
+    r.Fail(fmt::format("an outline has 3 to {} points, found {}", kMaxOutlinePoints, r.size()));
+  std::vector<rt::Vec2> points;
+  for (size_t i = 0; i < r.size(); ++i) {
+    rt::Vec2 p = ReadPoint(r[i]);
+    if (std::fabs(p.x) > board.width / 2 + 1e-4f || std::fabs(p.y) > board.height / 2 + 1e-4f)
+      r[i].Fail(fmt::format("the point lies outside the board's {:.2f} x {:.2f} m", board.width, board.height));
+    points.push_back(p);
+  }
+  std::string fault = PolygonFault(points);
+  if (!fault.empty()) r.Fail("not a simple polygon: " + fault);
+  return points;
+}
+
 PlateData ReadPlate(const rt::JsonReader& r) {
   PlateData p;
   r.OnlyMembers({"shape", "x", "y", "rotation", "scaleX", "scaleY", "layer", "color", "holes"});
@@ -117,10 +133,8 @@ void CheckHoles(const LevelData& level, const std::string& path) {
   for (size_t i = 0; i < level.holes.size(); ++i) {
     const HoleData& h = level.holes[i];
     std::string at = fmt::format("{}.holes[{}]", path, i);
-    // Inside the board's rounded rectangle with room for the hole itself.
-    float hx = b.width / 2 - b.cornerRadius, hy = b.height / 2 - b.cornerRadius;
-    float dx = std::max(std::fabs(h.position.x) - hx, 0.f), dy = std::max(std::fabs(h.position.y) - hy, 0.f);
-    if (std::sqrt(dx * dx + dy * dy) - b.cornerRadius > -kHoleRadius) FailAt(at, "the hole does not lie on the board");
+    // Inside the board with room for the hole itself.
+    if (BoardDistance(b, h.position) > -kHoleRadius) FailAt(at, "the hole does not lie on the board");
     for (size_t j = 0; j < i; ++j)
       if (rt::Vec2::Distance(h.position, level.holes[j].position) < kMinHoleSpacing)
         FailAt(at, fmt::format("the hole is closer than {:.2f} m to hole {}", kMinHoleSpacing, j));
@@ -202,12 +216,13 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   r.OnlyMembers({"board", "holes", "plates", "keys", "rescue", "numberIron", "superHardTime", "countingTrigger", "solution"});
 
   rt::JsonReader board = r["board"];
-  board.OnlyMembers({"width", "height", "cornerRadius"});
+  board.OnlyMembers({"width", "height", "cornerRadius", "outline"});
   level.board.width = board["width"].Float(1, kMaxBoardSide);
   level.board.height = board["height"].Float(1, kMaxBoardSide);
   level.board.cornerRadius = board.Float("cornerRadius", 0, 0, kMaxBoardSide);
   if (2 * level.board.cornerRadius > std::min(level.board.width, level.board.height))
     board["cornerRadius"].Fail("the corner radius is more than half the shorter side");
+  if (board.Has("outline")) level.board.outline = ReadOutline(board["outline"], level.board);
 
   rt::JsonReader holes = r["holes"];
   if (holes.size() < 2 || holes.size() > size_t(kMaxHoles))

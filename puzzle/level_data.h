@@ -16,6 +16,7 @@ constexpr int kMaxHoles = 32;
 constexpr int kMaxPlates = 16;
 constexpr int kMaxPlateHoles = 12;
 constexpr int kMaxPolygonPoints = 16;
+constexpr int kMaxOutlinePoints = 64;
 // Plates draw at layer * 2 + 3 and their holes at + 4, which must stay under the screws (24 and up).
 constexpr int kMaxLayer = 9;
 // A level file's size limit in bytes (the largest shipped level is a few kilobytes).
@@ -25,6 +26,9 @@ struct BoardData {
   float width = 5.4f;   // metres
   float height = 7.2f;  // metres
   float cornerRadius = 0.4f;
+  // The board's shape, a simple polygon within width x height whose corners are drawn rounded by
+  // cornerRadius; empty for the plain rounded rectangle.
+  std::vector<rt::Vec2> outline;
 };
 
 struct HoleData {

@@ -28,6 +28,27 @@ float SegmentDistance(rt::Vec2 p, rt::Vec2 a, rt::Vec2 b) {
   return rt::Vec2::Distance(p, a + ab * t);
 }
 
+rt::Vec2 Unit(rt::Vec2 v) { return v / v.Length(); }
+
+Polygon RoundedRectOutline(float hx, float hy, float r) {
+  if (r <= 0) return {{hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
+  Polygon out;
+  AddArc(out, {hx - r, -hy + r}, r, -90, 1);
+  AddArc(out, {hx - r, hy - r}, r, 0, 1);
+  AddArc(out, {-hx + r, hy - r}, r, 90, 1);
+  AddArc(out, {-hx + r, -hy + r}, r, 180, 1);
+  return out;
+}
+
+// Rounded pieces whose straight part has no length repeat a point where two arcs meet.
+Polygon WithoutRepeats(const Polygon& points) {
+  Polygon clean;
+  for (rt::Vec2 p : points)
+    if (clean.empty() || rt::Vec2::Distance(clean.back(), p) > 1e-5f) clean.push_back(p);
+  while (clean.size() > 1 && rt::Vec2::Distance(clean.front(), clean.back()) <= 1e-5f) clean.pop_back();
+  return clean;
+}
+
 bool Inside(const Polygon& poly, rt::Vec2 p) {
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -73,18 +94,9 @@ Polygon PlateOutline(const PlateData& plate) {
       AddArc(out, {-c, 0}, s.radius, 90, 2);
       break;
     }
-    case ShapeKind::RoundedRect: {
-      float hx = s.width / 2, hy = s.height / 2, r = s.cornerRadius;
-      if (r <= 0) {
-        out = {{hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
-      } else {
-        AddArc(out, {hx - r, -hy + r}, r, -90, 1);
-        AddArc(out, {hx - r, hy - r}, r, 0, 1);
-        AddArc(out, {-hx + r, hy - r}, r, 90, 1);
-        AddArc(out, {-hx + r, -hy + r}, r, 180, 1);
-      }
+    case ShapeKind::RoundedRect:
+      out = RoundedRectOutline(s.width / 2, s.height / 2, s.cornerRadius);
       break;
-    }
     case ShapeKind::Circle:
       AddArc(out, {0, 0}, s.radius, 0, 4);
       out.pop_back();  // the last point repeats the first
@@ -94,13 +106,48 @@ Polygon PlateOutline(const PlateData& plate) {
       if (SignedArea(out) < 0) std::reverse(out.begin(), out.end());
       break;
   }
-  // Rounded pieces whose straight part has no length repeat a point where two arcs meet.
-  Polygon clean;
-  for (rt::Vec2 p : out)
-    if (clean.empty() || rt::Vec2::Distance(clean.back(), p) > 1e-5f) clean.push_back(p);
-  while (clean.size() > 1 && rt::Vec2::Distance(clean.front(), clean.back()) <= 1e-5f) clean.pop_back();
+  Polygon clean = WithoutRepeats(out);
   for (rt::Vec2& p : clean) p = {p.x * plate.scale.x, p.y * plate.scale.y};
   return clean;
+}
+
+Polygon BoardOutline(const BoardData& board) {
+  if (board.outline.empty()) return WithoutRepeats(RoundedRectOutline(board.width / 2, board.height / 2, board.cornerRadius));
+  Polygon corners = board.outline;
+  if (SignedArea(corners) < 0) std::reverse(corners.begin(), corners.end());
+  // Convex corners are rounded as drawn; a fillet never takes more than half of either edge.
+  Polygon out;
+  const size_t n = corners.size();
+  for (size_t i = 0; i < n; ++i) {
+    rt::Vec2 a = corners[(i + n - 1) % n], p = corners[i], b = corners[(i + 1) % n];
+    if (board.cornerRadius <= 0 || Cross(a, p, b) <= 0) {
+      out.push_back(p);
+      continue;
+    }
+    rt::Vec2 u = Unit(a - p), v = Unit(b - p);
+    float halfAngle = std::acos(std::clamp(u.Dot(v), -1.f, 1.f)) / 2;
+    float along = std::min({board.cornerRadius / std::tan(halfAngle), rt::Vec2::Distance(a, p) / 2,
+                            rt::Vec2::Distance(b, p) / 2});
+    float radius = along * std::tan(halfAngle);
+    rt::Vec2 centre = p + Unit(u + v) * (radius / std::sin(halfAngle));
+    rt::Vec2 from = p + u * along - centre, to = p + v * along - centre;
+    float start = std::atan2(from.y, from.x), sweep = float(std::atan2(Cross(from, to), double(from.Dot(to))));
+    int steps = std::max(1, int(std::ceil(std::fabs(sweep) / (rt::kPi / 2) * kArcSegmentsPerQuarter)));
+    for (int k = 0; k <= steps; ++k) {
+      float t = start + sweep * float(k) / float(steps);
+      out.push_back(centre + rt::Vec2{std::cos(t), std::sin(t)} * radius);
+    }
+  }
+  return WithoutRepeats(out);
+}
+
+float BoardDistance(const BoardData& board, rt::Vec2 point) {
+  if (!board.outline.empty()) return SignedDistance(BoardOutline(board), point);
+  // The plain board's rounded rectangle, exactly.
+  float hx = board.width / 2 - board.cornerRadius, hy = board.height / 2 - board.cornerRadius;
+  float dx = std::fabs(point.x) - hx, dy = std::fabs(point.y) - hy;
+  if (dx <= 0 && dy <= 0) return std::max(dx, dy) - board.cornerRadius;
+  return std::hypot(std::max(dx, 0.f), std::max(dy, 0.f)) - board.cornerRadius;
 }
 
 std::vector<rt::Vec2> PlateHoles(const PlateData& plate) {

@@ -10,6 +10,7 @@
 
 namespace puzzle {
 
+struct BoardData;
 struct PlateData;
 struct LevelData;
 
@@ -48,6 +49,11 @@ struct Pose {
 
 rt::Vec2 ToWorld(const Pose& pose, rt::Vec2 local);
 rt::Vec2 ToLocal(const Pose& pose, rt::Vec2 world);
+
+// The board's outline, counter-clockwise: its polygon, or its rounded rectangle.
+Polygon BoardOutline(const BoardData& board);
+// Distance from a point to the board's edge, negative on the board.
+float BoardDistance(const BoardData& board, rt::Vec2 point);
 
 // The plate's outline, counter-clockwise, in plate coordinates with the plate's scale applied.
 Polygon PlateOutline(const PlateData& plate);

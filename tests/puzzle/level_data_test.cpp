@@ -1,10 +1,12 @@
 #include "puzzle/level_data.h"
 
+#include "puzzle/level_geometry.h"
 #include "runtime/io/json_read.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +51,22 @@ TEST(LevelData, ParsesEveryFieldOfAValidLevel) {
   EXPECT_EQ(level.numberIron, 1);
   EXPECT_EQ(level.solution, (std::vector<puzzle::MoveData>{{0, 2}, {1, 0}}));
   EXPECT_FALSE(level.isRescue);
+}
+
+TEST(LevelData, OutlineShapesTheBoard) {
+  Json doc = BaseLevel();
+  // A hexagon with its points on the board's edge; every hole lies inside it.
+  doc["board"]["outline"] = Json::parse("[[-2.7,-1.8],[0,-3.6],[2.7,-1.8],[2.7,1.8],[0,3.6],[-2.7,1.8]]");
+  puzzle::LevelData level = puzzle::ParseLevel(doc.dump(), "normal/001.json");
+  ASSERT_EQ(level.board.outline.size(), 6u);
+  puzzle::Polygon drawn = puzzle::BoardOutline(level.board);
+  EXPECT_GT(drawn.size(), 6u) << "convex corners are rounded";
+  EXPECT_GT(puzzle::SignedArea(drawn), 0) << "counter-clockwise";
+  EXPECT_LT(puzzle::BoardDistance(level.board, {0, 0}), -2.f);
+  EXPECT_GT(puzzle::BoardDistance(level.board, {2.6f, 3.4f}), 0.f) << "the cut-off corner is off the board";
+  // The sharp tip lies off the rounded one by the fillet's depth, r / sin(half the corner angle) - r.
+  float halfAngle = std::atan2(2.7f, 1.8f);
+  EXPECT_NEAR(puzzle::BoardDistance(level.board, {0, 3.6f}), 0.4f / std::sin(halfAngle) - 0.4f, 0.01f);
 }
 
 struct BrokenCase {
@@ -100,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ScrewThroughSolidPlate", [](Json& d) { d["plates"][0]["holes"].erase(0); },
                    "normal/003.json.plates[0].holes: the screw of hole 0 passes through the plate", true},
         BrokenCase{"HoleOffBoard", [](Json& d) { d["holes"][3]["x"] = 2.6; }, "normal/003.json.holes[3]: the hole does not lie on the board"},
+        BrokenCase{"HoleOutsideOutline", [](Json& d) { d["board"]["outline"] = Json::parse("[[-2.7,-1],[2.7,-1],[0,3.6]]"); },
+                   "normal/003.json.holes[2]: the hole does not lie on the board"},
+        BrokenCase{"OutlinePastTheBoard", [](Json& d) { d["board"]["outline"] = Json::parse("[[-3,-3.6],[2.7,-3.6],[0,3.6]]"); },
+                   "normal/003.json.board.outline[0]: the point lies outside the board's 5.40 x 7.20 m"},
+        BrokenCase{"CrossingOutline", [](Json& d) { d["board"]["outline"] = Json::parse("[[-2,-2],[2,2],[2,-2],[-2,2]]"); },
+                   "normal/003.json.board.outline: not a simple polygon: edges 0 and 2 cross"},
         BrokenCase{"HolesTooClose", [](Json& d) { d["holes"][3]["x"] = -1.0; d["holes"][3]["y"] = -1.4; },
                    "normal/003.json.holes[3]: the hole is closer than 0.50 m to hole 2"},
         BrokenCase{"AdsHoleWithScrew", [](Json& d) { d["holes"][0]["adsHole"] = true; },
