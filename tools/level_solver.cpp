@@ -4,11 +4,12 @@
 // when a recorded solution does not win or is longer than the shortest, and plays it through the
 // real game (headless, real physics) twice: waiting for the board to rest before each move, and a
 // move every half second retrying refused ones. Files are named <levels>/<list>/NNN.json.
-//   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
+// The game is the program named by --game (default: boltfall beside this one); --check shares the
+// levels out to --jobs games at a time (default: one per core).
+//   level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...
 #include "puzzle/level_data.h"
 #include "runtime/io/json_read.h"
-#include "scenes/game_scene.h"
-#include "scenes/level_replay.h"
+#include "tools/lib/game_replay.h"
 #include "tools/lib/level_writer.h"
 #include "puzzle/rules_model.h"
 #include "puzzle/solver.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,21 +29,38 @@ namespace {
 // Shortest solutions tried (ties broken another way each time) before recording gives up.
 constexpr int kRecordTries = 16;
 
-// Plays the recorded solution in the game at both paces; empty when both win, else what failed.
-std::string CheckInGame(const std::string& file) {
-  const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
-  const std::string folder = path.parent_path().filename().string(), stem = path.stem().string();
-  const std::string levelsRoot = path.parent_path().parent_path().string();
-  boltfall::LevelChoice choice = boltfall::ParseLevelChoice(folder + "/" + stem);
+// Prints how one level's replays in the game went; empty when all won, else what failed.
+std::string GameFault(const std::vector<tools::InGameReplay>& replays) {
   std::string fault;
-  for (int pace : {0, boltfall::kQuickPaceFrames}) {
-    boltfall::GameReplay r = boltfall::ReplayInGame(levelsRoot, std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json", choice, pace);
-    const std::string how = pace ? "a move every " + std::to_string(pace) + " frames" : "waiting for the board";
-    std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.won ? "won" : "not won",
+  for (const tools::InGameReplay& r : replays) {
+    const std::string how = r.pace ? "a move every " + std::to_string(r.pace) + " frames" : "waiting for the board";
+    std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.verdict.c_str(),
                 r.frames, r.retries);
-    if (!r.won) fault += (fault.empty() ? "" : "; ") + how + ": " + std::to_string(r.platesLeft) + " plates left";
+    if (!r.won()) fault += (fault.empty() ? "" : "; ") + how + ": " + r.verdict + ", " + std::to_string(r.platesLeft) + " plates left";
   }
   return fault;
+}
+
+// Plays one level's recorded solution in the game at both paces; empty when both win.
+std::string CheckInGame(const std::filesystem::path& game, const std::string& file) {
+  return GameFault(tools::ReplayInGame(game, {file}, tools::kCheckPaces));
+}
+
+// Plays the levels' recorded solutions in `jobs` games side by side; returns the levels that failed.
+int CheckInGame(const std::filesystem::path& game, const std::vector<std::string>& files, int jobs) {
+  const std::vector<tools::InGameReplay> replays = tools::ReplayInGame(game, files, tools::kCheckPaces, jobs);
+  const size_t paces = tools::kCheckPaces.size();
+  int failures = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::printf("%s: in the game\n", files[i].c_str());
+    const auto first = replays.begin() + long(i * paces);
+    const std::string fault = GameFault(std::vector<tools::InGameReplay>(first, first + long(paces)));
+    if (!fault.empty()) {
+      std::printf("  recorded solution: %s\n", fault.c_str());
+      ++failures;
+    }
+  }
+  return failures;
 }
 
 }  // namespace
@@ -50,24 +69,30 @@ int main(int argc, char** argv) {
   bool record = false, check = false;
   puzzle::SolveLimits limits;
   std::vector<std::string> files;
+  std::filesystem::path game;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--record") record = true;
     else if (a == "--check") check = true;
     else if (a == "--max-depth" && i + 1 < argc) limits.maxDepth = std::atoi(argv[++i]);
     else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i]));
+    else if (a == "--game" && i + 1 < argc) game = argv[++i];
+    else if (a == "--jobs" && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
     else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
+      std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...\n");
       return 2;
     } else files.push_back(a);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
+    std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...\n");
     return 2;
   }
   // The game's own information lines would bury the verdicts.
   if (check || record) spdlog::set_level(spdlog::level::warn);
+  if (game.empty()) game = tools::GameBesideThisProgram();
   int failures = 0;
+  std::vector<std::string> inGame;  // levels whose model checks passed, played in the game at the end
   for (const std::string& file : files) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
@@ -87,7 +112,7 @@ int main(int argc, char** argv) {
         std::string fault = model.CheckSolution(level.solution);
         if (fault.empty() && level.solution.size() > r.moves.size())
           fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
-        if (fault.empty()) fault = CheckInGame(file);
+        if (fault.empty()) inGame.push_back(file);
         if (!fault.empty()) {
           std::printf("  recorded solution: %s\n", fault.c_str());
           ++failures;
@@ -102,7 +127,7 @@ int main(int argc, char** argv) {
           if (candidate.status != puzzle::SolveStatus::Solved || candidate.moves.size() != r.moves.size()) continue;
           level.solution = candidate.moves;
           tools::WriteLevelFile(level, file);
-          fault = CheckInGame(file);
+          fault = CheckInGame(game, file);
           if (fault.empty()) break;
         }
         if (!fault.empty()) {
@@ -114,6 +139,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", e.what());
       ++failures;
     }
+  }
+  try {
+    failures += CheckInGame(game, inGame, jobs);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "level_solver: %s\n", e.what());
+    ++failures;
   }
   return failures ? 1 : 0;
 }
