@@ -26,7 +26,6 @@
 #include "runtime/ui/draw_list_builder.h"
 #include "runtime/io/data_dir_lock.h"
 #include "scenes/register_scenes.h"
-#include "scenes/shipped_lists_check.h"
 
 namespace {
 
@@ -85,8 +84,6 @@ int Run(const platform::CommandLine& line) {
   boltfall::InstallAnalyticsServices(
       engine, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
-  // A list too short for what the catalogue offers stops here, not in the middle of a session.
-  boltfall::CheckShippedLists(options.gameDataDir);
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif
