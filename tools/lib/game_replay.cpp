@@ -21,8 +21,9 @@ namespace tools {
 
 namespace {
 
-// Levels per game process: small enough to share the work out, large enough that a launch is rare.
-constexpr size_t kMostLevelsPerBatch = 32;
+// Levels per game process: small enough to share the work out, large enough that a launch (about
+// 0.2 s) is rare.
+constexpr size_t kMostLevelsPerBatch = 64;
 constexpr size_t kBatchesPerJob = 4;
 
 struct ChildRun {
