@@ -46,15 +46,14 @@ std::string CheckInGame(const std::filesystem::path& game, const std::string& fi
   return GameFault(tools::ReplayInGame(game, {file}, tools::kCheckPaces));
 }
 
-// Plays the levels' recorded solutions in `jobs` games side by side; returns the levels that failed.
-int CheckInGame(const std::filesystem::path& game, const std::vector<std::string>& files, int jobs) {
-  const std::vector<tools::InGameReplay> replays = tools::ReplayInGame(game, files, tools::kCheckPaces, jobs);
+// Prints how each level's replays in the game went; returns the levels that failed.
+int ReportInGame(const std::vector<tools::InGameReplay>& replays) {
   const size_t paces = tools::kCheckPaces.size();
   int failures = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::printf("%s: in the game\n", files[i].c_str());
-    const auto first = replays.begin() + long(i * paces);
-    const std::string fault = GameFault(std::vector<tools::InGameReplay>(first, first + long(paces)));
+  for (size_t first = 0; first + paces <= replays.size(); first += paces) {
+    std::printf("%s: in the game\n", replays[first].level.c_str());
+    const auto level = replays.begin() + long(first);
+    const std::string fault = GameFault(std::vector<tools::InGameReplay>(level, level + long(paces)));
     if (!fault.empty()) {
       std::printf("  recorded solution: %s\n", fault.c_str());
       ++failures;
@@ -92,7 +91,8 @@ int main(int argc, char** argv) {
   if (check || record) spdlog::set_level(spdlog::level::warn);
   if (game.empty()) game = tools::GameBesideThisProgram();
   int failures = 0;
-  std::vector<std::string> inGame;  // levels whose model checks passed, played in the game at the end
+  // Levels whose model checks pass play in the game while the next ones are solved.
+  tools::GameReplays inGame(game, tools::kCheckPaces, check ? jobs : 1);
   for (const std::string& file : files) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         std::string fault = model.CheckSolution(level.solution);
         if (fault.empty() && level.solution.size() > r.moves.size())
           fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
-        if (fault.empty()) inGame.push_back(file);
+        if (fault.empty()) inGame.Add(file);
         if (!fault.empty()) {
           std::printf("  recorded solution: %s\n", fault.c_str());
           ++failures;
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    failures += CheckInGame(game, inGame, jobs);
+    failures += ReportInGame(inGame.Finish());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "level_solver: %s\n", e.what());
     ++failures;

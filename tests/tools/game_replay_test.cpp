@@ -3,6 +3,8 @@
 // a pass.
 #include "tools/lib/game_replay.h"
 
+#include "puzzle/level_data.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -90,6 +92,34 @@ TEST_F(GameReplayTest, AGameThatIsMissingOrMisbehavesIsAnError) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(GameReplayTest, LevelsAddedAsTheyComeAreSharedOutAndComeBackInOrder) {
+  // A stand-in game that wins every level it is given and notes each batch it got.
+  const fs::path game = FakeGame("wins", "log=\"$(dirname \"$0\")/batches\"; paces=; levels=\n"
+                                         "while [ $# -gt 0 ]; do case \"$1\" in --pace) paces=\"$paces $2\"; shift;;\n"
+                                         "  --level) levels=\"$levels $2\"; shift;; esac; shift; done\n"
+                                         "n=0; for l in $levels; do n=$((n+1)); for p in $paces; do\n"
+                                         "  echo \"replay pace $p won frames 1 retries 0 plates_left 0 level $l\"; done; done\n"
+                                         "echo $n >> \"$log\"");
+  std::vector<std::string> levels;
+  for (int i = 0; i < 150; ++i) levels.push_back((scratch / "normal" / puzzle::LevelFileName(i)).string());
+  tools::GameReplays replays(game, {0, 30}, 3);
+  for (const std::string& level : levels) replays.Add(level);
+  const std::vector<tools::InGameReplay> got = replays.Finish();
+  ASSERT_EQ(got.size(), 2 * levels.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].level, levels[i / 2]) << i;
+    EXPECT_EQ(got[i].pace, i % 2 ? 30 : 0) << i;
+  }
+  std::ifstream log(scratch / "batches");
+  int batches = 0, total = 0;
+  for (int n; log >> n; ++batches) {
+    total += n;
+    EXPECT_LE(n, 64) << "a batch too large to share out";
+  }
+  EXPECT_EQ(total, 150);
+  EXPECT_GE(batches, 3) << "one game did all the work";
 }
 
 TEST(GameBesideThisProgram, IsTheGameInThisProgramsFolder) {

@@ -6,14 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 
@@ -21,10 +18,6 @@ namespace tools {
 
 namespace {
 
-// Levels per game process: small enough to share the work out, large enough that a launch (about
-// 0.2 s) is rare.
-constexpr size_t kMostLevelsPerBatch = 64;
-constexpr size_t kBatchesPerJob = 4;
 
 struct ChildRun {
   std::string output;  // its stdout
@@ -89,6 +82,8 @@ std::string HowItEnded(int status) {
 // One game process for these levels.
 std::vector<InGameReplay> ReplayBatch(const std::filesystem::path& game, const std::vector<std::string>& levels,
                                       const std::vector<int>& paces) {
+  if (::access(game.c_str(), X_OK) != 0)
+    throw std::runtime_error("no game program at " + game.string() + " (build the boltfall target, or name it with --game)");
   std::vector<std::string> args{"--headless", "--solution"};
   for (int pace : paces) args.insert(args.end(), {"--pace", std::to_string(pace)});
   for (const std::string& level : levels) args.insert(args.end(), {"--level", level});
@@ -127,47 +122,80 @@ std::filesystem::path GameBesideThisProgram() {
   return self.parent_path() / "boltfall";
 }
 
+GameReplays::GameReplays(std::filesystem::path game, std::vector<int> paces, int jobs)
+    : game_(std::move(game)), paces_(std::move(paces)), jobs_(size_t(std::max(1, jobs))) {
+  for (size_t i = 0; i < jobs_; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+GameReplays::~GameReplays() { Close(); }
+
+void GameReplays::Add(const std::string& levelFile) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (levelFile.find('\n') != std::string::npos || !levelFile.ends_with(".json")) {
+      if (!fault_) fault_ = std::make_exception_ptr(std::runtime_error("not a level file name: \"" + levelFile + "\""));
+    } else {
+      levels_.push_back(levelFile);
+      results_.emplace_back();
+    }
+  }
+  changed_.notify_one();
+}
+
+std::vector<InGameReplay> GameReplays::Finish() {
+  Close();
+  if (fault_) std::rethrow_exception(fault_);
+  std::vector<InGameReplay> all;
+  for (const std::vector<InGameReplay>& level : results_) all.insert(all.end(), level.begin(), level.end());
+  return all;
+}
+
+void GameReplays::Close() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+}
+
+void GameReplays::Work() {
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    // While levels are still coming, a batch starts once enough wait; at the end the rest is
+    // shared out in shrinking batches so that the games finish together.
+    changed_.wait(hold, [this] { return fault_ || closed_ || levels_.size() - taken_ >= kLeastLevelsPerBatch; });
+    const size_t waiting = levels_.size() - taken_;
+    if (fault_ || (closed_ && waiting == 0)) return;
+    const size_t take = std::min({waiting, kMostLevelsPerBatch, closed_ ? (waiting + jobs_ - 1) / jobs_ : waiting});
+    const size_t first = taken_;
+    taken_ += take;
+    const std::vector<std::string> batch(levels_.begin() + long(first), levels_.begin() + long(first + take));
+    hold.unlock();
+    std::vector<InGameReplay> replays;
+    std::exception_ptr fault;
+    try {
+      replays = ReplayBatch(game_, batch, paces_);
+    } catch (...) {
+      fault = std::current_exception();
+    }
+    hold.lock();
+    if (fault) {
+      if (!fault_) fault_ = fault;
+      changed_.notify_all();
+      return;
+    }
+    for (size_t i = 0; i < take; ++i)
+      results_[first + i].assign(replays.begin() + long(i * paces_.size()), replays.begin() + long((i + 1) * paces_.size()));
+  }
+}
+
 std::vector<InGameReplay> ReplayInGame(const std::filesystem::path& game, const std::vector<std::string>& levelFiles,
                                        const std::vector<int>& paces, int jobs) {
-  if (levelFiles.empty() || paces.empty()) return {};
-  if (::access(game.c_str(), X_OK) != 0)
-    throw std::runtime_error("no game program at " + game.string() + " (build the boltfall target, or name it with --game)");
-  for (const std::string& level : levelFiles)
-    if (level.find('\n') != std::string::npos || !level.ends_with(".json"))
-      throw std::runtime_error("not a level file name: \"" + level + "\"");
-  const size_t workers = size_t(std::max(1, jobs));
-  const size_t batchSize =
-      std::clamp<size_t>((levelFiles.size() + workers * kBatchesPerJob - 1) / (workers * kBatchesPerJob), 1,
-                         kMostLevelsPerBatch);
-  const size_t batches = (levelFiles.size() + batchSize - 1) / batchSize;
-  std::vector<std::vector<InGameReplay>> results(batches);
-  std::atomic<size_t> nextBatch{0};
-  std::mutex faultLock;
-  std::exception_ptr fault;
-  auto work = [&] {
-    for (size_t b; (b = nextBatch++) < batches;) {
-      {
-        std::lock_guard<std::mutex> hold(faultLock);
-        if (fault) return;
-      }
-      try {
-        const auto first = levelFiles.begin() + long(b * batchSize);
-        const auto last = levelFiles.begin() + long(std::min(levelFiles.size(), (b + 1) * batchSize));
-        results[b] = ReplayBatch(game, std::vector<std::string>(first, last), paces);
-      } catch (...) {
-        std::lock_guard<std::mutex> hold(faultLock);
-        if (!fault) fault = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  for (size_t i = 1; i < std::min(workers, batches); ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  if (fault) std::rethrow_exception(fault);
-  std::vector<InGameReplay> all;
-  for (std::vector<InGameReplay>& batch : results) all.insert(all.end(), batch.begin(), batch.end());
-  return all;
+  GameReplays replays(game, paces, jobs);
+  for (const std::string& level : levelFiles) replays.Add(level);
+  return replays.Finish();
 }
 
 bool AllWon(const std::vector<InGameReplay>& replays) {

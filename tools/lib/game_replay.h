@@ -2,8 +2,12 @@
 // (`boltfall --headless --solution --pace N ... --level FILE ...`, see its --help) and reads one
 // line per level and pace back. The tools link no scenes; the game plays the level itself.
 #pragma once
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tools {
@@ -26,10 +30,44 @@ struct InGameReplay {
 // The game binary beside this program's own executable (both are built into one folder).
 std::filesystem::path GameBesideThisProgram();
 
-// Replays the recorded solution of each level file (ROOT/LIST/NNN.json) at each pace; the results
-// come levels first, then paces, in the order asked. The levels go in batches to up to `jobs`
-// game processes at a time. Throws std::runtime_error when the game is missing, cannot start,
-// dies or ends without a line for every replay.
+// Replays the recorded solution of level files (ROOT/LIST/NNN.json) at each pace, in up to `jobs`
+// game processes at a time, each given a batch of levels. Levels may be added while earlier
+// batches play (the validator adds each level once its model checks pass).
+class GameReplays {
+ public:
+  GameReplays(std::filesystem::path game, std::vector<int> paces, int jobs);
+  ~GameReplays();
+  GameReplays(const GameReplays&) = delete;
+  GameReplays& operator=(const GameReplays&) = delete;
+
+  void Add(const std::string& levelFile);
+  // Waits for every replay; the results come levels first, then paces, in the order added. Throws
+  // std::runtime_error when the game is missing, cannot start, dies or ends without a line for
+  // every replay, or a name is no level file's.
+  std::vector<InGameReplay> Finish();
+
+ private:
+  // Levels per game process: enough that a launch (about 0.2 s) is rare, few enough to share out.
+  static constexpr size_t kLeastLevelsPerBatch = 16;
+  static constexpr size_t kMostLevelsPerBatch = 64;
+
+  void Work();
+  void Close();
+
+  const std::filesystem::path game_;
+  const std::vector<int> paces_;
+  const size_t jobs_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::string> levels_;                 // every level added
+  std::vector<std::vector<InGameReplay>> results_;  // per level, once played
+  size_t taken_ = 0;                                // levels handed to a game
+  bool closed_ = false;
+  std::exception_ptr fault_;
+  std::vector<std::thread> workers_;
+};
+
+// All levels at once: GameReplays, added and finished.
 std::vector<InGameReplay> ReplayInGame(const std::filesystem::path& game, const std::vector<std::string>& levelFiles,
                                        const std::vector<int>& paces, int jobs = 1);
 
