@@ -139,8 +139,7 @@ void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::Pl
            extent.minY - kCell,
            extent.maxY + kCell};
   PaintMark(m, mark);
-  const float w = float(x1 - x0), h = float(y1 - y0);
-  layer.Erase(rt::Shape::RoundedRect({0, 0, w, h}, 0).Subtract(area.Translated({-float(x0), -float(y0)})));
+  layer.Keep(area.Translated({-float(x0), -float(y0)}));
   image.Draw(layer, x0, y0, kInkOpacity);
 }
 
