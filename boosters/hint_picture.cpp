@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/level_data.h"
 #include "puzzle/board_art.h"
+#include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "puzzle/plate_marks.h"
 

@@ -24,7 +24,7 @@ void Level::ChangeBoardType() {
   const PlayerRecord& record = game::Record();
   const bool special = record.isBackSpecial;
   const SkinLook& boardLook = special ? rt::CheckedAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
-                                  : rt::CheckedAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
+                                      : rt::CheckedAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
   const SkinLook& hole = special ? rt::CheckedAt(config.backHoleSpecialSkins, record.backCurrent, "backHoleSpecialSkins")
                                  : rt::CheckedAt(config.backHoleNormalSkins, record.backCurrent, "backHoleNormalSkins");
   if (squareRend && data) squareRend->sprite = BoardSprite(boardLook, data->board);
