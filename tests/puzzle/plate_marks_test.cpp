@@ -158,4 +158,38 @@ TEST(PlateMarks, DrawnPlatesOfColoursThatLookAlikeStillDiffer) {
   }
 }
 
+TEST(PlateMarks, AMarkStaysOnThePlateAndLeavesItsHolesClear) {
+  for (const puzzle::PlateColour& colour : puzzle::PlatePalette()) {
+    SCOPED_TRACE(Name(colour.rgb));
+    const rt::SpritePtr marked = boltfall::DrawPlateSprite(Capsule(colour.rgb));
+    const rt::SpritePtr plain = boltfall::DrawPlateSprite(Capsule(colour.rgb + 1));  // off the palette: no mark
+    const std::vector<uint8_t>& a = marked->texture->rgba;
+    const std::vector<uint8_t>& b = plain->texture->rgba;
+    ASSERT_EQ(a.size(), b.size());
+    // Where the plate is not (its holes, its shadow, around it), a pixel away from its edge, the
+    // pictures are the same.
+    const int w = marked->texture->width, h = marked->texture->height;
+    auto offPlate = [&](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = std::clamp(x + dx, 0, w - 1), ny = std::clamp(y + dy, 0, h - 1);
+          if (b[(size_t(ny) * w + nx) * 4 + 3] >= 128) return false;
+        }
+      return true;
+    };
+    int off = 0, worst = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = (size_t(y) * w + x) * 4 + 3;
+        if (offPlate(x, y)) ++off, worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+      }
+    EXPECT_GT(off, 0);
+    EXPECT_LE(worst, 1);
+    // A plate hole's middle stays clear.
+    const rt::Sprite& s = *marked;
+    const int x = int(s.pivot.x * s.rect.w - 0.9f * s.pixelsPerUnit), y = int((1 - s.pivot.y) * s.rect.h);
+    EXPECT_EQ(a[(size_t(y) * w + x) * 4 + 3], 0);
+  }
+}
+
 }  // namespace
