@@ -29,7 +29,7 @@ namespace {
 // A search node's identity: the board, and with noParking the holes whose screw has moved.
 struct Key {
   State state;
-  uint32_t moved = 0;
+  HoleMask moved = 0;
   bool operator==(const Key&) const = default;
 };
 struct KeyHash {
@@ -42,7 +42,7 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
   SolveResult result;
   struct Node {
     State state;
-    uint32_t moved;
+    HoleMask moved;
     uint32_t parent;
     Move via;
     int g;
@@ -82,7 +82,7 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
       uint32_t i = open[f].back();
       open[f].pop_back();
       const State s = nodes[i].state;
-      const uint32_t moved = nodes[i].moved;
+      const HoleMask moved = nodes[i].moved;
       const int g = nodes[i].g;
       if (size_t(g + model.HoldingHoles(s)) != f) continue;  // reached again more cheaply
       result.depth = std::max(result.depth, g);
@@ -99,8 +99,8 @@ SolveResult SolveFrom(const RulesModel& model, const State& start, const SolveLi
         for (size_t k = moves.size(); k > 1; --k) std::swap(moves[k - 1], moves[size_t(order.Int(0, int(k) - 1))]);
       }
       for (const Move& m : moves) {
-        if (limits.noParking && (moved & (1u << m.from))) continue;
-        const uint32_t nextMoved = limits.noParking ? (moved & ~(1u << m.from)) | (1u << m.to) : 0;
+        if (limits.noParking && (moved & HoleBit(m.from))) continue;
+        const HoleMask nextMoved = limits.noParking ? (moved & ~HoleBit(m.from)) | HoleBit(m.to) : 0;
         MoveEffects effects;
         State next = model.Apply(s, m, &effects);
         if (effects.ambiguous) {
