@@ -103,7 +103,7 @@ bool RulesModel::CanLift(const State& s, int hole) const {
 // hole, which is ScrewMayEnter's rule counted plate by plate.
 static_assert(ScrewMayEnter(0, 0) && ScrewMayEnter(2, 2) && !ScrewMayEnter(1, 0) && !ScrewMayEnter(2, 1));
 
-HoleMask RulesModel::Enterable(const State& s) const {
+HoleMask RulesModel::EnterableHoles(const State& s) const {
   HoleMask blocked = s.screws | adsHoles_ | (lockedHoles_ & ~s.openLocks);
   for (size_t p = 0; p < plates_.size(); ++p) {
     int pose = s.Pose(int(p));
@@ -114,7 +114,7 @@ HoleMask RulesModel::Enterable(const State& s) const {
   return ~blocked & allHoles_;
 }
 
-bool RulesModel::CanEnter(const State& s, int hole) const { return hole >= 0 && hole < kModelHoles && (Enterable(s) & HoleBit(hole)); }
+bool RulesModel::CanEnter(const State& s, int hole) const { return hole >= 0 && hole < kModelHoles && (EnterableHoles(s) & HoleBit(hole)); }
 
 bool RulesModel::Fragile(const State& s, int hole) const {
   for (size_t p = 0; p < plates_.size(); ++p) {
@@ -124,11 +124,11 @@ bool RulesModel::Fragile(const State& s, int hole) const {
   return false;
 }
 
-bool RulesModel::DefeatTest(const State& s) const { return Enterable(s) == 0; }
+bool RulesModel::DefeatTest(const State& s) const { return EnterableHoles(s) == 0; }
 
 void RulesModel::LegalMoves(const State& s, std::vector<Move>& out) const {
   out.clear();
-  const HoleMask targets = Enterable(s);
+  const HoleMask targets = EnterableHoles(s);
   if (!targets) return;
   for (HoleMask lift = s.screws & ~(lockedHoles_ & ~s.openLocks); lift; lift &= lift - 1) {
     const int from = std::countr_zero(lift);

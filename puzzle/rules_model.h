@@ -90,6 +90,8 @@ class RulesModel {
   bool DefeatTest(const State& s) const;
   bool CanLift(const State& s, int hole) const;
   bool CanEnter(const State& s, int hole) const;
+  // Holes a screw may enter now.
+  HoleMask EnterableHoles(const State& s) const;
   // Whether a plate over the hole meets it within kGeometryMargin of the cover/enter rule's
   // thresholds, so physics might decide the hole either way.
   bool Fragile(const State& s, int hole) const;
@@ -118,8 +120,6 @@ class RulesModel {
     LinkMask linkMask;
   };
   State Settle(State s, uint64_t changedPlates, MoveEffects* effects) const;
-  // Holes a screw may enter now.
-  HoleMask Enterable(const State& s) const;
 
   const LevelData* level_;
   std::vector<Link> links_;
