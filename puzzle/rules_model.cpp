@@ -45,6 +45,13 @@ RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, const Li
     if (level.holes[h].hasScrew) initial_.screws |= HoleBit(int(h));
   }
   plates_.resize(level.plates.size());
+  // The holes of any eight links at once, for counting the holes that hold.
+  holesOfLinkByte_.assign(LinkMask::kBits / 8, {});
+  for (size_t chunk = 0; chunk < holesOfLinkByte_.size(); ++chunk)
+    for (unsigned byte = 1; byte < 256; ++byte)
+      for (unsigned bit = 0; bit < 8; ++bit)
+        if ((byte >> bit & 1) && 8 * chunk + bit < links_.size())
+          holesOfLinkByte_[chunk][byte] |= HoleBit(links_[8 * chunk + bit].hole);
   for (size_t l = 0; l < links_.size(); ++l) {
     plates_[size_t(links_[l].plate)].links.push_back(int(l));
     plates_[size_t(links_[l].plate)].linkMask.Set(int(l));
@@ -88,9 +95,11 @@ int RulesModel::PlatesLeft(const State& s) const {
 }
 
 int RulesModel::HoldingHoles(const State& s) const {
-  int n = 0;
-  for (size_t h = 0; h < linksOfHole_.size(); ++h) n += (s.held & linksOfHole_[h]).Any();
-  return n;
+  HoleMask holding = 0;
+  for (size_t w = 0; w < s.held.words.size(); ++w)
+    for (size_t b = 0; b < 8 && (s.held.words[w] >> (8 * b)); ++b)
+      holding |= holesOfLinkByte_[8 * w + b][(s.held.words[w] >> (8 * b)) & 0xFF];
+  return std::popcount(holding);
 }
 
 bool RulesModel::CanLift(const State& s, int hole) const {

@@ -125,6 +125,7 @@ class RulesModel {
   std::vector<Link> links_;
   std::vector<PlateInfo> plates_;
   std::vector<LinkMask> linksOfHole_;
+  std::vector<std::array<HoleMask, 256>> holesOfLinkByte_;  // [link / 8][bits of 8 links]
   HoleMask lockedHoles_ = 0, adsHoles_ = 0, allHoles_ = 0;
   std::vector<int> keyOfHole_;
   State initial_;

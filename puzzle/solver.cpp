@@ -126,7 +126,7 @@ SolveResult AStar(const RulesModel& model, const State& start, const SolveLimits
   };
   std::vector<Node> nodes{{start, 0, 0, Move{}, 0}};
   auto hashOf = [](const State& s, HoleMask moved) { return StateHash{}(s) ^ (moved * 0xD6E8FEB86659FD93ull); };
-  StateTable seen(1 << 14);
+  StateTable seen(std::min(limits.maxStates, size_t(1) << 12));
   seen.FindOrAdd(hashOf(start, 0), 0, [](uint32_t) { return false; });
   std::vector<std::vector<uint32_t>> open(size_t(limits.maxDepth) + 2);  // buckets by g + h
   bool pruned = false;
