@@ -1,0 +1,22 @@
+// Where a caption bubble goes so that it hides nothing it talks about: the spot nearest the one
+// wanted, first going up from it, then down, whose rectangle stays on the screen and clear of
+// every rectangle to avoid. Screen pixels, origin top-left, y down.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace boltfall {
+
+// Pixels between the bubble and what it keeps clear of (and the screen's edges).
+constexpr float kBubbleClearance = 6.f;
+// Pixels between two tried spots.
+constexpr float kBubbleStep = 4.f;
+
+// The centre for a bubble of `size`, wanted at `wanted`; nothing when no spot of the screen's
+// column around it is clear.
+std::optional<rt::Vec2> ClearBubbleCentre(rt::Vec2 size, rt::Vec2 wanted, const std::vector<rt::Rect>& avoid,
+                                          rt::Vec2 screen);
+
+}  // namespace boltfall
