@@ -404,9 +404,12 @@ void FormGame::OpenPopupClaimPrize() {
 
 void FormGame::OpenPopupProgress() {
   // The progress popup reloads the game when it is done; without one the game goes on at once.
-  // The win popup it follows goes away, so none of it shows around or through the progress.
+  // The win popup it follows goes away, and so does the finished board, whose frame would show
+  // dimmed around the smaller progress panel.
   if (popupProgress) {
     if (popupWin) popupWin->gameObject().SetActive(false);
+    if (LevelManager::Exists() && LevelManager::Ins().currentLevel)
+      LevelManager::Ins().currentLevel->gameObject().SetActive(false);
     popupProgress->Show();
   } else {
     game::ReloadGame();

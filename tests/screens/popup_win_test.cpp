@@ -57,6 +57,8 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     EXPECT_EQ(win().coinText->text, std::to_string(50 + paid));
     EXPECT_EQ(progress->shown, 1);
     EXPECT_FALSE(win().gameObject().activeInHierarchy()) << "the win popup stays under the progress popup";
+    EXPECT_FALSE(levels->currentLevel->gameObject().activeInHierarchy())
+        << "the finished board shows around the progress popup";
   }
 }
 
