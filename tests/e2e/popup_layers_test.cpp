@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "runtime/core/log.h"
 #include "runtime/render/draw_list.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "screens/form_game.h"
@@ -46,6 +47,7 @@ class PopupLayersTest : public ::testing::Test {
     session = LaunchWithAds(dataDir.path(), "never-fill");
     ASSERT_TRUE(session->WaitForBoard(kLaunchSeconds)) << "no board; tappable: " << session->TappableButtons();
   }
+  rt::LogCapture log;  // the game's lines stay out of the test output
   TempDataDir dataDir;
   std::unique_ptr<GameSession> session;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/log.h"
 #include "boosters/booster_button.h"
 #include "puzzle/hole.h"
 #include "puzzle/level.h"
@@ -84,6 +85,7 @@ void ExpectBubbleClear(GameSession& s, const std::string& level, const rt::Ref<B
 }
 
 TEST(TutorialBubbleTest, TheDrillAndRemoverBubblesLeaveTheBoardAndTheButtonInSight) {
+  rt::LogCapture log;  // the game's lines stay out of the test output
   TempDataDir data;
   std::unique_ptr<GameSession> s = LaunchWithAds(data.path(), "never-fill");
   for (int n = 0; n < 4; ++n) {
