@@ -404,16 +404,20 @@ void FormGame::OpenPopupClaimPrize() {
 
 void FormGame::OpenPopupProgress() {
   // The progress popup reloads the game when it is done; without one the game goes on at once.
-  // The win popup it follows goes away, and so does the finished board, whose frame would show
-  // dimmed around the smaller progress panel.
+  // The win popup it follows goes away, so none of it shows around or through the progress.
   if (popupProgress) {
     if (popupWin) popupWin->gameObject().SetActive(false);
-    if (LevelManager::Exists() && LevelManager::Ins().currentLevel)
-      LevelManager::Ins().currentLevel->gameObject().SetActive(false);
+    HideFinishedBoard();
     popupProgress->Show();
   } else {
     game::ReloadGame();
   }
+}
+
+void FormGame::HideFinishedBoard() {
+  // The board's frame would show dimmed around the edges of the panels that follow a win.
+  if (LevelManager::Exists() && LevelManager::Ins().currentLevel)
+    LevelManager::Ins().currentLevel->gameObject().SetActive(false);
 }
 
 void FormGame::OpenPopupChallenge() {

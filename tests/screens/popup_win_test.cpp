@@ -43,6 +43,8 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     Win(1, 50);  // second level: the free needle
     EXPECT_TRUE(Shown(win().spinNoAds));
     EXPECT_FALSE(Shown(win().spinAds));
+    EXPECT_FALSE(levels->currentLevel->gameObject().activeInHierarchy())
+        << "the finished board shows around the win popup";
     Run(1.6f);
     EXPECT_FALSE(Shown(win().claimNormal)) << "no plain claim before the third level";
     win().spinTween.Pause();
@@ -58,7 +60,7 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     EXPECT_EQ(progress->shown, 1);
     EXPECT_FALSE(win().gameObject().activeInHierarchy()) << "the win popup stays under the progress popup";
     EXPECT_FALSE(levels->currentLevel->gameObject().activeInHierarchy())
-        << "the finished board shows around the progress popup";
+        << "the finished board shows again around the progress popup";
   }
 }
 
