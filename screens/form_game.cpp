@@ -11,6 +11,7 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
+#include "puzzle/screw.h"
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
@@ -416,8 +417,12 @@ void FormGame::OpenPopupProgress() {
 
 void FormGame::HideFinishedBoard() {
   // The board's frame would show dimmed around the edges of the panels that follow a win.
-  if (LevelManager::Exists() && LevelManager::Ins().currentLevel)
-    LevelManager::Ins().currentLevel->gameObject().SetActive(false);
+  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  if (!level) return;
+  level->gameObject().SetActive(false);
+  // Screws come from the pool, outside the level's own objects.
+  for (const rt::Ref<Screw>& screw : level->screws)
+    if (screw) screw->gameObject().SetActive(false);
 }
 
 void FormGame::OpenPopupChallenge() {

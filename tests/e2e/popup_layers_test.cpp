@@ -8,6 +8,8 @@
 #include <string>
 
 #include "runtime/core/log.h"
+#include "puzzle/level.h"
+#include "puzzle/screw.h"
 #include "runtime/render/draw_list.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "screens/form_game.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr float kLaunchSeconds = 10;
 constexpr float kOpenSeconds = 1;  // pop-in of a popup
+constexpr float kWinSeconds = 20;  // celebration, a possible interstitial, the win popup
 
 FormGame& Form() { return *UIManager::Ins().formGame; }
 
@@ -94,6 +97,22 @@ TEST_F(PopupLayersTest, APopupOpenedOverAnotherHidesItUntilItCloses) {
     UIManager::Ins().ReloadGameScene();
     ASSERT_TRUE(session->WaitForBoard(kLaunchSeconds));
   }
+}
+
+TEST_F(PopupLayersTest, TheWonBoardAndItsScrewsLeaveTheScreenUnderTheWinPopup) {
+  ASSERT_EQ(session->PlayMoves(NormalLevels()[LevelManager::Ins().indexLevel].solution), LevelOutcome::Won);
+  ASSERT_TRUE(session->RunUntil(
+      [&] {
+        session->CloseAd();
+        return Form().popupWin && Form().popupWin->gameObject().activeInHierarchy();
+      },
+      kWinSeconds))
+      << "no win popup; tappable: " << session->TappableButtons();
+  const Level& level = *LevelManager::Ins().currentLevel;
+  EXPECT_FALSE(level.gameObject().activeInHierarchy()) << "the board shows under the win popup";
+  for (size_t i = 0; i < level.screws.size(); ++i)
+    if (level.screws[i])
+      EXPECT_FALSE(level.screws[i]->gameObject().activeInHierarchy()) << "screw " << i << " shows under the win popup";
 }
 
 }  // namespace
