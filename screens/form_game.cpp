@@ -15,6 +15,7 @@
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
+#include "runtime/render/renderer.h"
 #include "screens/board_frame.h"
 #include "screens/ui_manager.h"
 
@@ -417,12 +418,16 @@ void FormGame::OpenPopupProgress() {
 
 void FormGame::HideFinishedBoard() {
   // The board's frame would show dimmed around the edges of the panels that follow a win.
+  // Only its drawing goes: the level keeps counting what falls through it.
   Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
   if (!level) return;
-  level->gameObject().SetActive(false);
+  auto hide = [](rt::GameObject& root) {
+    for (rt::Renderer* r : root.GetComponentsInChildren<rt::Renderer>(true)) r->SetEnabled(false);
+  };
+  hide(level->gameObject());
   // Screws come from the pool, outside the level's own objects.
   for (const rt::Ref<Screw>& screw : level->screws)
-    if (screw) screw->gameObject().SetActive(false);
+    if (screw) hide(screw->gameObject());
 }
 
 void FormGame::OpenPopupChallenge() {

@@ -11,6 +11,7 @@
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
 #include "runtime/render/draw_list.h"
+#include "runtime/render/renderer.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
@@ -34,6 +35,13 @@ std::set<std::string> DrawnTexts(rt::Engine& engine) {
   for (const rt::DrawCommand& c : list.commands)
     if (c.kind == rt::DrawCommand::Kind::Text && c.color.a > 0) texts.insert(c.text);
   return texts;
+}
+
+// Whether anything under root is drawn.
+bool Drawn(rt::GameObject& root) {
+  for (rt::Renderer* r : root.GetComponentsInChildren<rt::Renderer>())
+    if (r->isActiveAndEnabled()) return true;
+  return false;
 }
 
 struct Stacked {
@@ -109,10 +117,9 @@ TEST_F(PopupLayersTest, TheWonBoardAndItsScrewsLeaveTheScreenUnderTheWinPopup) {
       kWinSeconds))
       << "no win popup; tappable: " << session->TappableButtons();
   const Level& level = *LevelManager::Ins().currentLevel;
-  EXPECT_FALSE(level.gameObject().activeInHierarchy()) << "the board shows under the win popup";
+  EXPECT_FALSE(Drawn(level.gameObject())) << "the board shows under the win popup";
   for (size_t i = 0; i < level.screws.size(); ++i)
-    if (level.screws[i])
-      EXPECT_FALSE(level.screws[i]->gameObject().activeInHierarchy()) << "screw " << i << " shows under the win popup";
+    if (level.screws[i]) EXPECT_FALSE(Drawn(level.screws[i]->gameObject())) << "screw " << i << " shows under the win popup";
 }
 
 }  // namespace

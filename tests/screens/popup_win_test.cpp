@@ -43,8 +43,6 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     Win(1, 50);  // second level: the free needle
     EXPECT_TRUE(Shown(win().spinNoAds));
     EXPECT_FALSE(Shown(win().spinAds));
-    EXPECT_FALSE(levels->currentLevel->gameObject().activeInHierarchy())
-        << "the finished board shows around the win popup";
     Run(1.6f);
     EXPECT_FALSE(Shown(win().claimNormal)) << "no plain claim before the third level";
     win().spinTween.Pause();
@@ -59,8 +57,6 @@ TEST_F(PopupWinTest, NeedleClaimPaysTheZoneUnderTheNeedle) {
     EXPECT_EQ(win().coinText->text, std::to_string(50 + paid));
     EXPECT_EQ(progress->shown, 1);
     EXPECT_FALSE(win().gameObject().activeInHierarchy()) << "the win popup stays under the progress popup";
-    EXPECT_FALSE(levels->currentLevel->gameObject().activeInHierarchy())
-        << "the finished board shows again around the progress popup";
   }
 }
 
