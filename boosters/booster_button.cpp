@@ -16,7 +16,6 @@
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/ui/ui_rect_transform.h"
-#include "screens/board_frame.h"
 #include "screens/bubble_placement.h"
 
 namespace boltfall {
@@ -97,44 +96,26 @@ void TutorialBoosterButton::PlaceOverButton() {
   PlaceNote();
 }
 
-namespace {
-
-// Screen rectangle of a UI element's rect, optionally stretched down by `extraDown` of its own units.
-rt::Rect ScreenRect(const rt::RectTransform& rect, float extraDown = 0) {
-  const rt::Rect r = rect.rect();
-  const rt::Affine2 toScreen = rect.LocalToScreen();
-  const rt::Vec2 a = toScreen.Apply({r.x, r.y - extraDown}), b = toScreen.Apply({r.x + r.w, r.y + r.h});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-void AvoidDrawn(const rt::Camera& camera, const rt::GameObject& go, std::vector<rt::Rect>& avoid) {
-  const std::optional<rt::Rect> world = DrawnBounds(go);
-  if (!world) return;
-  const rt::Vec2 a = camera.WorldToScreenPoint({world->x, world->y, 0});
-  const rt::Vec2 b = camera.WorldToScreenPoint({world->x + world->w, world->y + world->h, 0});
-  avoid.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
-}
-
-}  // namespace
-
 void TutorialBoosterButton::PlaceNote() {
   auto* note = cutOutNote ? cutOutNote->GetComponent<rt::RectTransform>() : nullptr;
   if (!note || !cutOutHolder) return;
   // Each tutorial starts from the place the scene gave the note.
   if (!noteHome_) noteHome_ = note->anchoredPosition;
   note->anchoredPosition = *noteHome_;
-  std::vector<rt::Rect> avoid{ScreenRect(*cutOutHolder)};
+  std::vector<rt::Rect> avoid{ScreenRectOf(*cutOutHolder)};
   if (cutOutArrow)
     if (auto* arrow = cutOutArrow->gameObject().GetComponent<rt::RectTransform>())
-      avoid.push_back(ScreenRect(*arrow, kArrowBob));  // the whole way it bobs
+      avoid.push_back(ScreenRectOf(*arrow, kArrowBob));  // the whole way it bobs
   if (LevelManager::Exists())
     if (const Level* level = LevelManager::Ins().currentLevel.get()) {
       for (const rt::Ref<Hole>& hole : level->holes)
-        if (hole) AvoidDrawn(engine().camera(), hole->gameObject(), avoid);
+        if (hole)
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), hole->gameObject())) avoid.push_back(*r);
       for (const rt::Ref<Screw>& screw : level->screws)
-        if (screw) AvoidDrawn(engine().camera(), screw->gameObject(), avoid);
+        if (screw)
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), screw->gameObject())) avoid.push_back(*r);
     }
-  const rt::Rect shown = ScreenRect(*note);
+  const rt::Rect shown = ScreenRectOf(*note);
   const rt::Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
   const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
   if (!centre) return;

@@ -1,6 +1,9 @@
 #include "screens/bubble_placement.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "screens/board_frame.h"
 
 namespace boltfall {
 
@@ -37,6 +40,21 @@ std::optional<rt::Vec2> ClearBubbleCentre(rt::Vec2 size, rt::Vec2 wanted, const 
       if (clearAt(x, y)) return rt::Vec2{x, y};
   }
   return std::nullopt;
+}
+
+rt::Rect ScreenRectOf(const rt::RectTransform& rect, float extraDown) {
+  const rt::Rect r = rect.rect();
+  const rt::Affine2 toScreen = rect.LocalToScreen();
+  const rt::Vec2 a = toScreen.Apply({r.x, r.y - extraDown}), b = toScreen.Apply({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+std::optional<rt::Rect> ScreenRectOfDrawn(const rt::Camera& camera, const rt::GameObject& go) {
+  const std::optional<rt::Rect> world = DrawnBounds(go);
+  if (!world) return std::nullopt;
+  const rt::Vec2 a = camera.WorldToScreenPoint({world->x, world->y, 0});
+  const rt::Vec2 b = camera.WorldToScreenPoint({world->x + world->w, world->y + world->h, 0});
+  return rt::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 }  // namespace boltfall

@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/core/camera.h"
+#include "runtime/core/game_object.h"
 #include "runtime/core/math.h"
+#include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
 
@@ -18,5 +21,10 @@ constexpr float kBubbleStep = 4.f;
 // column around it is clear.
 std::optional<rt::Vec2> ClearBubbleCentre(rt::Vec2 size, rt::Vec2 wanted, const std::vector<rt::Rect>& avoid,
                                           rt::Vec2 screen);
+
+// Screen rectangle of a UI element's rect, stretched down by `extraDown` of its own units.
+rt::Rect ScreenRectOf(const rt::RectTransform& rect, float extraDown = 0);
+// Screen rectangle of everything drawn under a world object, if anything is.
+std::optional<rt::Rect> ScreenRectOfDrawn(const rt::Camera& camera, const rt::GameObject& go);
 
 }  // namespace boltfall
