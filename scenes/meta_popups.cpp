@@ -327,7 +327,7 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
   if (settings.isMkt) BuildCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
 }
 
-void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels) {
+void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels) {
   if (config.allSpecialLevelImgs && config.allSpecialLevelImgs->size() == challengeLevels.size()) return;
   config.allSpecialLevelImgs = std::make_shared<LevelPreviews>(challengeLevels);
 }

@@ -16,6 +16,7 @@
 #include "game/sound_manager.h"
 #include "game/vibration_manager.h"
 #include "puzzle/level_manager.h"
+#include "tests/puzzle/shipped_shelf.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/audio.h"
 #include "runtime/host/platform_services.h"
@@ -135,7 +136,7 @@ class MetaPopupTest : public ::testing::Test {
     auto* ui = e.CreateObject("UIManager")->AddComponent<UIManager>();
     ui->timeFadeIn = ui->timeFadeOut = 0.05f;
     auto* manager = e.CreateObject("GameManagers")->AddComponent<LevelManager>();
-    manager->challengeLevels.resize(kChallengeLevels);
+    manager->challengeLevels = ShippedShelf("challengeLevels", puzzle::LevelList::Challenge, kChallengeLevels);
     levels = manager;
     // The game screen's own set-up is not under test: its object stays inactive, so only the
     // operations the popups call run.
