@@ -14,6 +14,7 @@
 #include "meta/popup_setting.h"
 #include "meta/popup_warning.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "screens/lazy_popup.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit_art.h"
 #include "services/zoom_effect.h"
@@ -312,6 +313,21 @@ void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas,
   });
 }
 
+// The popup's stand-in in `slot`: `build` makes it when it is first shown.
+void AddLazyPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, const char* name,
+                  rt::Ref<ScreenPopup> FormGame::*slot, void (*build)(rt::Engine&, FormGame&, rt::GameObject&)) {
+  rt::GameObject* place = engine.CreateObject(name, &canvas.transform());
+  place->SetActive(false);
+  auto* lazy = place->AddComponent<LazyPopup>();
+  lazy->build = [formRef = rt::Ref<FormGame>(&form), canvasRef = rt::Ref<rt::GameObject>(&canvas), slot,
+                 build]() -> ScreenPopup* {
+    if (!formRef || !canvasRef) return nullptr;
+    build(canvasRef->engine(), *formRef, *canvasRef);
+    return (formRef.get()->*slot).get();
+  };
+  form.*slot = lazy;
+}
+
 }  // namespace
 
 void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
@@ -319,8 +335,9 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
   BuildProgressPopups(engine, form, popupCanvas);
   BuildChallengePopup(engine, form, popupCanvas);
   metascene::BuildSuperHardPopups(engine, form, popupCanvas);
-  metascene::BuildShopPopup(engine, form, popupCanvas);
-  BuildSettingPopup(engine, form, popupCanvas);
+  // The shop and the settings are big and opened by few players in a level.
+  AddLazyPopup(engine, form, popupCanvas, "PopupShop", &FormGame::popupShop, metascene::BuildShopPopup);
+  AddLazyPopup(engine, form, popupCanvas, "PopupSetting", &FormGame::popupSetting, BuildSettingPopup);
   BuildRatingPopup(engine, form, popupCanvas, settings.storePageUrl);
   BuildNoInternetPopup(engine, form, popupCanvas);
   BuildWarningPopup(engine, popupCanvas);

@@ -24,6 +24,7 @@
 #include "save/data_manager.h"
 #include "scenes/meta_popups.h"
 #include "screens/form_game.h"
+#include "screens/lazy_popup.h"
 #include "screens/ui_manager.h"
 
 namespace boltfall::test {
@@ -105,7 +106,7 @@ class MetaPopupTest : public ::testing::Test {
   PlayerRecord& record() { return data->dataSaved; }
   template <class T>
   T& Popup(const rt::Ref<ScreenPopup>& slot) {
-    T* popup = dynamic_cast<T*>(slot.get());
+    T* popup = dynamic_cast<T*>(BuiltPopup(slot));
     if (!popup) throw std::logic_error("popup slot is empty or of another type");
     return *popup;
   }

@@ -1,0 +1,28 @@
+#include "screens/lazy_popup.h"
+
+#include <stdexcept>
+
+#include "runtime/core/engine.h"
+#include "runtime/core/game_object.h"
+
+namespace boltfall {
+
+ScreenPopup& LazyPopup::Build() {
+  if (built_) return *built_.get();
+  if (!build) throw std::logic_error("LazyPopup " + gameObject().name + ": nothing to build");
+  const int place = transform().GetSiblingIndex();
+  ScreenPopup* popup = build();
+  if (!popup) throw std::logic_error("LazyPopup " + gameObject().name + ": the build gave no popup");
+  build = nullptr;
+  built_ = popup;
+  popup->transform().SetSiblingIndex(place);
+  gameObject().engine().Destroy(&gameObject());
+  return *popup;
+}
+
+ScreenPopup* BuiltPopup(const rt::Ref<ScreenPopup>& slot) {
+  if (auto* lazy = dynamic_cast<LazyPopup*>(slot.get())) return &lazy->Build();
+  return slot.get();
+}
+
+}  // namespace boltfall
