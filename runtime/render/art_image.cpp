@@ -1,5 +1,7 @@
 #include "runtime/render/art_image.h"
 
+#include "runtime/render/art_pixels.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -94,7 +96,7 @@ PixelBox BoxOf(Rect r, float grow, int width, int height) {
 // address it). Null when the box is empty.
 cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
   if (box.w <= 0 || box.h <= 0) return nullptr;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   Context cr(mask);
   shape.ComposeCoverage(cr, Shape::Compose::Add);
@@ -169,7 +171,7 @@ ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  surface_ = NewArtSurface(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
@@ -261,7 +263,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
   const float band = 2 * soft / float(levels);
   auto step = [](float t) { return t * t * (3 - 2 * t); };
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   {
     Context cr(mask);
