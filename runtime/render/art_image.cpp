@@ -370,4 +370,10 @@ SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, 
   return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
 }
 
+SpritePtr ArtImage::ToShownSprite(std::string name) const {
+  std::shared_ptr<Texture> texture = ToTexture();
+  texture->shownOnly = true;
+  return Sprite::Create(std::move(texture), std::move(name));
+}
+
 }  // namespace rt
