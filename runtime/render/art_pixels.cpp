@@ -12,10 +12,10 @@ namespace rt {
 
 namespace {
 
-// Smaller blocks come from the allocator's own free lists without page faults.
-constexpr size_t kKeepFromBytes = 64 * 1024;
-// About two hint pictures with their masks; the rest goes back to the system.
-constexpr size_t kMaxKeptBytes = 8 << 20;
+// Pictures the size of a board and up (plates and icons are smaller and come and go with levels).
+constexpr size_t kKeepFromBytes = 256 * 1024;
+// About one hint picture with its masks; the rest goes back to the system.
+constexpr size_t kMaxKeptBytes = 4 << 20;
 
 struct Block {
   std::unique_ptr<unsigned char[]> data;

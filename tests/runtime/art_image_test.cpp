@@ -181,5 +181,5 @@ TEST(ArtRaster, ReusedPixelMemoryStartsClearAndTheKeepIsBounded) {
   std::vector<rt::ArtImage> many;
   for (int i = 0; i < 40; ++i) many.emplace_back(kSide + i, kSide);
   many.clear();
-  EXPECT_LE(rt::KeptArtBytes(), size_t(8) << 20);
+  EXPECT_LE(rt::KeptArtBytes(), size_t(4) << 20);
 }
