@@ -18,12 +18,25 @@ namespace {
 
 // Fully clear pixels next to painted ones take their neighbours' colour (alpha stays 0), so
 // bilinear filtering of straight-alpha pixels does not darken the edges. Only clear pixels change,
-// and only painted ones are read, so the pass works in place.
+// and only painted ones are read, so the pass works in place. Most pictures are mostly clear:
+// a dilated painted mask (one row and one column pass over bytes) finds the few pixels to visit.
 void BleedEdgeColours(Texture& tex) {
   const int w = tex.width, h = tex.height;
   uint8_t* px = tex.rgba.data();
-  for (int y = 0; y < h; ++y)
+  std::vector<uint8_t> across(size_t(w) * size_t(h));  // painted here or left or right of here
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = px + size_t(y) * w * 4;
+    uint8_t* out = &across[size_t(y) * w];
+    for (int x = 0; x < w; ++x)
+      out[x] = (row[size_t(x) * 4 + 3] != 0) | (x > 0 && row[size_t(x - 1) * 4 + 3] != 0) |
+               (x + 1 < w && row[size_t(x + 1) * 4 + 3] != 0);
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* above = y > 0 ? &across[size_t(y - 1) * w] : nullptr;
+    const uint8_t* here = &across[size_t(y) * w];
+    const uint8_t* below = y + 1 < h ? &across[size_t(y + 1) * w] : nullptr;
     for (int x = 0; x < w; ++x) {
+      if (!(here[x] | (above && above[x]) | (below && below[x]))) continue;  // no painted neighbour
       uint8_t* p = px + (size_t(y) * w + x) * 4;
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
@@ -37,6 +50,7 @@ void BleedEdgeColours(Texture& tex) {
       if (n == 0) continue;
       for (int k = 0; k < 3; ++k) p[k] = uint8_t(sum[k] / n);
     }
+  }
 }
 
 cairo_pattern_t* PatternOf(const Paint& paint, float opacity) {
