@@ -1,6 +1,5 @@
 #include "scenes/game_scene.h"
 
-#include <array>
 #include <filesystem>
 #include <stdexcept>
 
