@@ -5,7 +5,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "puzzle/level_data.h"
 #include "runtime/core/engine.h"
