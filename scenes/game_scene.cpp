@@ -1,8 +1,10 @@
 #include "scenes/game_scene.h"
 
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
+#include "boosters/booster_art.h"
 #include "boosters/drill_templates.h"
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
@@ -32,6 +34,7 @@
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
 #include "screens/hide_ui.h"
+#include "screens/ui_kit_art.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {
@@ -283,7 +286,18 @@ LevelChoice ParseLevelChoice(const std::string& text) {
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
   auto library = std::make_shared<LevelLibrary>();
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
-  engine.scenes().Register(SceneName(Scene::Game), [settings, library](rt::Engine& e) {
+  // The biggest pictures every Game scene shows are drawn while the Loading scene runs, so the
+  // first build does not stall a frame for them.
+  auto art = std::make_shared<std::shared_future<void>>(std::async(std::launch::async, [] {
+    DrawGamePopupArt();
+    TutArrowSprite();
+    for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) kit::IconSprite(kit::Icon(icon));
+  }));
+  engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
+    if (art->valid()) {
+      art->get();  // done by now after a Loading scene
+      *art = {};
+    }
     if (!library->filled) FillLibrary(*library, settings);
     BuildGameScene(e, settings, *library);
   });
