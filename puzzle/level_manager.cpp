@@ -13,6 +13,7 @@
 #include "puzzle/screw.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input.h"
+#include "runtime/render/art_pixels.h"
 #include "runtime/render/sprite_cache.h"
 #include "save/player_record.h"
 #include "services/simple_pool.h"
@@ -42,6 +43,7 @@ void LevelManager::Load(const LevelShelf& list, int index, bool sendStart) {
   level->OnInit();
   ironLeft = level->numberIron;
   rt::ReleaseUnusedSprites();  // the pictures of earlier levels
+  rt::ReleaseKeptArt();
 }
 
 void LevelManager::LoadLevel() {

@@ -44,6 +44,14 @@ class Keep {
     kept_ += block.bytes;
     blocks_.push_back(std::move(block));
   }
+  void Clear() {
+    std::vector<Block> gone;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      gone.swap(blocks_);
+      kept_ = 0;
+    }
+  }
   size_t kept() {
     std::lock_guard<std::mutex> lock(mutex_);
     return kept_;
@@ -81,5 +89,7 @@ _cairo_surface* NewArtSurface(int format, int width, int height) {
 }
 
 size_t KeptArtBytes() { return TheKeep().kept(); }
+
+void ReleaseKeptArt() { TheKeep().Clear(); }
 
 }  // namespace rt

@@ -14,5 +14,8 @@ _cairo_surface* NewArtSurface(int format, int width, int height);
 
 // Bytes kept for reuse now (tests).
 size_t KeptArtBytes();
+// Hands the kept blocks back to the system (between levels: the keep serves the pictures of one
+// level, such as hint pictures drawn again and again, and must not grow a session).
+void ReleaseKeptArt();
 
 }  // namespace rt

@@ -182,4 +182,7 @@ TEST(ArtRaster, ReusedPixelMemoryStartsClearAndTheKeepIsBounded) {
   for (int i = 0; i < 40; ++i) many.emplace_back(kSide + i, kSide);
   many.clear();
   EXPECT_LE(rt::KeptArtBytes(), size_t(4) << 20);
+  EXPECT_GT(rt::KeptArtBytes(), 0u);
+  rt::ReleaseKeptArt();
+  EXPECT_EQ(rt::KeptArtBytes(), 0u);
 }
