@@ -4,6 +4,7 @@
 
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
+#include "screens/popup_layer.h"
 
 namespace boltfall {
 
@@ -15,7 +16,10 @@ ScreenPopup& LazyPopup::Build() {
   if (!popup) throw std::logic_error("LazyPopup " + gameObject().name + ": the build gave no popup");
   build = nullptr;
   built_ = popup;
+  // The popup takes the stand-in's place: its rank among its siblings and its popup layer.
   popup->transform().SetSiblingIndex(place);
+  if (gameObject().GetComponent<PopupLayer>() && !popup->gameObject().GetComponent<PopupLayer>())
+    popup->gameObject().AddComponent<PopupLayer>();
   gameObject().engine().Destroy(&gameObject());
   return *popup;
 }

@@ -1,6 +1,7 @@
 // A popup slot's stand-in until the popup is first wanted: a scene load (one per level) then
 // builds no popup the player never opens. Showing the stand-in builds the popup in the
-// stand-in's place among its siblings (so it draws where it always did) and shows it.
+// stand-in's place among its siblings (so it draws where it always did), with the stand-in's
+// popup layer when it has one, and shows it.
 #pragma once
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/engine.h"
+#include "screens/popup_layer.h"
 
 namespace boltfall::test {
 namespace {
@@ -58,6 +59,13 @@ TEST_F(LazyPopupTest, ShowingBuildsThePopupInThePlaceOfItsStandInOnce) {
   EXPECT_FALSE(lazy) << "the stand-in is gone";
   EXPECT_EQ(Order(), "Before Popup After ");
   EXPECT_EQ(BuiltPopup(slot), slot.get());
+}
+
+TEST_F(LazyPopupTest, ThePopupGetsTheLayerOfItsStandIn) {
+  lazy->gameObject().AddComponent<PopupLayer>();
+  ScreenPopup* popup = BuiltPopup(slot);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(popup->gameObject().GetComponent<PopupLayer>(), nullptr);
 }
 
 TEST_F(LazyPopupTest, BuiltPopupBuildsAStandInWithoutShowingIt) {
