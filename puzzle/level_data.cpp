@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
+#include <set>
 
 namespace puzzle {
 
@@ -330,33 +331,33 @@ int CountLevelFiles(const std::string& levelsRoot, LevelList list) {
   const fs::path dir = fs::path(levelsRoot) / folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw rt::DataError(dir.string() + ": the folder of the " + folder + " levels is missing");
+  // One pass over the folder: the lists run to hundreds of files and are counted at every launch.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".json") names.insert(entry.path().filename().string());
   int count = 0;
-  while (fs::exists(dir / LevelFileName(count), ec)) ++count;
+  while (names.count(LevelFileName(count))) ++count;
   if (count == 0) throw rt::DataError((dir / LevelFileName(0)).string() + ": no levels in the list");
   // A stray file past a gap would be silently skipped: say so instead.
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".json") continue;
-    bool listed = false;
-    for (int i = 0; i < count && !listed; ++i) listed = name == LevelFileName(i);
-    if (!listed)
-      throw rt::DataError(folder + "/" + name + ": " + folder + "/" + LevelFileName(count) +
-                          " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
-  }
+  for (int i = 0; i < count; ++i) names.erase(LevelFileName(i));
+  if (!names.empty())
+    throw rt::DataError(folder + "/" + *names.begin() + ": " + folder + "/" + LevelFileName(count) +
+                        " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
   return count;
 }
 
+LevelData LoadListLevel(const std::string& levelsRoot, LevelList list, int index) {
+  const std::string source = std::string(LevelListFolder(list)) + "/" + LevelFileName(index);
+  LevelData level = LoadLevelFile((std::filesystem::path(levelsRoot) / source).string(), source);
+  if (list == LevelList::SuperHard && level.superHardTime <= 0)
+    throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
+  return level;
+}
+
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
-  namespace fs = std::filesystem;
-  const std::string folder = LevelListFolder(list);
   const int count = CountLevelFiles(levelsRoot, list);
   std::vector<LevelData> out;
-  for (int i = 0; i < count; ++i) {
-    const std::string source = folder + "/" + LevelFileName(i);
-    out.push_back(LoadLevelFile((fs::path(levelsRoot) / source).string(), source));
-    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
-      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
-  }
+  for (int i = 0; i < count; ++i) out.push_back(LoadListLevel(levelsRoot, list, i));
   return out;
 }
 

@@ -130,6 +130,8 @@ const char* LevelListFolder(LevelList list);  // "normal", "hard", "challenge", 
 // Loads every level of a list from `levelsRoot` (data/levels). Super-hard levels must have a
 // superHardTime. Throws rt::DataError naming the file at fault; an empty folder is an error.
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list);
+// Loads level `index` of a list (file NNN.json) with the same checks.
+LevelData LoadListLevel(const std::string& levelsRoot, LevelList list, int index);
 // Counts the files of a list without reading them. Throws rt::DataError when the folder is
 // missing, holds no 001.json, or has a file past a gap in the numbering (naming the missing file).
 int CountLevelFiles(const std::string& levelsRoot, LevelList list);

@@ -21,9 +21,9 @@ struct GameSceneSettings {
 // "normal/003" -> the normal list's index 2. Throws std::invalid_argument for anything else.
 LevelChoice ParseLevelChoice(const std::string& text);
 
-// Registers "Game" and starts reading every level list on a worker thread; the first build of the
-// scene takes the lists and makes the level templates once. A damaged level file makes that build
-// throw rt::DataError naming the file; a bad store file throws here.
+// Registers "Game"; the first build of the scene counts the level lists. A level's file is read
+// when the level is first played (a damaged one throws rt::DataError naming the file and field
+// then); a bad store file throws here.
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings);
 
 }  // namespace boltfall

@@ -1,5 +1,7 @@
 #include "runtime/render/art_shape.h"
 
+#include "runtime/render/art_pixels.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -292,7 +294,7 @@ void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
     }
     return;
   }
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
   cairo_surface_set_device_offset(mask, -x0, -y0);
   cairo_t* mc = cairo_create(mask);
   cairo_set_tolerance(mc, Shape::kCurveTolerance);

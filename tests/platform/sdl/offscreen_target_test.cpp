@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sdl/draw_list_renderer.h"
+#include "platform/sdl/video.h"
 #include "runtime/core/log.h"
 
 namespace {
@@ -274,3 +276,38 @@ TEST(OffscreenTarget, FontPathFollowsTheSetting) {
 }
 
 }  // namespace
+
+// The window's renderer lets go of the pixels of shown-only textures once they are uploaded and
+// keeps drawing them from its own copy; other textures keep their pixels.
+TEST(DrawListRendererTest, ShownOnlyPixelsGoAfterTheUploadAndTheTextureStillDraws) {
+  platform::StartVideo(true);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  };
+  {
+    platform::DrawListRenderer drawer(renderer, platform::DefaultFontPath(), true);
+    auto shown = std::make_shared<rt::Texture>(1, 1);
+    shown->rgba = {0, 255, 0, 255};
+    shown->shownOnly = true;
+    auto kept = std::make_shared<rt::Texture>(1, 1);
+    kept->rgba = {255, 0, 0, 255};
+    rt::DrawList list = Background();
+    AddQuad(list, {0, 0, 20, 20}, rt::Color::White(), shown);
+    AddQuad(list, {20, 0, 20, 20}, rt::Color::White(), kept);
+    for (int frame = 0; frame < 2; ++frame) {
+      drawer.Draw(list, platform::Viewport::Fit(40, 20, 40, 20));
+      SDL_RenderPresent(renderer);
+      EXPECT_EQ(pixel(10, 10), 0x00FF00FFu) << "frame " << frame;
+      EXPECT_EQ(pixel(30, 10), 0xFF0000FFu) << "frame " << frame;
+    }
+    EXPECT_TRUE(shown->rgba.empty());
+    EXPECT_EQ(kept->rgba.size(), 4u);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}

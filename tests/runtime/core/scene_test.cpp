@@ -122,6 +122,27 @@ TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
   EXPECT_EQ(engine.FindObjectOfType<Probe>(true), parent);
 }
 
+TEST_F(SceneTest, SiblingIndexMovesANodeAmongItsSiblingsClamped) {
+  rt::GameObject* parent = engine.CreateObject("P");
+  std::vector<rt::Transform*> kids;
+  for (const char* name : {"A", "B", "C"}) kids.push_back(&engine.CreateObject(name, &parent->transform())->transform());
+  auto order = [&] {
+    std::string names;
+    for (rt::Transform* t : parent->transform().children()) names += t->name();
+    return names;
+  };
+  const struct {
+    int kid, index;
+    const char* after;
+  } cases[] = {{2, 0, "CAB"}, {2, 1, "ACB"}, {0, 2, "BCA"}, {0, 99, "BCA"}, {1, -5, "BAC"}};
+  for (const auto& c : cases) {
+    for (rt::Transform* t : kids) t->SetAsLastSibling();  // back to A B C
+    kids[size_t(c.kid)]->SetSiblingIndex(c.index);
+    EXPECT_EQ(order(), c.after) << c.kid << " to " << c.index;
+    EXPECT_EQ(kids[size_t(c.kid)]->GetSiblingIndex(), order().find(kids[size_t(c.kid)]->name()));
+  }
+}
+
 TEST_F(SceneTest, DeferredDestroyWaitsForTheFrameEndImmediateDoesNot) {
   Probe* parent = AddProbe("P");
   rt::Ref<Probe> child = AddProbe("C", &parent->transform());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include "runtime/render/art_pixels.h"
 
 namespace {
 
@@ -180,3 +183,32 @@ TEST(ArtRaster, SpriteKeepsSizePivotAndScale) {
 }
 
 }  // namespace
+
+// Big images hand their memory to the next one that fits: it comes back cleared, and the keep
+// stays bounded however many pictures are drawn.
+TEST(ArtRaster, ReusedPixelMemoryStartsClearAndTheKeepIsBounded) {
+  constexpr int kSide = 400;  // 640 kB: kept on release
+  const rt::Shape square = rt::Shape::RoundedRect({0, 0, float(kSide), float(kSide)}, 0);
+  size_t keptBefore = 0;
+  {
+    rt::ArtImage painted(kSide, kSide);
+    painted.Fill(square, rt::Color::Rgb(0xFF0000));
+    painted.Shadow(square, {4, 4}, 12, rt::Color(0, 0, 0, 0.5f));  // a mask of its own, kept as well
+    ASSERT_EQ(painted.Pixel(kSide / 2, kSide / 2).a, 1.f);
+    keptBefore = rt::KeptArtBytes();
+  }
+  EXPECT_GT(rt::KeptArtBytes(), keptBefore) << "the picture's memory is kept";
+  const size_t keptAfterRelease = rt::KeptArtBytes();
+  rt::ArtImage fresh(kSide, kSide);
+  EXPECT_LT(rt::KeptArtBytes(), keptAfterRelease) << "and taken by the next picture of its size";
+  for (int y = 0; y < kSide; y += 37)
+    for (int x = 0; x < kSide; x += 41) ASSERT_EQ(fresh.Pixel(x, y).a, 0.f) << x << ", " << y;
+
+  std::vector<rt::ArtImage> many;
+  for (int i = 0; i < 40; ++i) many.emplace_back(kSide + i, kSide);
+  many.clear();
+  EXPECT_LE(rt::KeptArtBytes(), size_t(4) << 20);
+  EXPECT_GT(rt::KeptArtBytes(), 0u);
+  rt::ReleaseKeptArt();
+  EXPECT_EQ(rt::KeptArtBytes(), 0u);
+}
