@@ -5,7 +5,7 @@
 // Deterministic: the same plan and seed give the same files, so ranges can be made in parallel.
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
 // share, and keys moved down clear of one another.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--out DIR] [--tidy]
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
 #include "scenes/game_scene.h"
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   std::vector<LevelList> lists{LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
   int from = 1, to = 1000;
   uint64_t seed = 0;
+  int attempts = 0;  // 0: as planned
   bool tidy = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   for (int i = 1; i < argc; ++i) {
@@ -49,10 +50,11 @@ int main(int argc, char** argv) {
     } else if (a == "--from" && i + 1 < argc) from = std::atoi(argv[++i]);
     else if (a == "--to" && i + 1 < argc) to = std::atoi(argv[++i]);
     else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--out DIR] [--tidy]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy]\n");
       return 2;
     }
   }
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     for (int index = std::max(first, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
       tools::GeneratorOptions o = tools::PlannedOptions(list, index, seed);
       o.accept = winsInGame;
+      if (attempts > 0) o.attempts = attempts;
       std::optional<tools::GeneratedLevel> g = tools::GenerateLevel(o);
       if (!g) {
         std::fprintf(stderr, "%s: no solvable candidate\n", o.source.c_str());
