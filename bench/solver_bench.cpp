@@ -55,8 +55,8 @@ void BM_BaselineStoreStates(benchmark::State& st) {
     std::vector<uint32_t> parent;
     puzzle::State s;
     for (size_t i = 0; i < n; ++i) {
-      s.screws = uint32_t(i * 2654435761u);
-      s.poses = i;
+      s.screws = uint64_t(i * 2654435761u);
+      s.poses[0] = i;
       seen.emplace(s, uint32_t(nodes.size()));
       nodes.push_back(s);
       parent.push_back(uint32_t(i / 8));

@@ -88,7 +88,7 @@ void BoardOutlook::Update() {
     Drop();
     level_ = level;
   }
-  if (!level) return;
+  if (!level || !enabled) return;
 
   std::vector<int> signature = BoardSignature(*level);
   if (start_.empty()) start_ = signature;

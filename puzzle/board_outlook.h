@@ -39,6 +39,8 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   double maxSeconds = 0.5;     // of search on the worker
   // Frames in a row the board must rest before it is read (a swing is slow at its turning points).
   int stillFrames = 8;
+  // Off where nobody asks (a replay of a recorded solution): no board is read or searched.
+  bool enabled = true;
 
   // The answer for the board as it stands now, or null: not read or searched yet.
   const BoardAnswer* Current() const { return answer_ ? &*answer_ : nullptr; }

@@ -38,7 +38,8 @@ std::optional<BoardReading> ReadBoard(const Level& level, const rt::Camera& came
       if (hole < 0) return std::nullopt;
       // Anchors are in the plate's own unscaled coordinates; the model's have the scale applied.
       const rt::Vec2 anchor{link.anchorX * plate.scale.x, link.anchorY * plate.scale.y};
-      if (link.hasScrew) out.held |= uint64_t(1) << out.links.size();
+      // Past the model's width the model refuses the board by name (SearchBoard).
+      if (link.hasScrew && out.links.size() < size_t(puzzle::kMaxLinks)) out.held.Set(int(out.links.size()));
       out.links.push_back({index, hole, anchor});
     }
     out.level.plates.push_back(std::move(plate));

@@ -8,6 +8,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
+#include "puzzle/rules_model.h"
 #include "runtime/core/engine.h"
 
 namespace boltfall {
@@ -18,7 +19,7 @@ struct BoardReading {
   puzzle::LevelData level;          // holes in the level's order; plates only those still up
   std::vector<int> irons;           // level.plates[i] is the level's irons[irons[i]]
   std::vector<puzzle::Link> links;  // plate indices into level.plates
-  uint64_t held = 0;                // bit k: links[k]'s screw holds its plate
+  puzzle::LinkMask held;            // bit k: links[k]'s screw holds its plate
 };
 
 // Empty while the board is in motion (a plate swinging or falling in view, a key in flight), or

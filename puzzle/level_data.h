@@ -11,9 +11,10 @@
 
 namespace puzzle {
 
-// Limits of the format (a phone board never needs more).
-constexpr int kMaxHoles = 32;
-constexpr int kMaxPlates = 16;
+// Limits of the format (a phone board never needs more). The rules model holds these and more
+// (puzzle/rules_model.h), except that drilled holes on a full board go past its 64.
+constexpr int kMaxHoles = 64;
+constexpr int kMaxPlates = 24;
 constexpr int kMaxPlateHoles = 12;
 constexpr int kMaxPolygonPoints = 16;
 constexpr int kMaxOutlinePoints = 64;

@@ -17,31 +17,45 @@ bool Grazes(float minX, float maxX, const AreaData& a) {
 
 }  // namespace
 
-RulesModel::RulesModel(const LevelData& level) : RulesModel(level, LevelLinks(level), ~uint64_t(0)) {}
+RulesModel::RulesModel(const LevelData& level) : RulesModel(level, LevelLinks(level), LinkMask::All()) {}
 
-RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, uint64_t held)
+RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, const LinkMask& held)
     : level_(&level), links_(std::move(links)) {
   // A board met in play may have drilled holes on top of the level's.
-  if (level.holes.size() > size_t(kMaxHoles))
+  if (level.holes.size() > size_t(kModelHoles))
     throw std::invalid_argument(fmt::format("{}: {} holes, the rules model holds {}", level.source, level.holes.size(),
-                                            kMaxHoles));
+                                            kModelHoles));
+  if (level.plates.size() > size_t(kModelPlates))
+    throw std::invalid_argument(fmt::format("{}: {} plates, the rules model holds {}", level.source, level.plates.size(),
+                                            kModelPlates));
+  if (level.rescue.keys.size() > 31)
+    throw std::invalid_argument(fmt::format("{}: {} rescue keys, the rules model holds 31", level.source,
+                                            level.rescue.keys.size()));
   if (links_.size() > size_t(kMaxLinks))
     throw std::invalid_argument(fmt::format("{}: {} links of plates to screws, the rules model holds {}", level.source,
                                             links_.size(), kMaxLinks));
   size_t holes = level.holes.size();
-  linksOfHole_.assign(holes, 0);
+  allHoles_ = holes == 64 ? ~HoleMask(0) : HoleBit(int(holes)) - 1;
+  linksOfHole_.assign(holes, {});
   keyOfHole_.assign(holes, -1);
   for (size_t k = 0; k < level.keys.size(); ++k) keyOfHole_[size_t(level.keys[k].hole)] = int(k);
   for (size_t h = 0; h < holes; ++h) {
-    if (level.holes[h].hasLock) lockedHoles_ |= 1u << h;
-    if (level.holes[h].hasAdsHole) adsHoles_ |= 1u << h;
-    if (level.holes[h].hasScrew) initial_.screws |= 1u << h;
+    if (level.holes[h].hasLock) lockedHoles_ |= HoleBit(int(h));
+    if (level.holes[h].hasAdsHole) adsHoles_ |= HoleBit(int(h));
+    if (level.holes[h].hasScrew) initial_.screws |= HoleBit(int(h));
   }
   plates_.resize(level.plates.size());
+  // The holes of any eight links at once, for counting the holes that hold.
+  holesOfLinkByte_.assign(LinkMask::kBits / 8, {});
+  for (size_t chunk = 0; chunk < holesOfLinkByte_.size(); ++chunk)
+    for (unsigned byte = 1; byte < 256; ++byte)
+      for (unsigned bit = 0; bit < 8; ++bit)
+        if ((byte >> bit & 1) && 8 * chunk + bit < links_.size())
+          holesOfLinkByte_[chunk][byte] |= HoleBit(links_[8 * chunk + bit].hole);
   for (size_t l = 0; l < links_.size(); ++l) {
     plates_[size_t(links_[l].plate)].links.push_back(int(l));
-    plates_[size_t(links_[l].plate)].linkMask |= uint64_t(1) << l;
-    linksOfHole_[size_t(links_[l].hole)] |= uint64_t(1) << l;
+    plates_[size_t(links_[l].plate)].linkMask.Set(int(l));
+    linksOfHole_[size_t(links_[l].hole)].Set(int(l));
   }
   for (size_t p = 0; p < plates_.size(); ++p) {
     PlateInfo& info = plates_[p];
@@ -55,9 +69,9 @@ RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, uint64_t
       PoseInfo pi;
       for (size_t h = 0; h < holes; ++h) {
         HoleCoverage c = CoverageOf(outline, plateHoles, pose, level.holes[h].position);
-        if (c.coverage != Coverage::Free) pi.covering |= 1u << h;
-        if (c.coverage == Coverage::Aligned) pi.aligned |= 1u << h;
-        if (c.ambiguous) pi.ambiguous |= 1u << h;
+        if (c.coverage != Coverage::Free) pi.covering |= HoleBit(int(h));
+        if (c.coverage == Coverage::Aligned) pi.aligned |= HoleBit(int(h));
+        if (c.ambiguous) pi.ambiguous |= HoleBit(int(h));
       }
       Extent e = ExtentOf(outline, pose);
       pi.minX = e.minX;
@@ -65,7 +79,8 @@ RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, uint64_t
       for (const KeyData& k : level.keys) pi.keyAmbiguous |= Grazes(e.minX, e.maxX, k.area);
       info.poses.push_back(pi);
     }
-    for (int l : info.links) initial_.held |= held & (uint64_t(1) << l);
+    for (int l : info.links)
+      if (held.Test(l)) initial_.held.Set(l);
   }
   // Plates hanging on a single screw at the start already rest in that pose.
   initial_ = Settle(initial_, (uint64_t(1) << plates_.size()) - 1, nullptr);
@@ -80,72 +95,72 @@ int RulesModel::PlatesLeft(const State& s) const {
 }
 
 int RulesModel::HoldingHoles(const State& s) const {
-  int n = 0;
-  for (size_t h = 0; h < linksOfHole_.size(); ++h) n += (s.held & linksOfHole_[h]) != 0;
-  return n;
+  HoleMask holding = 0;
+  for (size_t w = 0; w < s.held.words.size(); ++w)
+    for (size_t b = 0; b < 8 && (s.held.words[w] >> (8 * b)); ++b)
+      holding |= holesOfLinkByte_[8 * w + b][(s.held.words[w] >> (8 * b)) & 0xFF];
+  return std::popcount(holding);
 }
 
 bool RulesModel::CanLift(const State& s, int hole) const {
-  uint32_t bit = 1u << hole;
+  if (hole < 0 || hole >= kModelHoles) return false;
+  const HoleMask bit = HoleBit(hole);
   return (s.screws & bit) && (!(lockedHoles_ & bit) || (s.openLocks & bit));
 }
 
-bool RulesModel::CanEnter(const State& s, int hole) const {
-  uint32_t bit = 1u << hole;
-  if ((s.screws & bit) || (adsHoles_ & bit) || ((lockedHoles_ & bit) && !(s.openLocks & bit))) return false;
-  int covering = 0, showing = 0;
+// The cover/enter rule over masks: a covering plate that shows none of its holes there blocks a
+// hole, which is ScrewMayEnter's rule counted plate by plate.
+static_assert(ScrewMayEnter(0, 0) && ScrewMayEnter(2, 2) && !ScrewMayEnter(1, 0) && !ScrewMayEnter(2, 1));
+
+HoleMask RulesModel::EnterableHoles(const State& s) const {
+  HoleMask blocked = s.screws | adsHoles_ | (lockedHoles_ & ~s.openLocks);
   for (size_t p = 0; p < plates_.size(); ++p) {
     int pose = s.Pose(int(p));
     if (pose == kFallen) continue;
     const PoseInfo& pi = plates_[p].poses[size_t(pose)];
-    covering += (pi.covering & bit) != 0;
-    showing += (pi.aligned & bit) != 0;
+    blocked |= pi.covering & ~pi.aligned;
   }
-  return ScrewMayEnter(covering, showing);
+  return ~blocked & allHoles_;
 }
+
+bool RulesModel::CanEnter(const State& s, int hole) const { return hole >= 0 && hole < kModelHoles && (EnterableHoles(s) & HoleBit(hole)); }
 
 bool RulesModel::Fragile(const State& s, int hole) const {
   for (size_t p = 0; p < plates_.size(); ++p) {
     int pose = s.Pose(int(p));
-    if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & (1u << hole))) return true;
+    if (pose != kFallen && (plates_[p].poses[size_t(pose)].ambiguous & HoleBit(hole))) return true;
   }
   return false;
 }
 
-bool RulesModel::DefeatTest(const State& s) const {
-  for (size_t h = 0; h < level_->holes.size(); ++h)
-    if (CanEnter(s, int(h))) return false;
-  return true;
-}
+bool RulesModel::DefeatTest(const State& s) const { return EnterableHoles(s) == 0; }
 
 void RulesModel::LegalMoves(const State& s, std::vector<Move>& out) const {
   out.clear();
-  uint32_t targets = 0;
-  for (size_t h = 0; h < level_->holes.size(); ++h)
-    if (CanEnter(s, int(h))) targets |= 1u << h;
+  const HoleMask targets = EnterableHoles(s);
   if (!targets) return;
-  for (size_t from = 0; from < level_->holes.size(); ++from) {
-    if (!CanLift(s, int(from))) continue;
-    for (uint32_t t = targets; t; t &= t - 1) out.push_back({int(from), std::countr_zero(t)});
+  for (HoleMask lift = s.screws & ~(lockedHoles_ & ~s.openLocks); lift; lift &= lift - 1) {
+    const int from = std::countr_zero(lift);
+    for (HoleMask t = targets; t; t &= t - 1) out.push_back({from, std::countr_zero(t)});
   }
 }
 
 State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
   State next = s;
-  uint32_t to = 1u << m.to;
+  const HoleMask to = HoleBit(m.to);
   if (effects && Fragile(s, m.to)) effects->ambiguous = true;
-  next.screws = (next.screws & ~(1u << m.from)) | to;
+  next.screws = (next.screws & ~HoleBit(m.from)) | to;
   uint64_t changed = 0;
   // The lifted screw lets go of every plate it held.
-  for (uint64_t l = next.held & linksOfHole_[size_t(m.from)]; l; l &= l - 1) changed |= uint64_t(1) << links_[size_t(std::countr_zero(l))].plate;
+  for (LinkMask l = next.held & linksOfHole_[size_t(m.from)]; l.Any();) changed |= uint64_t(1) << links_[size_t(l.PopFirst())].plate;
   next.held &= ~linksOfHole_[size_t(m.from)];
   // Plates aligned over the target take hold of the new screw through their links to that hole.
-  for (uint64_t l = linksOfHole_[size_t(m.to)]; l; l &= l - 1) {
-    int link = std::countr_zero(l);
+  for (LinkMask l = linksOfHole_[size_t(m.to)]; l.Any();) {
+    int link = l.PopFirst();
     int plate = links_[size_t(link)].plate;
     int pose = next.Pose(plate);
     if (pose == kFallen || !(plates_[size_t(plate)].poses[size_t(pose)].aligned & to)) continue;
-    next.held |= uint64_t(1) << link;
+    next.held.Set(link);
     changed |= uint64_t(1) << plate;
     const auto& own = plates_[size_t(plate)].links;
     bool madeHere = pose == 0 || own[size_t(pose - 1)] == link;
@@ -156,9 +171,9 @@ State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
 
 State RulesModel::RemoveScrew(const State& s, int hole) const {
   State next = s;
-  next.screws &= ~(1u << hole);
+  next.screws &= ~HoleBit(hole);
   uint64_t changed = 0;
-  for (uint64_t l = next.held & linksOfHole_[size_t(hole)]; l; l &= l - 1) changed |= uint64_t(1) << links_[size_t(std::countr_zero(l))].plate;
+  for (LinkMask l = next.held & linksOfHole_[size_t(hole)]; l.Any();) changed |= uint64_t(1) << links_[size_t(l.PopFirst())].plate;
   next.held &= ~linksOfHole_[size_t(hole)];
   return Settle(next, changed, nullptr);
 }
@@ -169,11 +184,11 @@ State RulesModel::Settle(State s, uint64_t changedPlates, MoveEffects* effects) 
     int pose = s.Pose(p);
     if (pose == kFallen) continue;
     const PlateInfo& info = plates_[size_t(p)];
-    uint64_t holding = s.held & info.linkMask;
-    int n = std::popcount(holding);
+    const LinkMask holding = s.held & info.linkMask;
+    int n = holding.Count();
     if (n >= 2) continue;
     if (n == 1) {
-      int link = std::countr_zero(holding);
+      int link = holding.First();
       for (size_t k = 0; k < info.links.size(); ++k)
         if (info.links[k] == link) s.SetPose(p, int(k) + 1);
       continue;
@@ -186,15 +201,15 @@ State RulesModel::Settle(State s, uint64_t changedPlates, MoveEffects* effects) 
       effects->ambiguous |= pi.keyAmbiguous;
     }
     for (size_t k = 0; k < level_->keys.size(); ++k) {
-      uint32_t bit = 1u << level_->keys[k].hole;
+      const HoleMask bit = HoleBit(level_->keys[k].hole);
       if (!(s.openLocks & bit) && Overlaps(pi.minX, pi.maxX, level_->keys[k].area)) {
         s.openLocks |= bit;
         if (effects) effects->keysFreed.push_back(int(k));
       }
     }
     for (size_t k = 0; k < level_->rescue.keys.size(); ++k)
-      if (!(s.rescued & (1u << k)) && Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) {
-        s.rescued |= 1u << k;
+      if (!(s.rescued & (uint32_t(1) << k)) && Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) {
+        s.rescued |= uint32_t(1) << k;
         if (effects) effects->rescueFreed.push_back(int(k));
       }
   }

@@ -4,7 +4,9 @@
 #pragma once
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
+#include "puzzle/wide_mask.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,27 +16,42 @@ namespace puzzle {
 
 // Pose index per plate: 0 the starting pose, 1 + k hanging on the plate's k-th link, kFallen gone.
 constexpr int kFallen = 15;
-constexpr int kMaxLinks = 64;
+// What one state can hold: a hole, a link and a plate pose per bit (or nibble) of its masks.
+constexpr int kModelHoles = 64;
+constexpr int kMaxLinks = 128;
+constexpr int kModelPlates = 32;
+
+using HoleMask = uint64_t;
+using LinkMask = WideMask<2>;
+constexpr HoleMask HoleBit(int hole) { return HoleMask(1) << hole; }
 
 struct State {
-  uint32_t screws = 0;     // holes holding a screw
-  uint32_t openLocks = 0;  // locked holes whose key has arrived
-  uint64_t held = 0;       // links whose screw holds the plate
-  uint64_t poses = 0;      // 4 bits per plate
+  HoleMask screws = 0;     // holes holding a screw
+  HoleMask openLocks = 0;  // locked holes whose key has arrived
+  LinkMask held;           // links whose screw holds the plate
+  std::array<uint64_t, 2> poses{};  // 4 bits per plate
   uint32_t rescued = 0;    // rescue keys freed
   bool operator==(const State&) const = default;
-  int Pose(int plate) const { return int((poses >> (4 * plate)) & 0xF); }
+  int Pose(int plate) const { return int((poses[size_t(plate) >> 4] >> (4 * (plate & 15))) & 0xF); }
   void SetPose(int plate, int pose) {
-    poses = (poses & ~(uint64_t(0xF) << (4 * plate))) | (uint64_t(pose) << (4 * plate));
+    uint64_t& w = poses[size_t(plate) >> 4];
+    const int shift = 4 * (plate & 15);
+    w = (w & ~(uint64_t(0xF) << shift)) | (uint64_t(pose) << shift);
   }
 };
 
 struct StateHash {
+  static uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xBF58476D1CE4E5B9ull;
+  }
   size_t operator()(const State& s) const {
-    uint64_t h = s.screws * 0x9E3779B97F4A7C15ull ^ s.openLocks;
-    h ^= (s.held + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2));
-    h ^= (s.poses * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2));
-    h ^= s.rescued * 0x94D049BB133111EBull;
+    uint64_t h = Mix(s.screws, s.openLocks);
+    h = Mix(h, s.held.words[0]);
+    h = Mix(h, s.held.words[1]);
+    h = Mix(h, s.poses[0]);
+    h = Mix(h, s.poses[1]);
+    h = Mix(h, s.rescued);
     return size_t(h ^ (h >> 31));
   }
 };
@@ -54,24 +71,27 @@ struct MoveEffects {
 
 class RulesModel {
  public:
-  // Throws std::invalid_argument when the level has more holes or links than a state can hold.
+  // Throws std::invalid_argument when the level has more holes, plates or links than a state can
+  // hold (kModelHoles, kModelPlates, kMaxLinks).
   // Keeps a reference to the level, which must outlive the model.
   explicit RulesModel(const LevelData& level);
   explicit RulesModel(LevelData&&) = delete;
   // A board met in play (see BoardReading): its links as the game holds them, bit k of `held` set
   // when link k's screw holds its plate. Plates start in the poses the level gives them.
-  RulesModel(const LevelData& level, std::vector<Link> links, uint64_t held);
-  RulesModel(LevelData&&, std::vector<Link>, uint64_t) = delete;
+  RulesModel(const LevelData& level, std::vector<Link> links, const LinkMask& held);
+  RulesModel(LevelData&&, std::vector<Link>, const LinkMask&) = delete;
 
   const LevelData& level() const { return *level_; }
   State Initial() const { return initial_; }
   bool Won(const State& s) const;
   // Every rescue key has been freed (always true outside rescue levels).
-  bool AllRescued(const State& s) const { return s.rescued == (1u << level_->rescue.keys.size()) - 1; }
+  bool AllRescued(const State& s) const { return s.rescued == (uint32_t(1) << level_->rescue.keys.size()) - 1; }
   // The game's defeat test: no empty, unlocked, non-ads hole could take a screw.
   bool DefeatTest(const State& s) const;
   bool CanLift(const State& s, int hole) const;
   bool CanEnter(const State& s, int hole) const;
+  // Holes a screw may enter now.
+  HoleMask EnterableHoles(const State& s) const;
   // Whether a plate over the hole meets it within kGeometryMargin of the cover/enter rule's
   // thresholds, so physics might decide the hole either way.
   bool Fragile(const State& s, int hole) const;
@@ -90,22 +110,23 @@ class RulesModel {
 
  private:
   struct PoseInfo {
-    uint32_t covering = 0, ambiguous = 0, aligned = 0;
+    HoleMask covering = 0, ambiguous = 0, aligned = 0;
     float minX = 0, maxX = 0;
     bool keyAmbiguous = false;  // its fall grazes the edge of a key area
   };
   struct PlateInfo {
     std::vector<int> links;       // global link indices, in the plate's list order
     std::vector<PoseInfo> poses;  // 0 starting, 1 + k hanging on links[k]
-    uint64_t linkMask = 0;
+    LinkMask linkMask;
   };
   State Settle(State s, uint64_t changedPlates, MoveEffects* effects) const;
 
   const LevelData* level_;
   std::vector<Link> links_;
   std::vector<PlateInfo> plates_;
-  std::vector<uint64_t> linksOfHole_;
-  uint32_t lockedHoles_ = 0, adsHoles_ = 0;
+  std::vector<LinkMask> linksOfHole_;
+  std::vector<std::array<HoleMask, 256>> holesOfLinkByte_;  // [link / 8][bits of 8 links]
+  HoleMask lockedHoles_ = 0, adsHoles_ = 0, allHoles_ = 0;
   std::vector<int> keyOfHole_;
   State initial_;
 };

@@ -1,5 +1,6 @@
-// Breadth-first search over the rules model: the shortest solution, or a proof that none exists
-// within a depth bound (or at all, when every reachable state was seen).
+// A* over the rules model: the shortest solution, or a proof that none exists within a depth bound
+// (or at all, when every reachable state was seen). Past its state budget it says how short a
+// solution could still be, and may look for some solution without proving it shortest.
 #pragma once
 #include "puzzle/rules_model.h"
 
@@ -26,6 +27,10 @@ struct SolveLimits {
   // Gives up past this many seconds of search (0: no time limit), or once *cancel turns true.
   double maxSeconds = 0;
   const std::atomic<bool>* cancel = nullptr;
+  // Nonzero: when the exact search runs out of states, a beam search keeping this many of the
+  // most promising boards per move looks for some solution (then Solved, `shortest` false unless
+  // it meets the proven bound). Its boards count against maxStates again.
+  size_t beamWidth = 0;
 };
 
 enum class SolveStatus {
@@ -39,7 +44,9 @@ const char* SolveStatusName(SolveStatus status);
 
 struct SolveResult {
   SolveStatus status = SolveStatus::StateLimit;
-  std::vector<Move> moves;  // shortest solution when solved
+  std::vector<Move> moves;  // a solution when solved: the shortest when `shortest`
+  bool shortest = false;    // no solution has fewer moves (proven)
+  int lowerBound = 0;       // proven: no solution has fewer moves than this
   size_t states = 0;        // distinct states seen
   int depth = 0;            // deepest layer searched
   size_t ambiguousMoves = 0;  // moves left out (or, when allowed, taken) on fragile geometry

@@ -1,5 +1,6 @@
 #include "scenes/level_replay.h"
 
+#include "puzzle/board_outlook.h"
 #include "puzzle/level_data.h"
 #include "runtime/core/engine.h"
 #include "runtime/io/memory_prefs.h"
@@ -24,6 +25,8 @@ GameReplay ReplayInGame(const std::string& levelsRoot, const std::string& catalo
   engine.services().prefs = std::make_shared<rt::MemoryPreferenceStore>();
   RegisterGameScene(engine, {levelsRoot, catalogueFile, choice, false});
   engine.scenes().LoadScene("Game");
+  // The replay plays a known solution: searching each resting board for a way out is wasted work.
+  if (BoardOutlook::Exists()) BoardOutlook::Ins().enabled = false;
   LevelRunOptions run;
   run.solution = &data.solution;
   run.paceFrames = paceFrames;

@@ -241,9 +241,12 @@ int main(int argc, char** argv) {
       Row r{level.source, &level, measured[at++]};
       int screws = 0, ads = 0, free = 0;
       for (const auto& h : level.holes) screws += h.hasScrew, ads += h.hasAdsHole, free += !h.hasScrew && !h.hasAdsHole;
-      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5d %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
+      // A shortest length not proven shows as its proven bound: "31+".
+      const std::string moves = r.d.solutionShortest ? std::to_string(r.d.solutionMoves)
+                                                     : std::to_string(r.d.movesLowerBound) + "+";
+      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5s %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
                   level.source.c_str(), level.plates.size(), screws, level.holes.size(), free, level.keys.size(), ads,
-                  level.targetRescue(), r.d.solutionMoves, r.d.states, r.d.complete ? " " : "+", 100 * r.d.deadEndShare,
+                  level.targetRescue(), moves.c_str(), r.d.states, r.d.complete ? " " : "+", 100 * r.d.deadEndShare,
                   r.d.silentDeadStates, 100 * r.d.randomLossShare, r.d.losingMoves,
                   r.d.parkingNeeded < 0 ? "?" : r.d.parkingNeeded ? "yes" : "no", r.d.score, level.superHardTime, PlatesOutsideBoard(level));
       rows.back().push_back(r);

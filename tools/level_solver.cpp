@@ -26,6 +26,16 @@ namespace {
 
 // Shortest solutions tried (ties broken another way each time) before recording gives up.
 constexpr int kRecordTries = 16;
+// Boards kept per move by the search for some solution once the exact search runs out of states.
+constexpr size_t kBeamWidth = 64;
+
+// What the search proved about the solution's length: "12 moves, shortest" or "38 moves, none
+// shorter than 31" (a board too large to prove it on).
+std::string LengthVerdict(const puzzle::SolveResult& r) {
+  if (r.shortest) return std::to_string(r.moves.size()) + " moves, shortest";
+  return std::to_string(r.moves.size()) + " moves, none shorter than " + std::to_string(r.lowerBound) +
+         " (moves " + std::to_string(r.lowerBound) + "+)";
+}
 
 // Plays the recorded solution in the game at both paces; empty when both win, else what failed.
 std::string CheckInGame(const std::string& file) {
@@ -49,6 +59,7 @@ std::string CheckInGame(const std::string& file) {
 int main(int argc, char** argv) {
   bool record = false, check = false;
   puzzle::SolveLimits limits;
+  limits.beamWidth = kBeamWidth;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -74,12 +85,14 @@ int main(int argc, char** argv) {
       puzzle::CheckLevelGeometry(level);
       puzzle::RulesModel model(level);
       puzzle::SolveResult r = puzzle::Solve(model, limits);
-      std::printf("%s: %s, %zu moves, %zu states, %zu fragile moves left out\n", file.c_str(),
-                  puzzle::SolveStatusName(r.status), r.moves.size(), r.states, r.ambiguousMoves);
       if (r.status != puzzle::SolveStatus::Solved) {
+        std::printf("%s: %s, no solution shorter than %d, %zu states, %zu fragile moves left out\n", file.c_str(),
+                    puzzle::SolveStatusName(r.status), r.lowerBound, r.states, r.ambiguousMoves);
         ++failures;
         continue;
       }
+      std::printf("%s: solved, %s, %zu states, %zu fragile moves left out\n", file.c_str(), LengthVerdict(r).c_str(),
+                  r.states, r.ambiguousMoves);
       std::string moves;
       for (const auto& m : r.moves) moves += " " + std::to_string(m.from) + "->" + std::to_string(m.to);
       std::printf("  %s\n", moves.c_str());
@@ -87,6 +100,10 @@ int main(int argc, char** argv) {
         std::string fault = model.CheckSolution(level.solution);
         if (fault.empty() && level.solution.size() > r.moves.size())
           fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
+        if (fault.empty())
+          std::printf("  recorded solution: %zu moves, %s\n", level.solution.size(),
+                      r.shortest ? "shortest (proven)"
+                                 : ("none shorter than " + std::to_string(r.lowerBound) + ", not proven shortest").c_str());
         if (fault.empty()) fault = CheckInGame(file);
         if (!fault.empty()) {
           std::printf("  recorded solution: %s\n", fault.c_str());
@@ -99,7 +116,7 @@ int main(int argc, char** argv) {
           puzzle::SolveLimits other = limits;
           other.tieBreak = uint64_t(tie);
           puzzle::SolveResult candidate = tie ? puzzle::Solve(model, other) : r;
-          if (candidate.status != puzzle::SolveStatus::Solved || candidate.moves.size() != r.moves.size()) continue;
+          if (candidate.status != puzzle::SolveStatus::Solved || candidate.moves.size() > r.moves.size()) continue;
           level.solution = candidate.moves;
           tools::WriteLevelFile(level, file);
           fault = CheckInGame(file);

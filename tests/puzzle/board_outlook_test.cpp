@@ -28,7 +28,9 @@ TEST_F(BoardOutlookTest, ABoardWithAPlateSwingingIsReadOnlyOnceItRests) {
   ASSERT_EQ(reading.level.plates.size(), 1u);
   // Read where the swing had come to rest, within the last turns too slow to tell from rest.
   EXPECT_NEAR(reading.level.plates[0].rotation, iron(0).transform().rotation(), kRestDegrees);
-  EXPECT_EQ(reading.held, 0b10u) << "only the link at hole 1 holds";
+  puzzle::LinkMask onlySecond;
+  onlySecond.Set(1);
+  EXPECT_EQ(reading.held, onlySecond) << "only the link at hole 1 holds";
   EXPECT_TRUE(outlook().Current()->winnable);
   EXPECT_EQ(outlook().Current()->moves.size(), 1u);
 }

@@ -87,7 +87,7 @@ class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParam
       EXPECT_EQ(s.Pose(p) == puzzle::kFallen, iron(p).HoleHasScrew() == 0) << where << ": plate " << p << " fallen";
       std::vector<int> modelHolds, gameHolds;
       for (size_t k = 0; k < links.size(); ++k)
-        if (links[k].plate == p && (s.held >> k & 1)) modelHolds.push_back(links[k].hole);
+        if (links[k].plate == p && s.held.Test(int(k))) modelHolds.push_back(links[k].hole);
       for (const Screw_Hole& link : iron(p).screws_holes)
         if (link.hasScrew) gameHolds.push_back(HoleIndex(link.hole.get()));
       EXPECT_EQ(modelHolds, gameHolds) << where << ": holes holding plate " << p;

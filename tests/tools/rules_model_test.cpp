@@ -158,19 +158,19 @@ TEST(RulesModel, DefeatTestWhenNoHoleCanTakeAScrew) {
   s = model.Apply(s, {1, 3});  // the bar hangs on hole 0 and covers nothing empty; hole 1 is free
   EXPECT_FALSE(model.DefeatTest(s));
   puzzle::State full = s;
-  full.screws |= 1u << 1;  // fill the last usable hole by hand
+  full.screws |= puzzle::HoleBit(1);  // fill the last usable hole by hand
   EXPECT_TRUE(model.DefeatTest(full));
 }
 
 TEST(RulesModel, ABoardWithMoreHolesThanAStateHoldsIsRefusedByName) {
   // A board met in play: the level's holes and drilled ones past the limit.
   puzzle::LevelData level = Board(kBar);
-  while (level.holes.size() <= size_t(puzzle::kMaxHoles)) level.holes.push_back({{2.f, float(level.holes.size()) * 0.1f}});
+  while (level.holes.size() <= size_t(puzzle::kModelHoles)) level.holes.push_back({{2.f, float(level.holes.size()) * 0.1f}});
   try {
     puzzle::RulesModel model(level);
     FAIL() << "no error";
   } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "test.json: 33 holes, the rules model holds 32");
+    EXPECT_STREQ(e.what(), "test.json: 65 holes, the rules model holds 64");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
+#include "puzzle/state_table.h"
 
 #include <algorithm>
 #include <optional>
@@ -34,38 +35,46 @@ struct StateGraph {
   std::vector<State> states;
   std::vector<int> depth;
   std::vector<char> canWin;
-  std::unordered_map<State, uint32_t, StateHash> index;
+  StateTable index;
   bool complete = true;
+
+  // The state's place in `states`, or StateTable::kNone when it was not explored.
+  uint32_t IndexOf(const State& s) const {
+    return index.Find(StateHash{}(s), [&](uint32_t k) { return states[k] == s; });
+  }
   size_t branchSum = 0, branchCount = 0;
 
   StateGraph(const RulesModel& model, size_t maxStates) {
     states.push_back(model.Initial());
     depth.push_back(0);
-    index.emplace(states[0], 0);
+    index.FindOrAdd(StateHash{}(states[0]), 0, [](uint32_t) { return false; });
     std::vector<char> cut;  // states whose successors were not all kept: counted as winnable
     std::vector<uint32_t> edgeBegin, edges;  // successors in compressed rows
     std::vector<Move> moves;
     std::vector<State> next;
     for (size_t i = 0; i < states.size(); ++i) {
       edgeBegin.push_back(uint32_t(edges.size()));
-      cut.push_back(0);
-      if (model.Won(states[i])) continue;
+      // Past the budget the states met are kept but not moved on from: their successors are not
+      // known, so they count as winnable like a state whose successors were not all kept.
+      cut.push_back(!complete);
+      if (!complete || model.Won(states[i])) continue;
       ReliableMoves(model, states[i], moves, next);
       branchSum += moves.size();
       ++branchCount;
       for (const State& n : next) {
-        auto [it, fresh] = index.emplace(n, uint32_t(states.size()));
-        if (fresh) {
+        const uint64_t hash = StateHash{}(n);
+        uint32_t at = IndexOf(n);
+        if (at == StateTable::kNone) {
           if (states.size() >= maxStates) {
             complete = false;
             cut[i] = 1;
-            index.erase(it);
             continue;
           }
+          at = index.FindOrAdd(hash, uint32_t(states.size()), [](uint32_t) { return false; }).first;
           states.push_back(n);
           depth.push_back(depth[i] + 1);
         }
-        edges.push_back(it->second);
+        edges.push_back(at);
       }
     }
     edgeBegin.push_back(uint32_t(edges.size()));
@@ -94,8 +103,8 @@ class DeadTest {
   DeadTest(const RulesModel& model, const StateGraph& graph, size_t searchStates)
       : model_(model), graph_(graph), searchStates_(searchStates) {}
   std::optional<bool> operator()(const State& s) {
-    if (auto it = graph_.index.find(s); it != graph_.index.end() && (graph_.complete || !graph_.canWin[it->second]))
-      return !graph_.canWin[it->second];
+    if (uint32_t at = graph_.IndexOf(s); at != StateTable::kNone && (graph_.complete || !graph_.canWin[at]))
+      return !graph_.canWin[at];
     if (auto it = searched_.find(s); it != searched_.end()) return it->second;
     SolveLimits limits;
     limits.maxStates = searchStates_;
@@ -115,6 +124,31 @@ class DeadTest {
   std::unordered_map<State, std::optional<bool>, StateHash> searched_;
 };
 
+// No move lifts a screw that an earlier move put in place.
+bool StraightSolution(const std::vector<Move>& moves) {
+  HoleMask moved = 0;
+  for (const Move& m : moves) {
+    if (moved & HoleBit(m.from)) return false;
+    moved = (moved & ~HoleBit(m.from)) | HoleBit(m.to);
+  }
+  return true;
+}
+
+// One uniformly random reliable move from `s`: legal moves drawn without replacement until one
+// does not rest on fragile geometry. False when there is none (no legal move, or only fragile ones).
+bool RandomReliableMove(const RulesModel& model, const State& s, Rng& rng, std::vector<Move>& legal, State& out) {
+  model.LegalMoves(s, legal);
+  while (!legal.empty()) {
+    const size_t pick = size_t(rng.Int(0, int(legal.size()) - 1));
+    MoveEffects effects;
+    out = model.Apply(s, legal[pick], &effects);
+    if (!effects.ambiguous) return true;
+    legal[pick] = legal.back();
+    legal.pop_back();
+  }
+  return false;
+}
+
 }  // namespace
 
 double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuckShare) {
@@ -131,6 +165,8 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
   d.branching = graph.branchCount ? double(graph.branchSum) / double(graph.branchCount) : 0;
   for (size_t i = 0; i < graph.states.size(); ++i)
     if (model.Won(graph.states[i]) && d.solutionMoves < 0) d.solutionMoves = graph.depth[i];
+  d.solutionShortest = d.solutionMoves >= 0;
+  d.movesLowerBound = std::max(d.solutionMoves, 0);
 
   Rng rng(limits.seed);
   std::vector<Move> moves;
@@ -148,10 +184,10 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
     size_t decided = 0, dead = 0;
     for (int k = 0; k < limits.deadSamples; ++k) {
       State s = model.Initial();
+      State n;
       for (int steps = rng.Int(0, limits.playoutMoves / 4); steps > 0 && !model.Won(s); --steps) {
-        ReliableMoves(model, s, moves, next);
-        if (next.empty()) break;
-        s = next[size_t(rng.Int(0, int(next.size()) - 1))];
+        if (!RandomReliableMove(model, s, rng, moves, n)) break;
+        s = n;
       }
       std::optional<bool> verdict = isDead(s);
       if (!verdict) continue;
@@ -167,18 +203,17 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
 
   int stuck = 0, lost = 0;
   for (int p = 0; p < limits.playouts; ++p) {
-    State s = model.Initial();
+    State s = model.Initial(), n;
     for (int k = 0; k < limits.playoutMoves && !model.Won(s); ++k) {
-      ReliableMoves(model, s, moves, next);
       // Only fragile moves left: physics decides, so the sequence counts neither way.
-      if (moves.empty()) {
+      if (!RandomReliableMove(model, s, rng, moves, n)) {
         if (model.DefeatTest(s)) ++stuck, ++lost;
         break;
       }
-      s = next[size_t(rng.Int(0, int(next.size()) - 1))];
+      s = n;
       // Judged by the explored states only (a state the graph calls dead is dead); beyond them a
       // sequence plays on to a stop or the cap, so the share is a lower bound there.
-      if (auto it = graph.index.find(s); it != graph.index.end() && !graph.canWin[it->second]) {
+      if (uint32_t at = graph.IndexOf(s); at != StateTable::kNone && !graph.canWin[at]) {
         ++lost;
         break;
       }
@@ -190,15 +225,26 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
   SolveLimits solveLimits;
   solveLimits.maxStates = std::max(limits.maxStates, size_t(100'000));
   SolveResult shortest = Solve(model, solveLimits);
+  // Past the budget, some solution and the proven bound (the exact search's own solution is kept
+  // otherwise, so the moves judged along it stay the same).
+  if (shortest.status == SolveStatus::StateLimit && limits.beamWidth) {
+    solveLimits.beamWidth = limits.beamWidth;
+    shortest = Solve(model, solveLimits);
+    solveLimits.beamWidth = 0;
+  }
+  d.movesLowerBound = shortest.lowerBound;
   if (shortest.status == SolveStatus::Solved) {
     d.solutionMoves = int(shortest.moves.size());
+    d.solutionShortest = shortest.shortest;
     State s = model.Initial();
     for (const Move& step : shortest.moves) {
       ReliableMoves(model, s, moves, next);
       for (const State& n : next) d.losingMoves += isDead(n).value_or(false);
       s = model.Apply(s, step);
     }
-    if (limits.parking) {
+    if (limits.parking && StraightSolution(shortest.moves) && shortest.shortest) {
+      d.parkingNeeded = 0;  // the shortest solution found parks no screw
+    } else if (limits.parking && shortest.shortest) {
       solveLimits.noParking = true;
       solveLimits.maxDepth = d.solutionMoves;
       SolveResult straight = Solve(model, solveLimits);

@@ -21,10 +21,16 @@ struct DifficultyLimits {
   size_t sampleStates = 20'000;
   bool parking = true;  // search for a shortest solution without a parking move
   uint64_t seed = 1;
+  // Boards kept per move by the search for some solution when the shortest is out of reach.
+  size_t beamWidth = 64;
 };
 
 struct Difficulty {
   int solutionMoves = -1;  // shortest solution; -1 when none was found
+  // Whether solutionMoves is proven shortest; when not, it is the length of a solution found and
+  // no solution has fewer than movesLowerBound moves.
+  bool solutionShortest = false;
+  int movesLowerBound = 0;
   size_t states = 0;       // reachable states (fragile moves left out, as the solver does)
   bool complete = false;   // every reachable state was explored
   double branching = 0;    // mean number of moves over explored states that are not won
