@@ -1,13 +1,22 @@
 #include "boosters/booster_button.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/game_context.h"
 #include "puzzle/game_play.h"
+#include "puzzle/hole.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/screw.h"
 #include "runtime/anim/ease.h"
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "screens/bubble_placement.h"
 
 namespace boltfall {
 
@@ -84,6 +93,35 @@ void TutorialBoosterButton::PlaceOverButton() {
   // position is the button's centre in the parent's own space.
   cutOutHolder->anchorMin = cutOutHolder->anchorMax = {0.5f, 0.5f};
   cutOutHolder->anchoredPosition = parent->LocalToScreen().Inverse().Apply(target->LocalToScreen().Apply({0, 0}));
+  PlaceNote();
+}
+
+void TutorialBoosterButton::PlaceNote() {
+  auto* note = cutOutNote ? cutOutNote->GetComponent<rt::RectTransform>() : nullptr;
+  if (!note || !cutOutHolder) return;
+  // Each tutorial starts from the place the scene gave the note.
+  if (!noteHome_) noteHome_ = note->anchoredPosition;
+  note->anchoredPosition = *noteHome_;
+  std::vector<rt::Rect> avoid{ScreenRectOf(*cutOutHolder)};
+  if (cutOutArrow)
+    if (auto* arrow = cutOutArrow->gameObject().GetComponent<rt::RectTransform>())
+      avoid.push_back(ScreenRectOf(*arrow, kArrowBob));  // the whole way it bobs
+  if (LevelManager::Exists())
+    if (const Level* level = LevelManager::Ins().currentLevel.get()) {
+      for (const rt::Ref<Hole>& hole : level->holes)
+        if (hole)
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), hole->gameObject())) avoid.push_back(*r);
+      for (const rt::Ref<Screw>& screw : level->screws)
+        if (screw)
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), screw->gameObject())) avoid.push_back(*r);
+    }
+  const rt::Rect shown = ScreenRectOf(*note);
+  const rt::Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
+  const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
+  if (!centre) return;
+  // The note hangs from the holder's centre: its anchored position is its centre in holder space.
+  const rt::Affine2 toHolder = cutOutHolder->LocalToScreen().Inverse();
+  note->anchoredPosition = *noteHome_ + (toHolder.Apply(*centre) - toHolder.Apply(shown.Center()));
 }
 
 void TutorialBoosterButton::EndTut() {

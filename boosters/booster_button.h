@@ -4,6 +4,7 @@
 // the button, a frame that pops in, a caption and an arrow bobbing over the button.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "runtime/anim/tween.h"
 #include "runtime/core/game_object.h"
@@ -59,12 +60,16 @@ class TutorialBoosterButton : public BoosterButton {
   virtual rt::Button* TutButton() = 0;
   // Puts cutOutHolder over the booster button, wherever the two canvases place them.
   void PlaceOverButton();
+  // Moves the caption bubble off the board's holes and screws and off the spotlight and arrow,
+  // as near to its place above the arrow as the screen allows.
+  void PlaceNote();
   // Leaves the overlay for the booster's free use: overlay hidden, button back, input and board
   // unblocked. The booster then enters its mode.
   void EndTut();
 
  private:
   rt::Tween arrowTween_;
+  std::optional<rt::Vec2> noteHome_;  // the note's place in the scene, above the arrow
 };
 
 }  // namespace boltfall

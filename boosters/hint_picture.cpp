@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/board_art.h"
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
+#include "puzzle/plate_marks.h"
 
 namespace boltfall {
 
@@ -46,7 +48,7 @@ struct Canvas {
 void DrawBoard(Canvas& c) {
   const puzzle::BoardData& b = c.level.board;
   const float m = kHintMargin * kPpm;
-  const rt::Shape board = rt::Shape::RoundedRect({m, m, b.width * kPpm, b.height * kPpm}, b.cornerRadius * kPpm);
+  const rt::Shape board = BoardShape(b, HintPixels(c.level));
   c.image.Shadow(board, {0, 0.06f * kPpm}, 0.14f * kPpm, rt::Color(0, 0, 0, 0.4f));
   c.image.Fill(board, rt::Paint::Linear({0, m}, {0, m + b.height * kPpm}, kBoardTop, kBoardBottom));
   c.image.Rim(board, 0.05f * kPpm, rt::Color(1, 1, 1, 0.2f));
@@ -77,6 +79,7 @@ void DrawPlates(Canvas& c) {
     c.image.Fill(body, rt::Paint::Linear({0, box.y}, {0, box.y + box.h}, rt::Color::Lerp(plate.color, kWhite, 0.3f),
                                          Darker(plate.color, 0.85f)),
                  0.86f);
+    PaintPlateMark(c.image, body, plate, HintPixels(c.level) * rt::Affine2::Trs(pose.position, pose.rotation, {1, 1}));
     c.image.Rim(body, 0.03f * kPpm, Darker(plate.color, 0.55f));
   }
 }
@@ -188,9 +191,11 @@ void DrawSolution(Canvas& c) {
 
 }  // namespace
 
-rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) {
-  return {(world.x + level.board.width / 2 + kHintMargin) * kPpm, (level.board.height / 2 + kHintMargin - world.y) * kPpm};
+rt::Affine2 HintPixels(const puzzle::LevelData& level) {
+  return {kPpm, 0, 0, -kPpm, (level.board.width / 2 + kHintMargin) * kPpm, (level.board.height / 2 + kHintMargin) * kPpm};
 }
+
+rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) { return HintPixels(level).Apply(world); }
 
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
   Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),

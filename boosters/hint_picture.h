@@ -20,6 +20,8 @@ constexpr float kHintMargin = 0.3f;
 
 // Pixel position of a world point in a level's hint picture (origin top-left, y down).
 rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world);
+// The same as a transform from world metres to picture pixels.
+rt::Affine2 HintPixels(const puzzle::LevelData& level);
 
 // Draws the picture. Moves naming a hole outside the level are an error of the data
 // (std::out_of_range naming the move).

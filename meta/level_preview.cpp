@@ -5,6 +5,7 @@
 
 #include "puzzle/board_art.h"
 #include "puzzle/level_geometry.h"
+#include "puzzle/plate_marks.h"
 #include "runtime/render/art_image.h"
 
 namespace boltfall {
@@ -23,13 +24,14 @@ rt::SpritePtr LevelPreviewSprite(const puzzle::LevelData& level, int widthPx) {
   const float ppm = float(widthPx) / (board.width + 2 * kMarginMetres);  // pixels per metre
   const int heightPx = int(std::ceil((board.height + 2 * kMarginMetres) * ppm));
   const rt::Vec2 centre{float(widthPx) / 2, float(heightPx) / 2};
-  auto px = [&](rt::Vec2 world) { return rt::Vec2(centre.x + world.x * ppm, centre.y - world.y * ppm); };
+  const rt::Affine2 toPixels{ppm, 0, 0, -ppm, centre.x, centre.y};
+  auto px = [&](rt::Vec2 world) { return toPixels.Apply(world); };
 
   rt::ArtImage image(widthPx, heightPx);
   const SkinLook boardLook = DefaultBoardLook(), holeLook = DefaultHoleLook(), screwLook = DefaultScrewLook();
   const rt::Rect boardRect{centre.x - board.width * ppm / 2, centre.y - board.height * ppm / 2, board.width * ppm,
                            board.height * ppm};
-  const rt::Shape boardShape = rt::Shape::RoundedRect(boardRect, board.cornerRadius * ppm);
+  const rt::Shape boardShape = BoardShape(board, toPixels);
   image.Shadow(boardShape, {0, 0.06f * ppm}, 0.12f * ppm, kShadow);
   image.Fill(boardShape, rt::Paint::Linear({0, boardRect.y}, {0, boardRect.y + boardRect.h}, boardLook.base,
                                            boardLook.shade));
@@ -55,6 +57,7 @@ rt::SpritePtr LevelPreviewSprite(const puzzle::LevelData& level, int widthPx) {
       body = body.Subtract(rt::Shape::Circle(px(puzzle::ToWorld(pose, h)), puzzle::kPlateHoleRadius * ppm));
     image.Shadow(body, {0.02f * ppm, 0.05f * ppm}, 0.06f * ppm, kShadow);
     image.Fill(body, plate->color.WithAlpha(0.85f));
+    PaintPlateMark(image, body, *plate, toPixels * rt::Affine2::Trs(pose.position, pose.rotation, {1, 1}));
     image.Rim(body, 0.03f * ppm, rt::Color::Lerp(plate->color, rt::Color(0, 0, 0, 1), 0.45f));
   }
 

@@ -7,6 +7,7 @@
 #include "catalogue/shop_record.h"
 #include "game/game_context.h"
 #include "runtime/core/engine.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/card_kind_look.h"
 
 namespace boltfall {
@@ -98,6 +99,28 @@ void PopupClaimPrize::Setup(bool isLevelComplete, bool isJourneyComplete) {
     const size_t index = size_t(prize);
     if (journeyItemImg && index < boosterSprs.size()) journeyItemImg->sprite = boosterSprs[index];
     if (journeyItemText) journeyItemText->text = std::string("+1 ") + BoosterName(prize);
+  }
+  ArrangeItems();
+}
+
+void PopupClaimPrize::ArrangeItems() {
+  std::vector<rt::RectTransform*> shown;
+  for (const rt::Ref<rt::GameObject>& holder : {levelItemHolder, journeyItemHolder})
+    if (holder && holder->activeSelf())
+      if (auto* rect = holder->GetComponent<rt::RectTransform>()) shown.push_back(rect);
+  if (shown.empty()) return;
+  rt::Transform* panelNode = shown.front()->transform().parent();
+  auto* panel = panelNode ? panelNode->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  if (!panel) return;
+  float items = kItemGap * float(shown.size() - 1);
+  for (const rt::RectTransform* rect : shown) items += rect->sizeDelta.y;
+  // The panel is centred on its anchor: its ribbon and button, placed from its edges, follow it.
+  panel->sizeDelta.y = kTopRoom + items + kBottomRoom;
+  float top = panel->sizeDelta.y / 2 - kTopRoom;
+  for (rt::RectTransform* rect : shown) {
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, top - rect->sizeDelta.y / 2};
+    top -= rect->sizeDelta.y + kItemGap;
   }
 }
 

@@ -24,6 +24,9 @@ class PopupClaimPrize : public ScreenPopup {
   // Coins the level chest pays when no card is left to give (every prize card owned while the
   // all-owned test still sees a card it counts, e.g. a first card whose entry was never set).
   static constexpr int kNoCardCoins = 200;
+  // Layout of the prizes, reference pixels: the panel takes the height of what it shows, with this
+  // room under its title ribbon and over its continue button, and this gap between two prizes.
+  static constexpr float kTopRoom = 125, kBottomRoom = 270, kItemGap = 40;
 
   // Scene data.
   rt::Ref<rt::GameObject> levelItemHolder;
@@ -54,6 +57,8 @@ class PopupClaimPrize : public ScreenPopup {
  private:
   void ShowCard(const CardData& card);
   void ShowCoins(int coins);
+  // Stacks the shown prizes in the middle of the panel and fits the panel's height to them.
+  void ArrangeItems();
 };
 
 }  // namespace boltfall

@@ -7,6 +7,7 @@
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
+#include "puzzle/plate_marks.h"
 #include "runtime/render/art_image.h"
 #include "runtime/render/sprite_cache.h"
 
@@ -101,30 +102,79 @@ SkinLook DefaultScrewLook() {
   return {SkinPattern::SLOT, rt::Color::Rgb(0xC9CED6), rt::Color::Rgb(0x8A929E), rt::Color::Rgb(0x4A5260)};
 }
 
-rt::SpritePtr BoardSprite(const SkinLook& look, rt::Vec2 size, float cornerRadius) {
-  const std::string key = "board" + LookKey(look) + Hex({size.x, size.y, cornerRadius, 0});
-  return Cached(key, [&] {
-    const float margin = 0.25f * kPpu, w = size.x * kPpu, h = size.y * kPpu, r = cornerRadius * kPpu;
-    rt::ArtImage image = rt::ArtImage(int(w + 2 * margin), int(h + 2 * margin));
-    const rt::Shape board = rt::Shape::RoundedRect({margin, margin, w, h}, r);
-    image.Shadow(board, {0, 0.08f * kPpu}, 0.18f * kPpu, rt::Color(0, 0, 0, 0.45f));
-    image.Fill(board, rt::Paint::Linear({0, margin}, {0, margin + h}, Mix(look.base, kWhite, 0.08f), look.shade));
-    PaintPattern(image, board.Offset(-0.12f * kPpu), look.pattern, look.accent, 0.45f * kPpu);
-    image.Rim(board, 0.05f * kPpu, rt::Color(1, 1, 1, 0.22f));
-    image.Stroke(board, 0.02f * kPpu, rt::Color(0, 0, 0, 0.35f));
+namespace {
+
+constexpr float kBoardMargin = 0.25f;  // metres around the board's shape, for its shadow and glow
+
+// The board's extent in metres: its outline's bounds, or the rectangle's.
+puzzle::Extent BoardExtent(const puzzle::BoardData& board) {
+  if (board.outline.empty()) return {-board.width / 2, board.width / 2, -board.height / 2, board.height / 2};
+  return puzzle::ExtentOf(puzzle::BoardOutline(board), {});
+}
+
+std::string BoardKey(const puzzle::BoardData& board) {
+  std::string key = Hex({board.width, board.height, board.cornerRadius, 0});
+  for (rt::Vec2 p : board.outline) key += Hex({p.x, p.y, 0, 0});
+  return key;
+}
+
+// A canvas over the board's extent and margin, with its shape in it; the sprite's pivot is the
+// board's centre.
+struct BoardCanvas {
+  rt::ArtImage image;
+  rt::Shape shape;
+  rt::Vec2 pivot;
+  float top, bottom;  // the shape's top and bottom rows, pixels
+
+  explicit BoardCanvas(const puzzle::BoardData& board) : BoardCanvas(board, BoardExtent(board)) {}
+  BoardCanvas(const puzzle::BoardData& board, puzzle::Extent e)
+      : image(int((e.maxX - e.minX) * kPpu + 2 * kBoardMargin * kPpu), int((e.maxY - e.minY) * kPpu + 2 * kBoardMargin * kPpu)),
+        shape(BoardShape(board, ToPixels(e))),
+        top(kBoardMargin * kPpu),
+        bottom(kBoardMargin * kPpu + (e.maxY - e.minY) * kPpu) {
+    const rt::Vec2 centre = ToPixels(e).Apply({0, 0});
+    pivot = {centre.x / float(image.width()), 1 - centre.y / float(image.height())};
+  }
+  static rt::Affine2 ToPixels(puzzle::Extent e) {
+    const float m = kBoardMargin * kPpu;
+    return {kPpu, 0, 0, -kPpu, m - e.minX * kPpu, m + e.maxY * kPpu};
+  }
+};
+
+}  // namespace
+
+rt::Shape BoardShape(const puzzle::BoardData& board, const rt::Affine2& toPixels) {
+  const float ppm = toPixels.a;
+  if (board.outline.empty()) {
+    const rt::Vec2 topLeft = toPixels.Apply({-board.width / 2, board.height / 2});
+    return rt::Shape::RoundedRect({topLeft.x, topLeft.y, board.width * ppm, board.height * ppm}, board.cornerRadius * ppm);
+  }
+  std::vector<rt::Vec2> points;
+  for (rt::Vec2 p : puzzle::BoardOutline(board)) points.push_back(toPixels.Apply(p));
+  return rt::Shape::Polygon(std::move(points));
+}
+
+rt::SpritePtr BoardSprite(const SkinLook& look, const puzzle::BoardData& board) {
+  return Cached("board" + LookKey(look) + BoardKey(board), [&] {
+    BoardCanvas c(board);
+    rt::ArtImage& image = c.image;
+    const rt::Shape& shape = c.shape;
+    image.Shadow(shape, {0, 0.08f * kPpu}, 0.18f * kPpu, rt::Color(0, 0, 0, 0.45f));
+    image.Fill(shape, rt::Paint::Linear({0, c.top}, {0, c.bottom}, Mix(look.base, kWhite, 0.08f), look.shade));
+    PaintPattern(image, shape.Offset(-0.12f * kPpu), look.pattern, look.accent, 0.45f * kPpu);
+    image.Rim(shape, 0.05f * kPpu, rt::Color(1, 1, 1, 0.22f));
+    image.Stroke(shape, 0.02f * kPpu, rt::Color(0, 0, 0, 0.35f));
     // A darker inset frame gives the panel its thickness.
-    image.Rim(board.Offset(-0.14f * kPpu), 0.03f * kPpu, rt::Color(0, 0, 0, 0.12f));
-    return image.ToSprite("board", kPpu);
+    image.Rim(shape.Offset(-0.14f * kPpu), 0.03f * kPpu, rt::Color(0, 0, 0, 0.12f));
+    return image.ToSprite("board", kPpu, c.pivot);
   });
 }
 
-rt::SpritePtr BoardGlowSprite(rt::Vec2 size, float cornerRadius) {
-  return Cached("boardglow" + Hex({size.x, size.y, cornerRadius, 0}), [&] {
-    const float margin = 0.25f * kPpu, w = size.x * kPpu, h = size.y * kPpu, r = cornerRadius * kPpu;
-    rt::ArtImage image = rt::ArtImage(int(w + 2 * margin), int(h + 2 * margin));
-    const rt::Shape board = rt::Shape::RoundedRect({margin, margin, w, h}, r);
-    image.Stroke(board.Offset(0.04f * kPpu), 0.1f * kPpu, kWhite);
-    return image.ToSprite("board_glow", kPpu);
+rt::SpritePtr BoardGlowSprite(const puzzle::BoardData& board) {
+  return Cached("boardglow" + BoardKey(board), [&] {
+    BoardCanvas c(board);
+    c.image.Stroke(c.shape.Offset(0.04f * kPpu), 0.1f * kPpu, kWhite);
+    return c.image.ToSprite("board_glow", kPpu, c.pivot);
   });
 }
 
@@ -176,6 +226,7 @@ rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate) {
   image.Shadow(cut, {0.03f * kPpu, 0.07f * kPpu}, 0.08f * kPpu, kShadow);
   const rt::Color light = Mix(plate.color, kWhite, 0.35f).WithAlpha(0.9f), dark = Darker(plate.color, 0.8f).WithAlpha(0.82f);
   image.Fill(cut, rt::Paint::Linear({0, pad}, {0, float(h) - pad}, light, dark));
+  PaintPlateMark(image, cut, plate, rt::Affine2{kPpu, 0, 0, -kPpu, pad - minX * kPpu, pad + maxY * kPpu});
   image.Highlight(cut, 0.035f * kPpu, 0.08f * kPpu, rt::Color(1, 1, 1, 0.45f));
   image.Rim(cut, 0.035f * kPpu, Darker(plate.color, 0.55f).WithAlpha(0.95f));
   for (rt::Vec2 hole : holes)

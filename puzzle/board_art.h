@@ -5,10 +5,12 @@
 #pragma once
 #include "catalogue/card_skin.h"
 #include "runtime/core/math.h"
+#include "runtime/render/art_shape.h"
 #include "runtime/render/material.h"
 #include "runtime/render/sprite.h"
 
 namespace puzzle {
+struct BoardData;
 struct PlateData;
 }
 
@@ -21,17 +23,22 @@ SkinLook DefaultBoardLook();
 SkinLook DefaultHoleLook();
 SkinLook DefaultScrewLook();
 
-// Board panel of a size (metres) in a back-skin look, with its soft shadow.
-rt::SpritePtr BoardSprite(const SkinLook& look, rt::Vec2 size, float cornerRadius);
-// The glow drawn around the board while it flashes.
-rt::SpritePtr BoardGlowSprite(rt::Vec2 size, float cornerRadius);
+// The board panel's area in a picture whose pixels (y down) are `toPixels` of board metres (y up,
+// no rotation): its outline polygon, or its rounded rectangle.
+rt::Shape BoardShape(const puzzle::BoardData& board, const rt::Affine2& toPixels);
+// Board panel in its shape in a back-skin look, with its soft shadow; the pivot is the board's
+// centre, the sprite spans the shape's bounds and the shadow's margin.
+rt::SpritePtr BoardSprite(const SkinLook& look, const puzzle::BoardData& board);
+// The glow drawn around the board while it flashes, over the same area as the board's sprite.
+rt::SpritePtr BoardGlowSprite(const puzzle::BoardData& board);
 // A hole in grey (dark recess, light rim); its material tints it to the back skin.
 rt::SpritePtr HoleSprite();
 rt::MaterialPtr HoleMaterial(const SkinLook& holeLook);
 // Plate material of a bracket skin: a hue and the skin's pattern over the plate's own colour.
 rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook);
 
-// A plate's sprite: its outline (scale applied), translucent colour, rim, shadow and cut holes;
+// A plate's sprite: its outline (scale applied), translucent colour with its colour's mark, rim,
+// shadow and cut holes;
 // the pivot is the plate's origin.
 rt::SpritePtr PlateSprite(const puzzle::PlateData& plate);
 // The same drawn afresh, outside the shared cache.

@@ -53,8 +53,6 @@ class Level : public rt::Component {
   int targetRescue = 0;    // template
   rt::Ref<rt::AnimationPlayer> rescueAnim;
   int superHardTime = 0;   // template, seconds
-  rt::Vec2 boardSize{5.4f, 7.2f};   // template: the board panel, metres
-  float boardCornerRadius = 0.4f;   // template, metres
   std::shared_ptr<const puzzle::LevelData> data;  // template: what the level was built from
 
   // Wires a freshly copied level: screws, locks, ads holes, plate holes and links, skins.

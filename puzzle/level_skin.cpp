@@ -5,6 +5,7 @@
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
+#include "puzzle/level_data.h"
 #include "puzzle/screw.h"
 #include "puzzle/screw_skin.h"
 #include "runtime/core/checked_at.h"
@@ -22,11 +23,11 @@ void Level::ChangeBoardType() {
   const GameConfig& config = GameConfig::Ins();
   const PlayerRecord& record = game::Record();
   const bool special = record.isBackSpecial;
-  const SkinLook& board = special ? rt::CheckedAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
-                                  : rt::CheckedAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
+  const SkinLook& boardLook = special ? rt::CheckedAt(config.backSpecialSkins, record.backCurrent, "backSpecialSkins")
+                                      : rt::CheckedAt(config.backNormalSkins, record.backCurrent, "backNormalSkins");
   const SkinLook& hole = special ? rt::CheckedAt(config.backHoleSpecialSkins, record.backCurrent, "backHoleSpecialSkins")
                                  : rt::CheckedAt(config.backHoleNormalSkins, record.backCurrent, "backHoleNormalSkins");
-  if (squareRend) squareRend->sprite = BoardSprite(board, boardSize, boardCornerRadius);
+  if (squareRend && data) squareRend->sprite = BoardSprite(boardLook, data->board);
   currentBackMaterial = HoleMaterial(hole);
   for (const rt::Ref<Hole>& h : holes)
     if (h) h->UpdateHoleSkin(currentBackMaterial);

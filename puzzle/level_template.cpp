@@ -44,18 +44,21 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   rt::GameObject* square = root.CreateChild("Square");
   square->layer = kSquareLayer;
   level.square = &square->transform();
-  level.boardSize = {board.width, board.height};
-  level.boardCornerRadius = board.cornerRadius;
   auto* rend = square->AddComponent<rt::SpriteRenderer>();
-  rend->sprite = BoardSprite(DefaultBoardLook(), level.boardSize, board.cornerRadius);
+  rend->sprite = BoardSprite(DefaultBoardLook(), board);
   rend->sortingOrder = kBoardOrder;
   level.squareRend = rend;
-  square->AddComponent<rt::BoxCollider2D>()->size = level.boardSize;
+  // The panel's area, which the drill asks whether a new hole lies on the board.
+  if (board.outline.empty()) {
+    square->AddComponent<rt::BoxCollider2D>()->size = {board.width, board.height};
+  } else {
+    square->AddComponent<rt::PolygonCollider2D>()->SetPoints(puzzle::BoardOutline(board));
+  }
 
   auto* flinker = square->AddComponent<Flinker>();
   rt::GameObject* glow = square->CreateChild("Glow");
   auto* glowRend = glow->AddComponent<rt::SpriteRenderer>();
-  glowRend->sprite = BoardGlowSprite(level.boardSize, board.cornerRadius);
+  glowRend->sprite = BoardGlowSprite(board);
   glowRend->sortingOrder = kBoardGlowOrder;
   glowRend->color = flinker->originalColor;
   glow->SetActive(false);

@@ -6,12 +6,13 @@ namespace puzzle {
 
 namespace {
 
-// Hues far apart, and where two are close for a common colour blindness (red and green, blue and
-// purple) their marks differ most (lines against dots).
+// Hues far apart. Colours that a colour-blind eye sees alike (red and brown, blue and purple,
+// orange and yellow, teal and grey, green and teal...) carry marks of different kinds: lines,
+// spots, tiles or none.
 constexpr PlateColour kPalette[] = {
-    {0xE85D5D, PlateMark::Stripes}, {0xF2A541, PlateMark::Dots},    {0x4DA3E8, PlateMark::Grid},
-    {0x5CC98B, PlateMark::Rings},   {0xA77BDB, PlateMark::Chevrons}, {0xF27EB3, PlateMark::Waves},
-    {0x3FC1C9, PlateMark::Checks},  {0xF5D04E, PlateMark::Diamonds}, {0x8D6E63, PlateMark::Crosses},
+    {0xE85D5D, PlateMark::Stripes}, {0xF2A541, PlateMark::Grid},     {0x4DA3E8, PlateMark::Dots},
+    {0x5CC98B, PlateMark::Checks},  {0xA77BDB, PlateMark::Chevrons}, {0xF27EB3, PlateMark::Rings},
+    {0x3FC1C9, PlateMark::Waves},   {0xF5D04E, PlateMark::Diamonds}, {0x8D6E63, PlateMark::Crosses},
     {0xB0BEC5, PlateMark::Plain},
 };
 

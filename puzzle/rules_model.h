@@ -107,6 +107,8 @@ class RulesModel {
   int PlatesLeft(const State& s) const;
   // Holes whose screw holds a plate: a lower bound on the moves still needed.
   int HoldingHoles(const State& s) const;
+  // The hole's screw holds some plate.
+  bool Holds(const State& s, int hole) const { return (s.held & linksOfHole_[size_t(hole)]).Any(); }
 
  private:
   struct PoseInfo {

@@ -34,6 +34,7 @@
 #include "screens/form_game.h"
 #include "screens/ui_manager.h"
 #include "screens/hide_ui.h"
+#include "screens/popup_layer.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {
@@ -139,6 +140,7 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   BuildMetaPopups(engine, form, *parts.popupCanvas, parts.screenCanvas,
                   {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
                    config && config->isMkt});
+  PopupLayer::StackAll(*parts.popupCanvas);
   // Testers hide the whole interface with the H key to look at the board alone.
   auto* hideUi = canvas->AddComponent<HideUI>();
   hideUi->key = rt::KeyFromChar('h');

@@ -26,6 +26,7 @@ constexpr float kLevelWidth = 620;         // the level label's room between the
 constexpr float kBottomRow = 270;          // centre of the bottom bar's row, clear of the banner
 constexpr float kNoWayOutFont = 44;         // the "no way out" caption
 constexpr float kNoWayOutAbove = 150;       // its centre above the bottom bar's row
+constexpr float kNoWayOutWidth = 700;       // about its text: it is moved off the board's pieces
 constexpr float kBoosterButton = 180;
 constexpr float kBoosterSpacing = 220;
 constexpr float kLevelFont = 84;
@@ -132,7 +133,7 @@ void BuildNormalBottom(rt::Engine& engine, FormGame& form, rt::GameObject& canva
   form.restartBtn = restart.go;
   // Shown over the bottom bar while the board can no longer be won.
   rt::Text* noWayOut = kit::AddLabel(engine, *bottom, "NoWayOutText", "No way out: tap restart", kNoWayOutFont,
-                                     kit::kCentre, {0, kNoWayOutAbove}, {1000, kNoWayOutFont * 1.4f},
+                                     kit::kCentre, {0, kNoWayOutAbove}, {kNoWayOutWidth, kNoWayOutFont * 1.4f},
                                      rt::Color::Rgb(0xFFD166));
   noWayOut->gameObject().SetActive(false);
   auto* watch = bottom->AddComponent<NoWayOut>();

@@ -7,6 +7,7 @@
 #include "game/sound_manager.h"
 #include "game/vibration_manager.h"
 #include "runtime/render/art_image.h"
+#include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_image.h"
@@ -17,6 +18,7 @@
 #include "scenes/sdk_managers.h"
 #include "screens/form_loading.h"
 #include "screens/ui_manager.h"
+#include "services/scroll_tex.h"
 #include "services/sound_bank.h"
 
 namespace boltfall {
@@ -35,6 +37,9 @@ constexpr float kBarWidth = 760, kBarHeight = 64, kBarFromCentre = -420, kBarIns
 constexpr float kCaptionFromCentre = -500;
 constexpr float kNoticeFromCentre = -640, kNoticeLine = 60;  // the unsaved-progress notice
 constexpr float kMusicVolume = 0.55f;  // of full scale, under the effects
+// The faint screw heads drifting over the sky: one tile's size, and its drift per second in tiles.
+constexpr float kPatternTile = 180;
+constexpr rt::Vec2 kPatternDrift{0.06f, 0.1f};
 
 const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
 const rt::Color kBarTrack = rt::Color::Rgb(0x0E1629), kBarFillFrom = rt::Color::Rgb(0xFFD166),
@@ -71,6 +76,18 @@ rt::SpritePtr BarSprite(const char* name, float w, float h, const rt::Paint& pai
   if (rim) image.Rim(bar, 3, rt::Color(1, 1, 1, 0.18f));
   else image.Highlight(bar, 4, 6, rt::Color(1, 1, 1, 0.45f));
   return image.ToSprite(name);
+}
+
+// One tile of the sky's pattern: two faint slotted screw heads, set off from each other.
+rt::SpritePtr PatternSprite() {
+  const float t = kPatternTile, r = t * 0.12f;
+  rt::ArtImage image(static_cast<int>(t), static_cast<int>(t));
+  for (rt::Vec2 c : {rt::Vec2{t * 0.25f, t * 0.25f}, rt::Vec2{t * 0.75f, t * 0.75f}}) {
+    image.Fill(rt::Shape::Circle(c, r), rt::Color(1, 1, 1, 0.07f));
+    image.Fill(rt::Shape::Capsule(c - rt::Vec2(r * 0.6f, r * 0.25f), c + rt::Vec2(r * 0.6f, r * 0.25f), r * 0.14f),
+               rt::Color(0, 0, 0, 0.08f));
+  }
+  return image.ToSprite("loading_pattern");
 }
 
 rt::GameObject* AddCanvas(rt::Engine& engine, const char* name, int order) {
@@ -157,6 +174,14 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   AddImage(engine, canvas, "Background", GradientSprite("loading_sky", kSkyTop, kSkyBottom))
       ->GetComponent<rt::RectTransform>()
       ->Stretch();
+  rt::GameObject* pattern = AddImage(engine, canvas, "Pattern", PatternSprite());
+  pattern->GetComponent<rt::RectTransform>()->Stretch();
+  auto* patternImage = pattern->GetComponent<rt::Image>();
+  patternImage->material = std::make_shared<rt::Material>("loading_pattern");
+  patternImage->material->mainTextureScale = {1080 / kPatternTile, 2340 / kPatternTile};  // tiles across the canvas
+  auto* drift = pattern->AddComponent<ScrollTex>();
+  drift->img = patternImage;
+  drift->speed = kPatternDrift;
   AddImage(engine, canvas, "Logo", LogoSprite())
       ->GetComponent<rt::RectTransform>()
       ->Place({0.5f, 0.5f}, {0, kLogoFromCentre}, {kLogoSize, kLogoSize});

@@ -93,13 +93,14 @@ PopupClaimPrize* BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::Ga
   auto* prize = prizePopup.root->AddComponent<PopupClaimPrize>();
   form.popupClaimPrize = prize;
   rt::GameObject& pp = *prizePopup.panel;
-  kit::AddImage(engine, pp, "Glow", kit::GlowSprite(), kit::kCentre, {0, 170}, {700, 700},
-                rt::Color::Rgb(0xFFE27A).WithAlpha(0.7f));
+  // The prizes are stacked in the middle of the panel when it opens (PopupClaimPrize::Setup).
   rt::GameObject* level = kit::AddNode(engine, pp, "LevelItem", kit::kCentre, {0, 230}, {820, 440});
   prize->levelItemHolder = level;
   prize->cardNameText =
       kit::AddDarkLabel(engine, *level, "Name", "NEW SKIN", kit::kBodyFont, kit::kBottom, {0, 20}, {700, 60});
   const rt::Vec2 pic{0, 50};
+  kit::AddImage(engine, *level, "Glow", kit::GlowSprite(), kit::kCentre, pic, {640, 640},
+                rt::Color::Rgb(0xFFE27A).WithAlpha(0.7f));
   rt::GameObject* screw = kit::AddNode(engine, *level, "Screw", kit::kCentre, pic, {300, 300});
   prize->screwGO = screw;
   prize->screwFrameImg = kit::AddImage(engine, *screw, "Frame", nullptr, kit::kCentre, {0, 0}, {300, 300});
@@ -118,6 +119,8 @@ PopupClaimPrize* BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::Ga
   prize->coinText = kit::AddLabel(engine, *coins, "Amount", "+200", 64, kit::kBottom, {0, 10}, {400, 80});
   rt::GameObject* journey = kit::AddNode(engine, pp, "JourneyItem", kit::kCentre, {0, -200}, {820, 300});
   prize->journeyItemHolder = journey;
+  kit::AddImage(engine, *journey, "Glow", kit::GlowSprite(), kit::kCentre, {-160, 0}, {420, 420},
+                rt::Color::Rgb(0xFFE27A).WithAlpha(0.6f));
   prize->journeyItemImg = kit::AddImage(engine, *journey, "Booster", nullptr, kit::kCentre, {-160, 0}, {220, 220});
   prize->journeyItemText =
       kit::AddDarkLabel(engine, *journey, "Name", "+1 DRILL", kit::kTitleFont, kit::kCentre, {130, 0}, {420, 90});

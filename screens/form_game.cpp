@@ -11,9 +11,11 @@
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/popup_tutorial.h"
+#include "puzzle/screw.h"
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
+#include "runtime/render/renderer.h"
 #include "screens/board_frame.h"
 #include "screens/ui_manager.h"
 
@@ -407,10 +409,25 @@ void FormGame::OpenPopupProgress() {
   // The win popup it follows goes away, so none of it shows around or through the progress.
   if (popupProgress) {
     if (popupWin) popupWin->gameObject().SetActive(false);
+    HideFinishedBoard();
     popupProgress->Show();
   } else {
     game::ReloadGame();
   }
+}
+
+void FormGame::HideFinishedBoard() {
+  // The board's frame would show dimmed around the edges of the panels that follow a win.
+  // Only its drawing goes: the level keeps counting what falls through it.
+  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  if (!level) return;
+  auto hide = [](rt::GameObject& root) {
+    for (rt::Renderer* r : root.GetComponentsInChildren<rt::Renderer>(true)) r->SetEnabled(false);
+  };
+  hide(level->gameObject());
+  // Screws come from the pool, outside the level's own objects.
+  for (const rt::Ref<Screw>& screw : level->screws)
+    if (screw) hide(screw->gameObject());
 }
 
 void FormGame::OpenPopupChallenge() {

@@ -165,6 +165,8 @@ class FormGame : public rt::Component, public PlayScreen {
   // Runs fn after seconds (a delayed call that dies with the screen).
   void Later(float seconds, std::function<void()> fn);
   void WinPopupShown();
+  // Stops drawing the won level's board under the win and progress popups.
+  void HideFinishedBoard();
 
   rt::Tween resumeGates_;
   rt::Tween coinTween_;

@@ -75,6 +75,7 @@ void FormGame::OpenPopupWin() {
 
 void FormGame::WinPopupShown() {
   if (backgroundCv) backgroundCv->SetActive(false);
+  HideFinishedBoard();
   if (popupWin) popupWin->gameObject().SetActive(true);
   game::BannerToMrec();
   game::UnblockInput();

@@ -1,8 +1,18 @@
 #include "screens/no_way_out.h"
 
+#include <vector>
+
 #include "puzzle/board_outlook.h"
+#include "puzzle/hole.h"
+#include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/level.h"
+#include "puzzle/level_manager.h"
+#include "puzzle/screw.h"
 #include "runtime/core/engine.h"
 #include "runtime/anim/tween_manager.h"
+#include "runtime/ui/ui_rect_transform.h"
+#include "screens/bubble_placement.h"
 
 namespace boltfall {
 
@@ -14,11 +24,40 @@ void NoWayOut::Show(bool show) {
   if (show == showing_) return;
   showing_ = show;
   if (caption) caption->SetActive(show);
+  if (show) PlaceCaption();
   pulse_.Kill();
   if (!restartBtn) return;
   rt::Transform& button = restartBtn->transform();
   if (show) pulse_ = engine().system<rt::TweenManager>().Scale(button, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
   else button.localScale = {1, 1, 1};
+}
+
+void NoWayOut::PlaceCaption() {
+  auto* rect = caption ? caption->GetComponent<rt::RectTransform>() : nullptr;
+  const Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  if (!rect || !level) return;
+  if (!captionHome_) captionHome_ = rect->anchoredPosition;
+  rect->anchoredPosition = *captionHome_;
+  std::vector<rt::Rect> avoid;
+  const rt::Camera& camera = engine().camera();
+  auto add = [&](const auto& list) {
+    for (const auto& item : list)
+      if (item)
+        if (std::optional<rt::Rect> r = ScreenRectOfDrawn(camera, item->gameObject())) avoid.push_back(*r);
+  };
+  add(level->irons);
+  add(level->screws);
+  add(level->holes);
+  add(level->keys);
+  const rt::Rect shown = ScreenRectOf(*rect);
+  const rt::Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
+  const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
+  if (!centre) return;
+  const rt::Transform* parentNode = rect->transform().parent();
+  auto* parent = parentNode ? parentNode->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  if (!parent) return;
+  const rt::Affine2 toParent = parent->LocalToScreen().Inverse();
+  rect->anchoredPosition = *captionHome_ + (toParent.Apply(*centre) - toParent.Apply(shown.Center()));
 }
 
 }  // namespace boltfall

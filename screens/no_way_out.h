@@ -2,7 +2,10 @@
 // button pulses and a caption says to restart. Shows nothing while the outlook searches or has
 // no answer for the board as it stands; the defeat rules are not touched.
 #pragma once
+#include <optional>
+
 #include "runtime/core/component.h"
+#include "runtime/core/math.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/anim/tween.h"
@@ -24,7 +27,10 @@ class NoWayOut : public rt::Component {
 
  private:
   void Show(bool show);
+  // Moves the caption off the board's plates, screws, holes and keys, nearest its place.
+  void PlaceCaption();
   bool showing_ = false;
+  std::optional<rt::Vec2> captionHome_;  // the caption's place in the scene
   rt::Tween pulse_;
 };
 

@@ -420,7 +420,8 @@ rt::SpritePtr BarFillSprite(rt::Vec2 size) {
   return Cached("bar_fill" + std::to_string(w) + "x" + std::to_string(h), [w, h] {
     rt::ArtImage img{w, h};
     img.Fill(Shape::RoundedRect({0, 0, float(w), float(h)}, float(h) / 2), kWhite);
-    return img.ToSprite("kit_bar_fill");
+    const float cap = std::min(float(h), float(w)) / 2;
+    return img.ToSprite("kit_bar_fill", 100, {0.5f, 0.5f}, rt::SpriteBorder{cap, 0, cap, 0});
   });
 }
 

@@ -61,8 +61,8 @@ rt::SpritePtr RaysSprite();
 // A plain white rounded bar with round ends (fills, tracks); nine-sliced, border kBarBorder.
 rt::SpritePtr BarSprite();
 inline constexpr float kBarBorder = 24;
-// The same bar drawn at its shown size (reference pixels), for horizontal fills: a fill clips it,
-// so it must not be stretched from a small sprite into a pointed lens.
+// The same bar drawn at its shown size (reference pixels), for horizontal fills: its round ends
+// are its slices, so a fill grows as a bar with both ends round, never a stretched lens.
 rt::SpritePtr BarFillSprite(rt::Vec2 size);
 
 // ---- Icons, each drawn on a clear square; white glyphs are meant to be tinted or put on faces.

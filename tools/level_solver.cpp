@@ -1,9 +1,10 @@
 // Solves level files with the game's rules: prints the shortest solution or proves there is none
 // within the bound. With --record, writes into each file a shortest solution that wins in the real
 // game at both paces below (trying other shortest solutions when one does not); with --check, fails
-// when a recorded solution does not win or is longer than the shortest, and plays it through the
-// real game (headless, real physics) twice: waiting for the board to rest before each move, and a
-// move every half second retrying refused ones. Files are named <levels>/<list>/NNN.json.
+// when a recorded solution does not win or a shorter one is found (and says whether it proved the
+// recorded one shortest), and plays it through the real game (headless, real physics) twice:
+// waiting for the board to rest before each move, and a move every half second retrying refused
+// ones. Files are named <levels>/<list>/NNN.json.
 //   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
 #include "puzzle/level_data.h"
 #include "runtime/io/json_read.h"
@@ -15,6 +16,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,9 @@ namespace {
 constexpr int kRecordTries = 16;
 // Boards kept per move by the search for some solution once the exact search runs out of states.
 constexpr size_t kBeamWidth = 64;
+// The validator's budget for proving that nothing is shorter than a recorded solution (the whole
+// list runs in CI); --max-states raises it.
+constexpr size_t kCheckStates = 300'000;
 
 // What the search proved about the solution's length: "12 moves, shortest" or "38 moves, none
 // shorter than 31" (a board too large to prove it on).
@@ -54,10 +59,42 @@ std::string CheckInGame(const std::string& file) {
   return fault;
 }
 
+// Whether the recorded solution wins under the rules and no solution is shorter; prints what was
+// proved. The proof needs no search when the solution meets the bound (every screw that holds
+// moves once), else a search for anything shorter, which on a board too large for its budget
+// only says how short a solution could be. Empty when the solution holds, else the fault.
+std::string CheckRecorded(const std::string& file, const puzzle::RulesModel& model, const puzzle::SolveLimits& limits) {
+  const std::vector<puzzle::Move>& recorded = model.level().solution;
+  if (std::string fault = model.CheckSolution(recorded); !fault.empty()) {
+    std::printf("%s: the recorded solution does not win\n", file.c_str());
+    return fault;
+  }
+  const int moves = int(recorded.size()), bound = model.HoldingHoles(model.Initial());
+  if (moves <= bound) {
+    std::printf("%s: recorded solution %d moves, shortest (proven: it meets the bound)\n", file.c_str(), moves);
+    return "";
+  }
+  puzzle::SolveLimits shorter = limits;
+  shorter.beamWidth = 0;
+  shorter.maxDepth = std::min(limits.maxDepth, moves - 1);
+  const puzzle::SolveResult r = puzzle::Solve(model, shorter);
+  if (r.status == puzzle::SolveStatus::Solved) {
+    std::printf("%s: recorded solution %d moves, one of %zu found\n", file.c_str(), moves, r.moves.size());
+    return "the recorded solution takes " + std::to_string(moves) + " moves, " + std::to_string(r.moves.size()) + " suffice";
+  }
+  if (r.status == puzzle::SolveStatus::NoSolutionWithinDepth || r.status == puzzle::SolveStatus::Unsolvable)
+    std::printf("%s: recorded solution %d moves, shortest (proven: nothing shorter in %zu states)\n", file.c_str(), moves,
+                r.states);
+  else
+    std::printf("%s: recorded solution %d moves, none shorter than %d, not proven shortest (%s after %zu states)\n",
+                file.c_str(), moves, r.lowerBound, puzzle::SolveStatusName(r.status), r.states);
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool record = false, check = false;
+  bool record = false, check = false, statesGiven = false;
   puzzle::SolveLimits limits;
   limits.beamWidth = kBeamWidth;
   std::vector<std::string> files;
@@ -66,7 +103,7 @@ int main(int argc, char** argv) {
     if (a == "--record") record = true;
     else if (a == "--check") check = true;
     else if (a == "--max-depth" && i + 1 < argc) limits.maxDepth = std::atoi(argv[++i]);
-    else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i]));
+    else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i])), statesGiven = true;
     else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
       return 2;
@@ -76,6 +113,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
     return 2;
   }
+  if (check && !statesGiven) limits.maxStates = kCheckStates;
   // The game's own information lines would bury the verdicts.
   if (check || record) spdlog::set_level(spdlog::level::warn);
   int failures = 0;
@@ -84,6 +122,15 @@ int main(int argc, char** argv) {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
       puzzle::CheckLevelGeometry(level);
       puzzle::RulesModel model(level);
+      if (check) {
+        std::string fault = CheckRecorded(file, model, limits);
+        if (fault.empty()) fault = CheckInGame(file);
+        if (!fault.empty()) {
+          std::printf("  recorded solution: %s\n", fault.c_str());
+          ++failures;
+        }
+        continue;
+      }
       puzzle::SolveResult r = puzzle::Solve(model, limits);
       if (r.status != puzzle::SolveStatus::Solved) {
         std::printf("%s: %s, no solution shorter than %d, %zu states, %zu fragile moves left out\n", file.c_str(),
@@ -96,20 +143,6 @@ int main(int argc, char** argv) {
       std::string moves;
       for (const auto& m : r.moves) moves += " " + std::to_string(m.from) + "->" + std::to_string(m.to);
       std::printf("  %s\n", moves.c_str());
-      if (check) {
-        std::string fault = model.CheckSolution(level.solution);
-        if (fault.empty() && level.solution.size() > r.moves.size())
-          fault = "the recorded solution takes " + std::to_string(level.solution.size()) + " moves";
-        if (fault.empty())
-          std::printf("  recorded solution: %zu moves, %s\n", level.solution.size(),
-                      r.shortest ? "shortest (proven)"
-                                 : ("none shorter than " + std::to_string(r.lowerBound) + ", not proven shortest").c_str());
-        if (fault.empty()) fault = CheckInGame(file);
-        if (!fault.empty()) {
-          std::printf("  recorded solution: %s\n", fault.c_str());
-          ++failures;
-        }
-      }
       if (record) {
         std::string fault;
         for (int tie = 0; tie < kRecordTries; ++tie) {

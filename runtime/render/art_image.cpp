@@ -309,6 +309,11 @@ void ArtImage::Erase(const Shape& shape) {
   cairo_surface_destroy(mask);
 }
 
+void ArtImage::Keep(const Shape& shape) {
+  Context cr(surface_);
+  shape.ComposeCoverage(cr, Shape::Compose::Keep);
+}
+
 void ArtImage::Draw(const ArtImage& layer, int x, int y, float opacity) {
   Context cr(surface_);
   cairo_set_source_surface(cr, layer.surface_, x, y);

@@ -50,6 +50,8 @@ class ArtImage {
   void Highlight(const Shape& shape, float inset, float drop, Color color);
   // Clears the inside of shape (punches a hole through every layer drawn so far).
   void Erase(const Shape& shape);
+  // Clears everything outside shape (keeps only what lies inside it).
+  void Keep(const Shape& shape);
   // Composes another image over this one with its top-left corner at (x, y).
   void Draw(const ArtImage& layer, int x = 0, int y = 0, float opacity = 1);
 

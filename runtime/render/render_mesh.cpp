@@ -72,7 +72,9 @@ void MeshWriter::WrappedQuad(const std::shared_ptr<const Texture>& texture, cons
       float ua = uv0.x + (uv1.x - uv0.x) * ta, ub = uv0.x + (uv1.x - uv0.x) * tb;
       float va = uv0.y + (uv1.y - uv0.y) * sa, vb = uv0.y + (uv1.y - uv0.y) * sb;
       float cu = inside ? 0 : std::floor((ua + ub) / 2), cv = inside ? 0 : std::floor((va + vb) / 2);
-      ua -= cu, ub -= cu, va -= cv, vb -= cv;
+      // Rounding may leave a coordinate a hair past the texture, which front ends refuse.
+      ua = std::clamp(ua - cu, 0.f, 1.f), ub = std::clamp(ub - cu, 0.f, 1.f);
+      va = std::clamp(va - cv, 0.f, 1.f), vb = std::clamp(vb - cv, 0.f, 1.f);
       float xa = r.x + r.w * ta, xb = r.x + r.w * tb, ya = r.y + r.h * sa, yb = r.y + r.h * sb;
       Vec2 corners[4] = {toScreen.Apply({xa, ya}), toScreen.Apply({xb, ya}), toScreen.Apply({xb, yb}),
                          toScreen.Apply({xa, yb})};

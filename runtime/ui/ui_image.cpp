@@ -79,6 +79,27 @@ void Image::SetNativeSize() {
   rt->sizeDelta = Vec2(sprite->rect.w * k, sprite->rect.h * k) - span;
 }
 
+void Image::DrawSliced(UiDrawContext& ctx, const std::shared_ptr<const Texture>& tex, const Sprite& s, Rect r,
+                       Color c) const {
+  float k = kReferencePixelsPerUnit / s.pixelsPerUnit / std::max(pixelsPerUnitMultiplier, 1e-3f);
+  float bl = s.border.left * k, br = s.border.right * k, bb = s.border.bottom * k, bt = s.border.top * k;
+  // Borders wider than the rect shrink together.
+  if (bl + br > r.w && bl + br > 0) { float f = r.w / (bl + br); bl *= f, br *= f; }
+  if (bb + bt > r.h && bb + bt > 0) { float f = r.h / (bb + bt); bb *= f, bt *= f; }
+  float xs[4] = {r.x, r.x + bl, r.x + r.w - br, r.x + r.w};
+  float ys[4] = {r.y, r.y + bb, r.y + r.h - bt, r.y + r.h};
+  Vec2 uvs[4][4];  // [column][row], rows from the bottom
+  float px[4] = {0, s.border.left, s.rect.w - s.border.right, s.rect.w};
+  float py[4] = {s.rect.h, s.rect.h - s.border.bottom, s.border.top, 0};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) uvs[i][j] = s.Uv(px[i], py[j]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      RectQuad(ctx, tex, cell, cell, {uvs[i][j], uvs[i + 1][j + 1]}, c);
+    }
+}
+
 void Image::DrawUi(UiDrawContext& ctx) {
   SpritePtr shown = material ? material->Apply(sprite) : sprite;
   Color c = FinalColor(ctx);
@@ -107,30 +128,18 @@ void Image::DrawUi(UiDrawContext& ctx) {
         RectQuad(ctx, tex, r, r, uv, c);
         return;
       }
-      const Sprite& s = *shown;
-      float k = kReferencePixelsPerUnit / s.pixelsPerUnit / std::max(pixelsPerUnitMultiplier, 1e-3f);
-      float bl = s.border.left * k, br = s.border.right * k, bb = s.border.bottom * k, bt = s.border.top * k;
-      // Borders wider than the rect shrink together.
-      if (bl + br > r.w && bl + br > 0) { float f = r.w / (bl + br); bl *= f, br *= f; }
-      if (bb + bt > r.h && bb + bt > 0) { float f = r.h / (bb + bt); bb *= f, bt *= f; }
-      float xs[4] = {r.x, r.x + bl, r.x + r.w - br, r.x + r.w};
-      float ys[4] = {r.y, r.y + bb, r.y + r.h - bt, r.y + r.h};
-      Vec2 uvs[4][4];  // [column][row], rows from the bottom
-      float px[4] = {0, s.border.left, s.rect.w - s.border.right, s.rect.w};
-      float py[4] = {s.rect.h, s.rect.h - s.border.bottom, s.border.top, 0};
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) uvs[i][j] = s.Uv(px[i], py[j]);
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-          Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-          RectQuad(ctx, tex, cell, cell, {uvs[i][j], uvs[i + 1][j + 1]}, c);
-        }
+      DrawSliced(ctx, tex, *shown, r, c);
       return;
     }
     case Type::Filled: {
       float f = std::clamp(fillAmount, 0.f, 1.f);
       if (f <= 0) return;
-      if (fillMethod == FillMethod::Horizontal) {
+      if (fillMethod == FillMethod::Horizontal && shown && !shown->border.IsZero()) {
+        // A nine-slice bar grows with both its ends drawn whole, never narrower than it is high.
+        float w = std::max(r.w * f, std::min(r.h, r.w));
+        DrawSliced(ctx, tex, *shown,
+                   fillOrigin == FillOrigin::Right ? Rect{r.x + r.w - w, r.y, w, r.h} : Rect{r.x, r.y, w, r.h}, c);
+      } else if (fillMethod == FillMethod::Horizontal) {
         float w = r.w * f;
         Rect part = fillOrigin == FillOrigin::Right ? Rect{r.x + r.w - w, r.y, w, r.h} : Rect{r.x, r.y, w, r.h};
         RectQuad(ctx, tex, part, r, uv, c);

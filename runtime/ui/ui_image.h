@@ -18,7 +18,9 @@ class Image : public Graphic {
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Left;
-  float fillAmount = 1;       // 0..1, Filled only
+  // 0..1, Filled only. A horizontal fill of a sprite with borders draws it nine-sliced over the
+  // filled part (a bar with round ends that grows), at least as wide as it is high.
+  float fillAmount = 1;
   bool fillClockwise = true;  // Radial360 only
   bool preserveAspect = false;  // Simple: fit the sprite inside the rect without stretching
   float pixelsPerUnitMultiplier = 1;  // Sliced: border pixels per reference pixel
@@ -29,6 +31,10 @@ class Image : public Graphic {
   void DrawUi(UiDrawContext& context) override;
   // The quad of rect in own space that the sprite fills (preserveAspect applied).
   Rect DrawRect() const;
+
+ private:
+  void DrawSliced(UiDrawContext& ctx, const std::shared_ptr<const Texture>& tex, const Sprite& s, Rect r,
+                  Color c) const;
 };
 
 }  // namespace rt

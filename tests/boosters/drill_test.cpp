@@ -4,6 +4,7 @@
 #include "boosters/booster_drill.h"
 #include "puzzle/flinker.h"
 #include "tests/boosters/booster_fixture.h"
+#include "tests/screens/outlined_boards.h"
 
 namespace boltfall::test {
 namespace {
@@ -136,6 +137,24 @@ TEST_F(DrillOnAStuckBoardTest, ADefeatCheckAfterDrillingStartsAgainFromItsGrace)
   EXPECT_EQ(manager().countText->text, "5");
   Seconds(stuckAt + 8.5f - manager().duration);
   EXPECT_EQ(manager().outcome, LevelOutcome::Lost);
+}
+
+class DrillOnAnOutlinedBoardTest : public BoosterFixture {
+ protected:
+  void SetUp() override { OpenBoard(OutlinedBoardTexts(), 0); }
+};
+
+TEST_F(DrillOnAnOutlinedBoardTest, TheRimMustLieInsideTheOutlineNotJustInsideTheBoardsBox) {
+  // The hexagon: corners (0, 3.6), (+-2.4, 2.3), (+-2.4, -1.7), (0, -3) in a 5.4 x 7.2 box.
+  const RefusedTap refused[] = {
+      {"in the box, below the hexagon's lower right edge", {2.2f, -2.6f}},
+      {"in the box, above the hexagon's upper left edge", {-2.0f, 3.2f}},
+      {"in the box, just right of the hexagon", {2.45f, 0.3f}},
+      {"rim over the lower left edge", {-1.f, -2.25f}},
+  };
+  for (const RefusedTap& tap : refused) EXPECT_FALSE(play().CanDrillAt(tap.at)) << tap.why;
+  EXPECT_TRUE(play().CanDrillAt({-1.9f, -1.5f})) << "clear of everything, inside the outline";
+  EXPECT_TRUE(play().CanDrillAt({2.0f, 0})) << "near the right edge, inside it";
 }
 
 }  // namespace

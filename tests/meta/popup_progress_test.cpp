@@ -5,8 +5,10 @@
 #include "catalogue/shop_record.h"
 #include "meta/popup_claim_prize.h"
 #include "meta/popup_progress.h"
+#include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "tests/meta/meta_popup_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
@@ -174,6 +176,51 @@ TEST_F(ProgressTest, BadTargetTablesAreErrors) {
   EXPECT_THROW(PopupProgress::TargetOf({}, 0, "allLevelTargets"), std::invalid_argument);
   EXPECT_THROW(PopupProgress::TargetOf({3, 0}, 1, "allLevelTargets"), std::invalid_argument);
   EXPECT_EQ(PopupProgress::TargetOf({3, 5}, 9, "allLevelTargets"), 5);
+}
+
+// Screen rectangle (y down) of a UI element.
+struct ScreenSpan {
+  float top, bottom;
+};
+ScreenSpan SpanOf(const rt::GameObject& go) {
+  const rt::Rect r = rt::ElementRect(go);
+  const rt::Affine2 toScreen = rt::ElementToScreen(go);
+  const float a = toScreen.Apply({r.x, r.y}).y, b = toScreen.Apply({r.x, r.y + r.h}).y;
+  return {std::min(a, b), std::max(a, b)};
+}
+
+// Whatever the chests paid, the prizes sit in the middle of the room between the title ribbon and
+// the continue button, and fill it: no wide empty band above or below them.
+TEST_F(ProgressTest, ChestPrizesSitInTheMiddleOfTheirPanel) {
+  struct Case {
+    const char* name;
+    bool level, journey;
+  };
+  for (const Case& c : {Case{"skin chest", true, false}, Case{"booster chest", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.name);
+    prize().Show();
+    prize().Setup(c.level, c.journey);
+    Run(0.8f);  // the pop-in
+    screentest::Shot(engine, std::string("chest_") + c.name);
+    const rt::Transform& panel = *prize().levelItemHolder->transform().parent();
+    const ScreenSpan ribbon = SpanOf(panel.Find("Ribbon")->gameObject());
+    const ScreenSpan button = SpanOf(panel.Find("ContinueBtn")->gameObject());
+    float top = 1e9f, bottom = -1e9f, itemsHeight = 0;
+    for (const rt::Ref<rt::GameObject>& holder : {prize().levelItemHolder, prize().journeyItemHolder}) {
+      if (!Shown(holder)) continue;
+      const ScreenSpan item = SpanOf(*holder);
+      top = std::min(top, item.top);
+      bottom = std::max(bottom, item.bottom);
+      itemsHeight += item.bottom - item.top;
+    }
+    ASSERT_GT(itemsHeight, 0) << "no prize shown";
+    const float above = top - ribbon.bottom, below = button.top - bottom;
+    EXPECT_GE(above, 0) << "a prize reaches under the ribbon";
+    EXPECT_GE(below, 0) << "a prize reaches under the button";
+    EXPECT_NEAR(above, below, 4) << "the prizes are not in the middle";
+    EXPECT_LT(above + below, itemsHeight) << "the panel is mostly empty around its prizes";
+    prize().Hide();
+  }
 }
 
 }  // namespace

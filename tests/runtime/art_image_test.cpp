@@ -142,6 +142,32 @@ TEST(ArtRaster, StrokeAndEraseWorkOnTheEdge) {
   EXPECT_FLOAT_EQ(img.Pixel(25, 16).a, 0);
 }
 
+TEST(ArtRaster, KeepClearsEverythingOutsideTheShape) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+  } cases[] = {
+      {"an outline", rt::Shape::Circle({16, 16}, 10.5f)},
+      {"a combination", rt::Shape::Circle({16, 16}, 10.5f).Subtract(rt::Shape::Circle({16, 16}, 4))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage img(40, 32);
+    img.Fill(rt::Shape::RoundedRect({0, 0, 40, 32}, 0), rt::Color::White());
+    img.Keep(c.shape);
+    EXPECT_FLOAT_EQ(img.Pixel(23, 16).a, 1) << "inside";
+    EXPECT_FLOAT_EQ(img.Pixel(1, 1).a, 0) << "outside, near the shape";
+    EXPECT_FLOAT_EQ(img.Pixel(38, 30).a, 0) << "outside, far from the shape";
+    const float edge = img.Pixel(26, 16).a;  // the edge runs through the pixel's middle
+    EXPECT_GT(edge, 0.2);
+    EXPECT_LT(edge, 0.8);
+  }
+  rt::ArtImage img(32, 32);
+  img.Fill(rt::Shape::RoundedRect({0, 0, 32, 32}, 0), rt::Color::White());
+  img.Keep(rt::Shape::Circle({16, 16}, 10).Subtract(rt::Shape::Circle({16, 16}, 4)));
+  EXPECT_FLOAT_EQ(img.Pixel(16, 16).a, 0) << "the cut-out goes too";
+}
+
 TEST(ArtRaster, SpriteKeepsSizePivotAndScale) {
   rt::ArtImage img(64, 32);
   rt::SpritePtr s = img.ToSprite("plate", 100, {0.5f, 0}, {4, 4, 4, 4});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/render/art_image.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "tests/runtime/ui_test_scene.h"
@@ -122,6 +125,41 @@ TEST(ImageSliced, BordersKeepTheirSizeAndCornersTheirTexels) {
   EXPECT_NEAR(v[2].uv.y, 0.75f, 1e-4);
   // Middle cell stretches over the rest.
   EXPECT_NEAR(v[4 * 4 + 2].position.x - v[4 * 4].position.x, 380, 1e-3);
+}
+
+// A horizontal fill of a bar with round ends (a sprite with side borders) draws the whole bar,
+// ends and all, over the filled part; a tiny amount still shows a round end, not a sliver.
+TEST(ImageSliced, HorizontalFillOfABarKeepsBothEndsRound) {
+  rt::Engine engine(1080, 2340);
+  rt::Canvas* canvas = uitest::MakeCanvas(engine);
+  rt::Image* bar = uitest::MakeImage(engine, &canvas->transform(), "bar", {500, 500}, {400, 100});
+  rt::ArtImage art(400, 100);
+  art.Fill(rt::Shape::RoundedRect({0, 0, 400, 100}, 50), rt::Color::White());
+  bar->sprite = art.ToSprite("bar", 100, {0.5f, 0.5f}, {50, 0, 50, 0});
+  bar->type = rt::Image::Type::Filled;
+  struct Case {
+    float amount, right;  // the fill's right end on screen
+  } cases[] = {{0.5f, 500}, {1, 700}, {0.1f, 400}, {0.01f, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    bar->fillAmount = c.amount;
+    rt::DrawList list;
+    rt::BuildDrawList(engine, list);
+    ASSERT_FALSE(list.vertices.empty());
+    float minX = 1e9f, maxX = -1e9f, uAtRight = -1, uAtLeft = 2;
+    for (const rt::DrawVertex& v : list.vertices) {
+      minX = std::min(minX, v.position.x);
+      maxX = std::max(maxX, v.position.x);
+    }
+    for (const rt::DrawVertex& v : list.vertices) {
+      if (std::abs(v.position.x - maxX) < 1e-3f) uAtRight = std::max(uAtRight, v.uv.x);
+      if (std::abs(v.position.x - minX) < 1e-3f) uAtLeft = std::min(uAtLeft, v.uv.x);
+    }
+    EXPECT_NEAR(minX, 300, 1e-3);
+    EXPECT_NEAR(maxX, c.right, 1e-3);
+    EXPECT_NEAR(uAtLeft, 0, 1e-4) << "the left end is not the bar's own";
+    EXPECT_NEAR(uAtRight, 1, 1e-4) << "the right end is cut, not the bar's round end";
+  }
 }
 
 TEST(ImageNativeSize, SizesTheRectToTheSpritePixels) {

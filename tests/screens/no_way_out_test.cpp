@@ -3,6 +3,10 @@
 // pulses and the caption shows, while the defeat rules stay as they are; a board that can still
 // be won shows nothing.
 #include "puzzle/board_outlook.h"
+#include "puzzle/iron.h"
+#include "puzzle/key.h"
+#include "puzzle/screw.h"
+#include "screens/bubble_placement.h"
 #include "screens/no_way_out.h"
 #include "screens/popup_lose.h"
 #include "tests/puzzle/board_fixture.h"
@@ -28,6 +32,27 @@ class NoWayOutTest : public BoardFixture, public ::testing::WithParamInterface<C
   }
   NoWayOut& watch() { return *form().restartBtn->transform().parent()->gameObject().GetComponent<NoWayOut>(); }
   bool CaptionShown() { return watch().caption->activeInHierarchy(); }
+  // The caption lies on the screen and over none of the board's pieces (the key below the board
+  // sits where the caption would first go).
+  void ExpectCaptionClearOfTheBoard() {
+    const rt::Rect shown = ScreenRectOf(*watch().caption->GetComponent<rt::RectTransform>());
+    EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= float(engine.screenWidth()) &&
+                shown.y + shown.h <= float(engine.screenHeight()))
+        << "the caption leaves the screen";
+    auto overlap = [&](const rt::Rect& r) {
+      return shown.x < r.x + r.w && r.x < shown.x + shown.w && shown.y < r.y + r.h && r.y < shown.y + shown.h;
+    };
+    auto check = [&](const auto& list, const char* kind) {
+      for (size_t i = 0; i < list.size(); ++i)
+        if (list[i])
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine.camera(), list[i]->gameObject()))
+            EXPECT_FALSE(overlap(*r)) << "the caption covers " << kind << " " << i;
+    };
+    check(level().irons, "plate");
+    check(level().screws, "screw");
+    check(level().holes, "hole");
+    check(level().keys, "key");
+  }
 };
 
 TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft) {
@@ -36,6 +61,7 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   EXPECT_EQ(BoardOutlook::Ins().NoWayOut(), GetParam().lost);
   Frames(1);
   EXPECT_EQ(CaptionShown(), GetParam().lost);
+  if (GetParam().lost) ExpectCaptionClearOfTheBoard();
   EXPECT_EQ(watch().caption->GetComponent<rt::Text>()->text, "No way out: tap restart");
   float largest = 0;
   for (int i = 0; i < 60; ++i, Frames(1)) largest = std::max(largest, form().restartBtn->transform().localScale.x);

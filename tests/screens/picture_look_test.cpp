@@ -5,7 +5,10 @@
 //
 // After a deliberate change of look, record the signatures again with
 //   build/boltfall_tests --gtest_also_run_disabled_tests --gtest_filter='PictureLook.DISABLED_Record'
-// and look at the pictures before committing the new file.
+// and look at the pictures before committing the new file: with BOLTFALL_SHOTS=DIR,
+//   build/boltfall_tests --gtest_also_run_disabled_tests --gtest_filter='PictureLook.DISABLED_Write'
+// writes each of them there as a PNG.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "boosters/hint_picture.h"
 #include "puzzle/board_art.h"
 #include "puzzle/level_data.h"
+#include "puzzle/plate_palette.h"
 #include "screens/ui_kit_art.h"
 
 namespace {
@@ -78,19 +82,34 @@ puzzle::PlateData Plate(puzzle::ShapeKind kind, rt::Color color, std::vector<rt:
   return p;
 }
 
+puzzle::BoardData Board(float width, float height, float cornerRadius, std::vector<rt::Vec2> outline = {}) {
+  puzzle::BoardData b;
+  b.width = width, b.height = height, b.cornerRadius = cornerRadius;
+  b.outline = std::move(outline);
+  return b;
+}
+
 SkinLook Look(SkinPattern pattern) {
   SkinLook look = DefaultScrewLook();
   look.pattern = pattern;
   return look;
 }
 
-const puzzle::LevelData& Level(const std::string& name) {
+// A level by its path under the source tree, without ".json".
+const puzzle::LevelData& Level(const std::string& path) {
   static std::map<std::string, puzzle::LevelData> levels;
-  auto it = levels.find(name);
+  auto it = levels.find(path);
   if (it == levels.end())
-    it = levels.emplace(name, puzzle::LoadLevelFile(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/" + name + ".json",
-                                                    name + ".json")).first;
+    it = levels.emplace(path, puzzle::LoadLevelFile(std::string(BOLTFALL_SOURCE_DIR) + "/" + path + ".json", path + ".json")).first;
   return it->second;
+}
+
+const puzzle::BoardData& OutlinedBoard(const std::string& name) { return Level("tests/screens/outlined_boards/" + name).board; }
+
+// A plate of a palette colour, showing that colour's mark.
+puzzle::PlateData MarkedPlate(int paletteIndex) {
+  const puzzle::PlateColour& colour = puzzle::PlatePalette()[size_t(paletteIndex)];
+  return Plate(puzzle::ShapeKind::RoundedRect, rt::Color::Rgb(colour.rgb), {{-0.5f, 0}, {0.5f, 0}});
 }
 
 using Draw = std::function<std::shared_ptr<const rt::Texture>()>;
@@ -108,10 +127,10 @@ const std::vector<std::pair<std::string, Draw>>& Pictures() {
     SkinLook dotted = DefaultBoardLook();
     dotted.pattern = SkinPattern::DOTS;
     return std::vector<std::pair<std::string, Draw>>{
-        {"board", FromSprite([] { return BoardSprite(DefaultBoardLook(), {3, 4}, 0.3f); })},
-        {"board_striped", FromSprite([=] { return BoardSprite(striped, {2, 1.5f}, 0.2f); })},
-        {"board_dotted", FromSprite([=] { return BoardSprite(dotted, {2, 1.5f}, 0.2f); })},
-        {"board_glow", FromSprite([] { return BoardGlowSprite({2, 1.5f}, 0.2f); })},
+        {"board", FromSprite([] { return BoardSprite(DefaultBoardLook(), Board(3, 4, 0.3f)); })},
+        {"board_striped", FromSprite([=] { return BoardSprite(striped, Board(2, 1.5f, 0.2f)); })},
+        {"board_dotted", FromSprite([=] { return BoardSprite(dotted, Board(2, 1.5f, 0.2f)); })},
+        {"board_glow", FromSprite([] { return BoardGlowSprite(Board(2, 1.5f, 0.2f)); })},
         {"hole", FromSprite([] { return HoleSprite(); })},
         {"plate_hole", FromSprite([] { return PlateHoleSprite(); })},
         {"plate_capsule", FromSprite([=] { return PlateSprite(Plate(puzzle::ShapeKind::Capsule, red, {{-0.9f, 0}, {0.9f, 0}})); })},
@@ -151,8 +170,21 @@ const std::vector<std::pair<std::string, Draw>>& Pictures() {
         {"icon_star", FromSprite([] { return kit::IconSprite(kit::Icon::Star); })},
         {"icon_gift", FromSprite([] { return kit::IconSprite(kit::Icon::Gift); })},
         {"icon_clock", FromSprite([] { return kit::IconSprite(kit::Icon::Clock); })},
-        {"hint_normal_005", [] { return RenderHintPicture(Level("normal/005")).ToTexture(); }},
-        {"hint_normal_030", [] { return RenderHintPicture(Level("normal/030")).ToTexture(); }},
+        {"hint_normal_005", [] { return RenderHintPicture(Level("data/levels/normal/005")).ToTexture(); }},
+        {"hint_normal_030", [] { return RenderHintPicture(Level("data/levels/normal/030")).ToTexture(); }},
+        {"board_arch", FromSprite([] { return BoardSprite(DefaultBoardLook(), OutlinedBoard("arch")); })},
+        {"board_hexagon_striped", FromSprite([=] { return BoardSprite(striped, OutlinedBoard("hexagon")); })},
+        {"board_glow_cross", FromSprite([] { return BoardGlowSprite(OutlinedBoard("cross")); })},
+        {"hint_arch", [] { return RenderHintPicture(Level("tests/screens/outlined_boards/arch")).ToTexture(); }},
+        {"plate_mark_stripes", FromSprite([] { return PlateSprite(MarkedPlate(0)); })},
+        {"plate_mark_grid", FromSprite([] { return PlateSprite(MarkedPlate(1)); })},
+        {"plate_mark_dots", FromSprite([] { return PlateSprite(MarkedPlate(2)); })},
+        {"plate_mark_checks", FromSprite([] { return PlateSprite(MarkedPlate(3)); })},
+        {"plate_mark_chevrons", FromSprite([] { return PlateSprite(MarkedPlate(4)); })},
+        {"plate_mark_rings", FromSprite([] { return PlateSprite(MarkedPlate(5)); })},
+        {"plate_mark_waves", FromSprite([] { return PlateSprite(MarkedPlate(6)); })},
+        {"plate_mark_diamonds", FromSprite([] { return PlateSprite(MarkedPlate(7)); })},
+        {"plate_mark_crosses", FromSprite([] { return PlateSprite(MarkedPlate(8)); })},
     };
   }();
   return pictures;
@@ -226,6 +258,22 @@ TEST(PictureLook, DISABLED_Record) {
   }
   out.close();
   EXPECT_EQ(ReadSignatures().size(), Pictures().size());
+}
+
+// Writes every picture as a PNG into the folder named by BOLTFALL_SHOTS, to look at them.
+TEST(PictureLook, DISABLED_Write) {
+  const char* dir = std::getenv("BOLTFALL_SHOTS");
+  ASSERT_TRUE(dir && *dir) << "set BOLTFALL_SHOTS to a folder";
+  for (const auto& [name, draw] : Pictures()) {
+    const std::shared_ptr<const rt::Texture> tex = draw();
+    std::vector<uint8_t> pixels = tex->rgba;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tex->width, tex->height, 32,
+                                                              tex->width * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    const std::string path = std::string(dir) + "/" + name + ".png";
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << path << ": " << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
 }
 
 }  // namespace

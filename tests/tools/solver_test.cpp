@@ -79,6 +79,32 @@ TEST(Solver, ProvesThereIsNoSolutionWithinTheBound) {
   EXPECT_EQ(puzzle::Solve(model, limits).status, puzzle::SolveStatus::Solved);
 }
 
+TEST(Solver, OutOfStatesItProvesABoundAndTheBeamFindsASolutionClaimedShortestOnlyWhenItIs) {
+  for (const char* file : {"normal/030.json", "normal/061.json", "hard/058.json", "challenge/003.json", "superhard/004.json"}) {
+    puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + file);
+    puzzle::RulesModel model(level);
+    const puzzle::SolveResult full = puzzle::Solve(model);
+    ASSERT_EQ(full.status, puzzle::SolveStatus::Solved) << file;
+    EXPECT_TRUE(full.shortest) << file;
+    EXPECT_EQ(full.lowerBound, int(full.moves.size())) << file;
+    puzzle::SolveLimits tight;
+    tight.maxStates = 40;
+    const puzzle::SolveResult cut = puzzle::Solve(model, tight);
+    EXPECT_EQ(cut.status, puzzle::SolveStatus::StateLimit) << file;
+    EXPECT_LE(cut.lowerBound, int(full.moves.size())) << file << ": a bound above the shortest solution";
+    EXPECT_GE(cut.lowerBound, model.HoldingHoles(model.Initial())) << file;
+    // Room for the beam's boards (8 a move), not for the exact search.
+    tight.beamWidth = 8;
+    tight.maxStates = 400;
+    const puzzle::SolveResult some = puzzle::Solve(model, tight);
+    ASSERT_EQ(some.status, puzzle::SolveStatus::Solved) << file;
+    EXPECT_EQ(model.CheckSolution(some.moves), "") << file;
+    EXPECT_GE(some.moves.size(), full.moves.size()) << file;
+    EXPECT_LE(some.lowerBound, int(full.moves.size())) << file;
+    if (some.shortest) EXPECT_EQ(some.moves.size(), full.moves.size()) << file << ": claimed shortest";
+  }
+}
+
 TEST(Solver, ProvesABoardWithoutAWayOutUnsolvable) {
   // The bar's screws can only swap places with the one free hole, which the hanging bar then covers.
   puzzle::LevelData level = puzzle::ParseLevel(R"({

@@ -96,8 +96,68 @@ struct StateGraph {
   }
 };
 
+// Moves applied by the quick search for a win before the bounded search takes over.
+constexpr int kQuickWinMoves = 2000;
+
+// A win reached depth first, moves that bring the bound down tried before the others, within
+// `budget` moves applied: proves boards winnable cheaply where the bounded search works out every
+// successor of every board on its way. On success `path` holds the boards from `start` to the win.
+bool QuickWin(const RulesModel& model, const State& start, int budget, std::vector<State>& path) {
+  struct Frame {
+    State state;
+    int bound;
+    std::vector<Move> moves;
+    size_t next = 0;
+    int pass = 0;  // 0: moves that lower the bound; 1: the others
+  };
+  std::vector<Frame> stack;
+  std::vector<State> seenStates{start};
+  StateTable seen;
+  seen.FindOrAdd(StateHash{}(start), 0, [](uint32_t) { return false; });
+  auto push = [&](const State& s) {
+    stack.push_back({s, model.HoldingHoles(s), {}});
+    std::vector<Move>& moves = stack.back().moves;
+    model.LegalMoves(s, moves);
+    // Only a screw that holds can bring the bound down: those moves first, and the others after.
+    std::stable_partition(moves.begin(), moves.end(), [&](const Move& m) { return model.Holds(s, m.from); });
+  };
+  push(start);
+  while (!stack.empty()) {
+    if (model.Won(stack.back().state)) {
+      path.clear();
+      for (const Frame& f : stack) path.push_back(f.state);
+      return true;
+    }
+    bool deeper = false;
+    while (!deeper && stack.back().pass < 2) {
+      Frame& f = stack.back();
+      if (f.next >= f.moves.size()) {
+        ++f.pass;
+        f.next = 0;
+        continue;
+      }
+      const Move m = f.moves[f.next++];
+      if (f.pass == 0 && !model.Holds(f.state, m.from)) {
+        f.next = f.moves.size();  // the rest cannot lower the bound
+        continue;
+      }
+      if (--budget < 0) return false;
+      MoveEffects effects;
+      const State n = model.Apply(f.state, m, &effects);
+      if (effects.ambiguous || (model.HoldingHoles(n) < f.bound) != (f.pass == 0)) continue;
+      if (!seen.FindOrAdd(StateHash{}(n), uint32_t(seenStates.size()), [&](uint32_t k) { return seenStates[k] == n; }).second)
+        continue;
+      seenStates.push_back(n);
+      push(n);
+      deeper = true;
+    }
+    if (!deeper) stack.pop_back();
+  }
+  return false;
+}
+
 // Whether no win is reachable from a state: from the graph when it was explored to the end there,
-// else by a bounded search; nothing when that search gave up.
+// else by a quick search for a win and then a bounded search; nothing when that search gave up.
 class DeadTest {
  public:
   DeadTest(const RulesModel& model, const StateGraph& graph, size_t searchStates)
@@ -106,6 +166,10 @@ class DeadTest {
     if (uint32_t at = graph_.IndexOf(s); at != StateTable::kNone && (graph_.complete || !graph_.canWin[at]))
       return !graph_.canWin[at];
     if (auto it = searched_.find(s); it != searched_.end()) return it->second;
+    if (QuickWin(model_, s, kQuickWinMoves, path_)) {
+      for (const State& p : path_) searched_.emplace(p, false);
+      return false;
+    }
     SolveLimits limits;
     limits.maxStates = searchStates_;
     limits.requireRescue = false;
@@ -122,6 +186,7 @@ class DeadTest {
   const StateGraph& graph_;
   size_t searchStates_;
   std::unordered_map<State, std::optional<bool>, StateHash> searched_;
+  std::vector<State> path_;
 };
 
 // No move lifts a screw that an earlier move put in place.

@@ -1,0 +1,146 @@
+#include "puzzle/plate_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "puzzle/level_data.h"
+#include "puzzle/level_geometry.h"
+#include "puzzle/plate_palette.h"
+
+namespace boltfall {
+
+namespace {
+
+using puzzle::PlateMark;
+
+constexpr float kCell = 0.26f;  // metres between repeats of a mark
+// The mark's ink: the plate's colour this much darker, laid over it at this opacity. Subtle
+// enough to keep the plate's hue, strong enough to read at the hint picture's scale.
+constexpr float kInkTone = 0.45f;
+constexpr float kInkOpacity = 0.4f;
+
+// Paints the mark's elements, given in plate metres, into the layer.
+struct Marker {
+  rt::ArtImage& layer;
+  rt::Affine2 toPixels;
+  float ppm;  // pixels per metre
+  rt::Color ink;
+  float minX, maxX, minY, maxY;  // the plate's extent in plate metres, a cell added all round
+
+  void Fill(std::vector<rt::Vec2> points) {
+    for (rt::Vec2& p : points) p = toPixels.Apply(p);
+    layer.Fill(rt::Shape::Polygon(std::move(points)), ink);
+  }
+  // Parallel lines of the direction, `spacing` apart, one through the plate's origin.
+  void Lines(rt::Vec2 direction, float spacing, float halfWidth) {
+    const rt::Vec2 d = direction / direction.Length(), n{-d.y, d.x};
+    float t0 = 1e9f, t1 = -1e9f, s0 = 1e9f, s1 = -1e9f;
+    for (rt::Vec2 c : {rt::Vec2{minX, minY}, rt::Vec2{maxX, minY}, rt::Vec2{minX, maxY}, rt::Vec2{maxX, maxY}}) {
+      t0 = std::min(t0, c.Dot(n)), t1 = std::max(t1, c.Dot(n));
+      s0 = std::min(s0, c.Dot(d)), s1 = std::max(s1, c.Dot(d));
+    }
+    for (float k = std::ceil(t0 / spacing); k * spacing <= t1; ++k)
+      layer.Fill(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
+                                    halfWidth * ppm),
+                 ink);
+  }
+  // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step.
+  template <class Spot>
+  void Staggered(float spacing, Spot spot) {
+    const float rowStep = spacing * 0.866f;
+    for (float j = std::floor(minY / rowStep); j * rowStep <= maxY; ++j) {
+      const float shift = int(j) % 2 ? spacing / 2 : 0;
+      for (float i = std::floor(minX / spacing) - 1; i * spacing + shift <= maxX; ++i) spot(rt::Vec2{i * spacing + shift, j * rowStep});
+    }
+  }
+  // Bands along x, one per row `spacing` apart, following y = row + wave(x), `halfWidth` thick.
+  template <class Wave>
+  void Bands(float spacing, float step, float halfWidth, Wave wave) {
+    for (float j = std::floor(minY / spacing); j * spacing <= maxY; ++j) {
+      std::vector<rt::Vec2> top, bottom;
+      for (float i = std::floor(minX / step); i * step <= maxX + step; ++i) {
+        const float x = i * step, y = j * spacing + wave(i);
+        top.push_back({x, y + halfWidth});
+        bottom.push_back({x, y - halfWidth});
+      }
+      top.insert(top.end(), bottom.rbegin(), bottom.rend());
+      Fill(std::move(top));
+    }
+  }
+};
+
+void PaintMark(Marker& m, PlateMark mark) {
+  switch (mark) {
+    case PlateMark::Stripes: m.Lines({1, 1}, kCell * 0.8f, 0.035f); break;
+    case PlateMark::Grid:
+      m.Lines({1, 0}, kCell, 0.018f);
+      m.Lines({0, 1}, kCell, 0.018f);
+      break;
+    case PlateMark::Dots:
+      m.Staggered(kCell, [&](rt::Vec2 c) { m.layer.Fill(rt::Shape::Circle(m.toPixels.Apply(c), 0.05f * m.ppm), m.ink); });
+      break;
+    case PlateMark::Rings:
+      m.Staggered(kCell * 1.15f, [&](rt::Vec2 c) {
+        m.layer.Fill(rt::Shape::Ring(m.toPixels.Apply(c), 0.07f * m.ppm, 0.03f * m.ppm), m.ink);
+      });
+      break;
+    case PlateMark::Diamonds:
+      m.Staggered(kCell, [&](rt::Vec2 c) {
+        const float r = 0.075f;
+        m.Fill({c + rt::Vec2{0, r}, c + rt::Vec2{r * 0.8f, 0}, c + rt::Vec2{0, -r}, c + rt::Vec2{-r * 0.8f, 0}});
+      });
+      break;
+    case PlateMark::Crosses:
+      m.Staggered(kCell, [&](rt::Vec2 c) {
+        const float a = 0.07f, w = 0.022f;
+        m.Fill({c + rt::Vec2{-w, a}, c + rt::Vec2{w, a}, c + rt::Vec2{w, w}, c + rt::Vec2{a, w}, c + rt::Vec2{a, -w},
+                c + rt::Vec2{w, -w}, c + rt::Vec2{w, -a}, c + rt::Vec2{-w, -a}, c + rt::Vec2{-w, -w},
+                c + rt::Vec2{-a, -w}, c + rt::Vec2{-a, w}, c + rt::Vec2{-w, w}});
+      });
+      break;
+    case PlateMark::Checks: {
+      const float s = kCell / 2;
+      for (float j = std::floor(m.minY / s); j * s <= m.maxY; ++j)
+        for (float i = std::floor(m.minX / s); i * s <= m.maxX; ++i)
+          if ((int(i) + int(j)) % 2 == 0)
+            m.Fill({{i * s, j * s}, {(i + 1) * s, j * s}, {(i + 1) * s, (j + 1) * s}, {i * s, (j + 1) * s}});
+      break;
+    }
+    case PlateMark::Chevrons:
+      m.Bands(kCell, kCell / 2, 0.04f, [](float i) { return int(i) % 2 ? kCell * 0.22f : -kCell * 0.22f; });
+      break;
+    case PlateMark::Waves:
+      m.Bands(kCell, kCell / 8, 0.028f, [](float i) { return 0.05f * std::sin(i * float(2 * M_PI) / 12); });
+      break;
+    case PlateMark::Plain: break;
+  }
+}
+
+}  // namespace
+
+void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::PlateData& plate, const rt::Affine2& toPixels) {
+  const PlateMark mark = puzzle::PlateMarkOf(plate.color);
+  if (mark == PlateMark::Plain) return;
+  // The mark is painted solid into a layer over the plate's pixels, cut to the plate, then laid
+  // on at the ink's opacity: crossing lines do not darken twice.
+  const rt::Rect b = area.bounds();
+  const int x0 = std::max(0, int(std::floor(b.x))), y0 = std::max(0, int(std::floor(b.y)));
+  const int x1 = std::min(image.width(), int(std::ceil(b.x + b.w))), y1 = std::min(image.height(), int(std::ceil(b.y + b.h)));
+  if (x1 <= x0 || y1 <= y0) return;
+  rt::ArtImage layer(x1 - x0, y1 - y0);
+  const puzzle::Extent extent = puzzle::ExtentOf(puzzle::PlateOutline(plate), {});
+  Marker m{layer,
+           rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
+           std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)),
+           rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1},
+           extent.minX - kCell,
+           extent.maxX + kCell,
+           extent.minY - kCell,
+           extent.maxY + kCell};
+  PaintMark(m, mark);
+  layer.Keep(area.Translated({-float(x0), -float(y0)}));
+  image.Draw(layer, x0, y0, kInkOpacity);
+}
+
+}  // namespace boltfall
