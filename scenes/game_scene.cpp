@@ -184,7 +184,9 @@ rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {
 }
 
 void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const LevelLibrary& library) {
-  AddManagers(engine, {settings.catalogueFile});
+  LoadingSceneSettings lasting{settings.catalogueFile};
+  if (settings.checkShippedLists) lasting.checkedLevelsRoot = settings.levelsRoot;
+  AddManagers(engine, lasting);
   ApplyBoardPhysics(engine.system<rt::PhysicsWorld>());
   engine.camera().backgroundColor = kSkyBottom;
   engine.camera().position = {0, 0, -10};

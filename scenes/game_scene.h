@@ -15,6 +15,7 @@ struct GameSceneSettings {
   std::optional<LevelChoice> forcedLevel;  // play this level instead of the record's
   bool developmentBuild = false;           // the V key wins at once
   std::string storeFile{};                 // data/config/store.json; empty: the rating opens no store page
+  bool checkShippedLists = false;          // a launch: the lists checked when this scene makes the managers
 };
 
 // "normal/003" -> the normal list's index 2. Throws std::invalid_argument for anything else.

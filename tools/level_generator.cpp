@@ -5,11 +5,12 @@
 // Deterministic: the same plan and seed give the same files, so ranges can be made in parallel.
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
 // share, and keys moved down clear of one another.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy]
+// The game that plays the candidates is --game PATH (default: boltfall beside this program).
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
+//                   [--tidy] [--game PATH]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
-#include "scenes/game_scene.h"
-#include "scenes/level_replay.h"
+#include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   int attempts = 0;  // 0: as planned
   bool tidy = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
+  std::filesystem::path game;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--list" && i + 1 < argc) {
@@ -53,8 +55,9 @@ int main(int argc, char** argv) {
     else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
+    else if (a == "--game" && i + 1 < argc) game = argv[++i];
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH]\n");
       return 2;
     }
   }
@@ -78,14 +81,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("boltfall_generator_" + std::to_string(::getpid()));
   std::filesystem::copy(out, scratch, std::filesystem::copy_options::recursive);
-  const std::string catalogue = std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json";
+  if (game.empty()) game = tools::GameBesideThisProgram();
   auto winsInGame = [&](puzzle::LevelData level) {
     if (level.source.starts_with("superhard/")) level.superHardTime = tools::SuperHardTimeFor(int(level.solution.size()));
     tools::WriteLevelFile(level, (scratch / level.source).string());
-    const boltfall::LevelChoice choice = boltfall::ParseLevelChoice(level.source.substr(0, level.source.size() - 5));
-    for (int pace : {0, boltfall::kQuickPaceFrames})
-      if (!boltfall::ReplayInGame(scratch.string(), catalogue, choice, pace).won) return false;
-    return true;
+    return tools::AllWon(tools::ReplayInGame(game, {(scratch / level.source).string()}, tools::kCheckPaces));
   };
   int failures = 0;
   for (LevelList list : lists) {

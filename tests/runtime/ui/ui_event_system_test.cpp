@@ -6,7 +6,7 @@
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_drag.h"
 #include "runtime/ui/ui_text.h"
-#include "tests/runtime/ui_test_scene.h"
+#include "tests/runtime/ui/ui_test_scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace rt {
 namespace {

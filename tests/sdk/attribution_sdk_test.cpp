@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "runtime/io/memory_prefs.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace rt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/ui_test_scene.h"
+#include "tests/runtime/ui/ui_test_scene.h"
 
 namespace {
 

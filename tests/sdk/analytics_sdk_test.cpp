@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "runtime/core/log.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace rt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runtime/render/art_image.h"
 #include "runtime/ui/draw_list_builder.h"
-#include "tests/runtime/ui_test_scene.h"
+#include "tests/runtime/ui/ui_test_scene.h"
 
 namespace {
 

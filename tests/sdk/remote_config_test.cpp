@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "runtime/host/platform_services.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace rt {
 namespace {
