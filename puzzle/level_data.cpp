@@ -25,6 +25,7 @@ constexpr double kMinScale = 0.1, kMaxScale = 10;
 constexpr float kMinHoleSpacing = 2 * kHoleRadius + 0.1f;
 // How far a plate on a single screw may lie from its hanging pose at the start.
 constexpr float kStartPoseTolerance = 0.03f;  // metres at the plate's far end
+constexpr float kBoardEdgeSlack = 0.01f;  // a plate's outline may touch the board's edge, metres
 constexpr int kMaxSuperHardTime = 3600;      // seconds
 constexpr int kMaxSolutionMoves = 1000;
 
@@ -300,9 +301,21 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   return level;
 }
 
+// A plate must start on the board, where it is drawn and fitted to the screen.
+void CheckPlatesOnBoard(const LevelData& level, const std::string& path) {
+  for (size_t p = 0; p < level.plates.size(); ++p) {
+    const PlateData& plate = level.plates[p];
+    float past = 0;
+    for (rt::Vec2 q : PlateOutline(plate)) past = std::max(past, BoardDistance(level.board, ToWorld(InitialPose(plate), q)));
+    if (past > kBoardEdgeSlack)
+      FailAt(fmt::format("{}.plates[{}]", path, p), fmt::format("the plate starts {:.2f} m past the board's outline", past));
+  }
+}
+
 }  // namespace
 
 void CheckLevelGeometry(const LevelData& level) {
+  CheckPlatesOnBoard(level, level.source);
   CheckPlatesOverHoles(level, level.source);
   CheckTriggers(level, level.source);
 }

@@ -115,7 +115,8 @@ struct LevelData {
 // Parses and validates one level: every check that guards memory, ranges and kinds. `source`
 // names it in errors. Throws rt::DataError.
 LevelData ParseLevel(const std::string& text, const std::string& source);
-// The design's geometric checks, beyond what loading needs: each hole clearly inside or outside
+// The design's geometric checks, beyond what loading needs: every plate starting inside the
+// board's outline, each hole clearly inside or outside
 // every plate, screws only through plate holes, every plate held and starting in its hanging
 // pose, no key or counting area within reach of a held plate. The validator, the generator and
 // the tests run them over every level; the game trusts its shipped levels and skips them.

@@ -88,7 +88,7 @@ TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DepthOfLevel,
                          testing::Values("normal/001.json", "normal/005.json", "normal/010.json", "normal/013.json",
-                                         "hard/058.json"),
+                                         "normal/038.json"),
                          [](const auto& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('/')) + "_" + name.substr(name.find('/') + 1, 3);
