@@ -218,12 +218,87 @@ cairo_operator_t OperatorOf(Shape::Compose how) {
 
 bool IsOutlineNode(const Node& n) { return !n.combination() && !(n.kind == Node::Kind::Polygon && n.grow != 0); }
 
+// A one-ring polygon with a moved edge, as a path whose non-zero fill is its area: grown, the
+// polygon and a capsule along every edge (the points within the growth of its edge); shrunk, the
+// convex polygon's moved-in ring. False when the shape needs a coverage mask of its own.
+bool TraceMovedPolygon(cairo_t* cr, const Node& n) {
+  if (n.kind != Node::Kind::Polygon || n.rings.size() != 1 || n.grow == 0) return false;
+  const std::vector<Vec2>& ring = n.rings[0];
+  if (n.grow < 0) {
+    std::vector<Vec2> inset;
+    if (!InsetConvex(ring, -n.grow, inset)) return false;
+    TraceRing(cr, inset);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    return true;
+  }
+  // Every sub-path turns the way the arcs do, so the windings add up and overlaps stay filled.
+  float area = 0;
+  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  if (area >= 0) {
+    TraceRing(cr, ring);
+  } else {
+    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
+  }
+  Node capsule;
+  capsule.kind = Node::Kind::Capsule;
+  capsule.radius = n.grow;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
+    TracePrimitive(cr, capsule);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+// The part of box outside a one-ring polygon with its edge moved in, as a path whose non-zero
+// fill is that part: the box, the polygon turned the other way, a capsule along every edge.
+bool TraceOutsideShrunkPolygon(cairo_t* cr, const Node& n, Rect box) {
+  if (n.kind != Node::Kind::Polygon || n.rings.size() != 1 || n.grow >= 0) return false;
+  const std::vector<Vec2>& ring = n.rings[0];
+  TraceRing(cr, {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}});
+  float area = 0;
+  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  if (area <= 0) {
+    TraceRing(cr, ring);
+  } else {
+    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
+  }
+  Node capsule;
+  capsule.kind = Node::Kind::Capsule;
+  capsule.radius = -n.grow;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
+    TracePrimitive(cr, capsule);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+// Adds the shape's area as one path and sets its fill rule; false when it is not one path.
+bool TraceFillNode(cairo_t* cr, const Node& n) {
+  if (IsOutlineNode(n)) {
+    TracePrimitive(cr, n);
+    cairo_set_fill_rule(cr, n.kind == Node::Kind::Ring || n.kind == Node::Kind::Polygon ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                        : CAIRO_FILL_RULE_WINDING);
+    return true;
+  }
+  return TraceMovedPolygon(cr, n);
+}
+
+bool FillsAsPathNode(const Node& n) {
+  return IsOutlineNode(n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
+         (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && [&] {
+           std::vector<Vec2> inset;
+           return InsetConvex(n.rings[0], -n.grow, inset);
+         }());
+}
+
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how);
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds);
 
 // The first part of a combination lands on a clear mask, so it is drawn straight into it.
 void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
-  if (IsOutlineNode(n)) {
+  if (FillsAsPathNode(n)) {
     ComposeNode(cr, n, bounds, Shape::Compose::Add);
   } else {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -237,12 +312,6 @@ void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
   switch (n.kind) {
     case Node::Kind::Polygon: {
-      std::vector<Vec2> inset;
-      if (n.grow < 0 && n.rings.size() == 1 && InsetConvex(n.rings[0], -n.grow, inset)) {
-        TraceRing(cr, inset);
-        cairo_fill(cr);
-        break;
-      }
       for (const auto& ring : n.rings) TraceRing(cr, ring);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       cairo_fill_preserve(cr);
@@ -273,11 +342,8 @@ void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
   cairo_set_operator(cr, OperatorOf(how));
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  if (IsOutlineNode(n)) {
-    cairo_new_path(cr);
-    TracePrimitive(cr, n);
-    cairo_set_fill_rule(cr, n.kind == Node::Kind::Ring || n.kind == Node::Kind::Polygon ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                                         : CAIRO_FILL_RULE_WINDING);
+  cairo_new_path(cr);
+  if (TraceFillNode(cr, n)) {
     cairo_fill(cr);
     return;
   }
@@ -381,6 +447,14 @@ void Shape::TraceOutline(cairo_t* cr) const {
   const bool evenOdd = node_->kind == Node::Kind::Ring || node_->kind == Node::Kind::Polygon;
   cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
 }
+
+bool Shape::FillsAsPath() const { return FillsAsPathNode(*node_); }
+
+void Shape::TraceFill(cairo_t* cr) const {
+  if (!TraceFillNode(cr, *node_)) throw std::logic_error("Shape::TraceFill: the shape is not one path");
+}
+
+bool Shape::TraceOutside(cairo_t* cr, Rect box) const { return TraceOutsideShrunkPolygon(cr, *node_, box); }
 
 void Shape::ComposeCoverage(cairo_t* cr, Compose how) const { ComposeNode(cr, *node_, bounds_, how); }
 

@@ -50,6 +50,9 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
        200 + (20 + 20 + 20 * 1.41421356) * 2 + 3.14159265 * 4},
       {"L moved in", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(-2),
        20 * 4 + 20 * 4 - 4 * 4},
+      // The strips along the two edges at the inner corner overlap in a square.
+      {"L moved out", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(2),
+       320 + 96 * 2 + 5 * 3.14159265 - 4},
       {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
   };
   for (const auto& c : cases) {
@@ -133,6 +136,22 @@ TEST(ArtRaster, ShadowIsSoftAndOffset) {
   EXPECT_GT(edge, 0.1);
   EXPECT_LT(edge, 0.4);
   EXPECT_FLOAT_EQ(img.Pixel(2, 2).a, 0);
+}
+
+// A shape that is not convex: its shrunk levels are no single outline, their coverage is drawn
+// another way. The shadow keeps the shape's area, is full deep inside and clear away from it.
+TEST(ArtRaster, ShadowOfAShapeNotConvexKeepsItsArea) {
+  const float blur = 3;
+  rt::ArtImage img(40, 40);
+  img.Shadow(rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}), {2, 2}, blur, rt::Color(0, 0, 0, 0.5f));
+  EXPECT_NEAR(img.Pixel(10, 20).a, 0.5, 0.01);  // in the middle of the moved upright arm
+  EXPECT_NEAR(img.Pixel(20, 10).a, 0.5, 0.01);  // and of the moved arm across
+  EXPECT_FLOAT_EQ(img.Pixel(24, 24).a, 0);      // beside the inner corner, beyond the blur
+  EXPECT_FLOAT_EQ(img.Pixel(38, 38).a, 0);
+  double sum = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) sum += img.Pixel(x, y).a;
+  EXPECT_NEAR(sum, 0.5 * 320, 0.5 * 320 * 0.04);
 }
 
 TEST(ArtRaster, StrokeAndEraseWorkOnTheEdge) {
