@@ -274,6 +274,67 @@ bool TraceOutsideShrunkPolygon(cairo_t* cr, const Node& n, Rect box) {
   return true;
 }
 
+float DistanceToRing(const std::vector<Vec2>& ring, Vec2 p) {
+  float best = 1e30f;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const Vec2 a = ring[i], ab = ring[(i + 1) % ring.size()] - a;
+    const float len2 = ab.Dot(ab), t = len2 > 0 ? std::clamp((p - a).Dot(ab) / len2, 0.f, 1.f) : 0.f;
+    best = std::min(best, Vec2::Distance(p, a + ab * t));
+  }
+  return best;
+}
+
+bool InsideRing(const std::vector<Vec2>& ring, Vec2 p) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+    if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+        p.x < ring[j].x + (ring[i].x - ring[j].x) * (p.y - ring[j].y) / (ring[i].y - ring[j].y))
+      inside = !inside;
+  return inside;
+}
+
+// A one-ring polygon, its edge moved or not, less circles apart from each other and clear inside
+// it beyond the moved band (a plate and its holes): the polygon's path turned the way of the arcs,
+// the circles the other way, filled by the non-zero rule. Only checks when cr is null; false for
+// any other shape.
+bool TracePolygonLessCircles(cairo_t* cr, const Node& n) {
+  std::vector<const Node*> circles;
+  const Node* base = &n;
+  while (base->kind == Node::Kind::Subtract) {
+    if (base->right->kind != Node::Kind::Circle) return false;
+    if (base->right->radius > 0) circles.push_back(base->right.get());
+    base = base->left.get();
+  }
+  if (base == &n || base->kind != Node::Kind::Polygon || base->rings.size() != 1) return false;
+  const std::vector<Vec2>& ring = base->rings[0];
+  constexpr float kClear = 1;  // pixels between a circle and the band or another circle
+  for (size_t i = 0; i < circles.size(); ++i) {
+    const Node& c = *circles[i];
+    if (!InsideRing(ring, c.a) || DistanceToRing(ring, c.a) < c.radius + std::abs(base->grow) + kClear) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (Vec2::Distance(c.a, circles[j]->a) < c.radius + circles[j]->radius + kClear) return false;
+  }
+  std::vector<Vec2> inset;
+  if (base->grow < 0 && !InsetConvex(ring, -base->grow, inset)) return false;
+  if (!cr) return true;
+  if (base->grow > 0) {
+    TraceMovedPolygon(cr, *base);
+  } else {
+    const std::vector<Vec2>& outline = base->grow < 0 ? inset : ring;
+    float area = 0;
+    for (size_t i = 0; i < outline.size(); ++i)
+      area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
+    TraceRing(cr, area >= 0 ? outline : std::vector<Vec2>(outline.rbegin(), outline.rend()));
+  }
+  for (const Node* c : circles) {
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, c->a.x, c->a.y, c->radius, 0, -2 * M_PI);
+    cairo_close_path(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
 // Adds the shape's area as one path and sets its fill rule; false when it is not one path.
 bool TraceFillNode(cairo_t* cr, const Node& n) {
   if (IsOutlineNode(n)) {
@@ -282,11 +343,11 @@ bool TraceFillNode(cairo_t* cr, const Node& n) {
                                                                                         : CAIRO_FILL_RULE_WINDING);
     return true;
   }
-  return TraceMovedPolygon(cr, n);
+  return TraceMovedPolygon(cr, n) || TracePolygonLessCircles(cr, n);
 }
 
 bool FillsAsPathNode(const Node& n) {
-  return IsOutlineNode(n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
+  return IsOutlineNode(n) || TracePolygonLessCircles(nullptr, n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
          (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && [&] {
            std::vector<Vec2> inset;
            return InsetConvex(n.rings[0], -n.grow, inset);

@@ -53,6 +53,20 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
       // The strips along the two edges at the inner corner overlap in a square.
       {"L moved out", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(2),
        320 + 96 * 2 + 5 * 3.14159265 - 4},
+      {"polygon less circles",
+       rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}})
+           .Subtract(rt::Shape::Circle({10, 10}, 4))
+           .Subtract(rt::Shape::Circle({22, 22}, 4)),
+       784 - 2 * 3.14159265 * 16},
+      // Grown: the square grows by 2 and the hole shrinks by 2.
+      {"polygon less a circle moved out",
+       rt::Shape::Polygon({{6, 6}, {26, 6}, {26, 26}, {6, 26}}).Subtract(rt::Shape::Circle({16, 16}, 4)).Offset(2),
+       400 + 80 * 2 + 3.14159265 * 4 - 3.14159265 * 4},
+      {"polygon less overlapping circles",
+       rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}})
+           .Subtract(rt::Shape::Circle({14, 16}, 4))
+           .Subtract(rt::Shape::Circle({18, 16}, 4)),
+       784 - (2 * 3.14159265 * 16 - (2 * 16 * std::acos(0.5) - 2 * std::sqrt(64 - 16)))},  // less their lens
       {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
   };
   for (const auto& c : cases) {
