@@ -10,6 +10,7 @@
 
 #include "analytics/analytics_settings.h"
 #include "app/level_run.h"
+#include "app/replay_batch.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/quit_signals.h"
@@ -25,7 +26,6 @@
 #include "runtime/ui/draw_list_builder.h"
 #include "runtime/io/data_dir_lock.h"
 #include "scenes/register_scenes.h"
-#include "scenes/shipped_lists_check.h"
 
 namespace {
 
@@ -38,9 +38,13 @@ constexpr int kTrimFromBytes = 1024 * 1024;
 constexpr int kExitAlreadyRunning = 4;  // another instance holds the data folder
 
 int Run(const platform::CommandLine& line) {
+  rt::InitLogging();
+  const std::filesystem::path gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
+  // Replays for the level tools keep no record, so they need no data folder; they are short, so
+  // the allocator may keep what it frees.
+  if (line.headless && !line.paces.empty()) return RunReplayBatch(line, gameDataDir);
   mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
   mallopt(M_TRIM_THRESHOLD, kTrimFromBytes);
-  rt::InitLogging();
   std::filesystem::path dataDir =
       rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));
   rt::EnsureDataDir(dataDir);
@@ -75,13 +79,11 @@ int Run(const platform::CommandLine& line) {
   }
 
   boltfall::GameOptions options{dataDir, line.headless, line.seed};
-  options.gameDataDir = std::filesystem::path(BOLTFALL_SOURCE_DIR) / "data";
+  options.gameDataDir = gameDataDir;
   // Event logs go to the player's data folder; needs the final preference store.
   boltfall::InstallAnalyticsServices(
       engine, boltfall::LoadAnalyticsSettings(options.gameDataDir / "config" / "analytics.json"), dataDir);
   options.level = line.level;
-  // A list too short for what the catalogue offers stops here, not in the middle of a session.
-  boltfall::CheckShippedLists(options.gameDataDir);
 #ifndef NDEBUG
   options.developmentBuild = true;
 #endif

@@ -7,11 +7,11 @@
 
 namespace boltfall {
 
+LevelPreviews::LevelPreviews(LevelShelf levels, int widthPx)
+    : levels_(std::move(levels)), widthPx_(widthPx), drawing_(levels_.size()), drawn_(levels_.size()) {}
+
 LevelPreviews::LevelPreviews(std::vector<puzzle::LevelData> levels, int widthPx)
-    : levels_(std::make_shared<const std::vector<puzzle::LevelData>>(std::move(levels))),
-      widthPx_(widthPx),
-      drawing_(levels_->size()),
-      drawn_(levels_->size()) {}
+    : LevelPreviews(LevelShelf::FromData("level previews", puzzle::LevelList::Challenge, std::move(levels)), widthPx) {}
 
 LevelPreviews::~LevelPreviews() {
   for (auto& f : drawing_)
@@ -22,8 +22,8 @@ void LevelPreviews::Start(size_t index) {
   if (index >= drawn_.size())
     throw std::out_of_range("level previews: index " + std::to_string(index) + " of " + std::to_string(drawn_.size()));
   if (drawn_[index] || drawing_[index].valid()) return;
-  drawing_[index] = std::async(std::launch::async, [levels = levels_, index, width = widthPx_] {
-    return LevelPreviewSprite((*levels)[index], width);
+  drawing_[index] = std::async(std::launch::async, [level = levels_.Data(int(index)), width = widthPx_] {
+    return LevelPreviewSprite(level, width);
   });
 }
 

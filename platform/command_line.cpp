@@ -45,8 +45,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.tapsPath = value();
     else if (arg == "--scene")
       line.scene = value();
-    else if (arg == "--level")
-      line.level = value();
+    else if (arg == "--level") {
+      line.replayLevels.push_back(value());
+      if (line.level.empty()) line.level = line.replayLevels.back();
+    } else if (arg == "--pace")
+      line.paces.push_back(ParseWhole<int>(arg, value(), 0));
     else if (arg == "--solution")
       line.solution = true;
     else if (arg == "--levels")
@@ -61,6 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.solution && (line.level.empty() || !line.headless))
     throw std::invalid_argument("--solution needs --headless and --level");
   if (line.levels > 1 && !line.solution) throw std::invalid_argument("--levels needs --solution");
+  if (!line.paces.empty() && !line.solution) throw std::invalid_argument("--pace needs --solution");
+  if (!line.paces.empty() && line.levels > 1) throw std::invalid_argument("--pace and --levels do not go together");
+  if (line.replayLevels.size() > 1 && line.paces.empty()) throw std::invalid_argument("--level given twice needs --pace");
   return line;
 }
 
@@ -84,6 +90,12 @@ std::string CommandLineHelp() {
          "  --solution             with --headless --level: replay the level's recorded solution\n"
          "  --levels N             with --solution: play N levels of the list from --level on, in\n"
          "                         one process, printing each outcome and the resident memory\n"
+         "  --pace N               with --solution: replay each --level (LIST/NNN or a level file\n"
+         "                         ROOT/LIST/NNN.json; --level may be repeated) in a fresh game,\n"
+         "                         a move every N frames (0: once the board rests); repeatable.\n"
+         "                         One line per level and pace: \"replay pace N won|lost|\n"
+         "                         unfinished|error frames F retries R plates_left P level L\";\n"
+         "                         exit 0 when every replay won, else 1\n"
          "  --frame-times FILE     with --headless: write each frame's wall time (ms) to FILE\n";
 }
 

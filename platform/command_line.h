@@ -16,6 +16,9 @@ struct CommandLine {
   std::string level;      // "normal/003": open this level directly
   bool solution = false;  // with --level: replay the level's recorded solution
   int levels = 1;         // with --solution: play this many levels of the list, one scene load each
+  // With --solution: replay every --level (LIST/NNN or a level file) at each of these paces.
+  std::vector<int> paces;
+  std::vector<std::string> replayLevels;  // every --level, in order (level is the first)
   std::string frameTimesPath;  // headless: write each frame's wall time here
 };
 

@@ -27,6 +27,9 @@ uint32_t IronMask() { return GamePlay::Exists() ? GamePlay::Ins().ironLayerMask 
 
 void Level::OnInit() {
   rt::Engine& eng = engine();
+  // One physics sync for every hole's query: what the loop adds (screws, plate holes) changes no
+  // plate's shape or pose.
+  const rt::PhysicsWorld::QueryBatch batch(eng.system<rt::PhysicsWorld>());
   for (const rt::Ref<Hole>& ref : holes) {
     Hole* hole = ref.get();
     if (!hole) continue;

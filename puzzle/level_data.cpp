@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
+#include <set>
 
 namespace puzzle {
 
@@ -24,6 +25,7 @@ constexpr double kMinScale = 0.1, kMaxScale = 10;
 constexpr float kMinHoleSpacing = 2 * kHoleRadius + 0.1f;
 // How far a plate on a single screw may lie from its hanging pose at the start.
 constexpr float kStartPoseTolerance = 0.03f;  // metres at the plate's far end
+constexpr float kBoardEdgeSlack = 0.01f;  // a plate's outline may touch the board's edge, metres
 constexpr int kMaxSuperHardTime = 3600;      // seconds
 constexpr int kMaxSolutionMoves = 1000;
 
@@ -299,9 +301,21 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
   return level;
 }
 
+// A plate must start on the board, where it is drawn and fitted to the screen.
+void CheckPlatesOnBoard(const LevelData& level, const std::string& path) {
+  for (size_t p = 0; p < level.plates.size(); ++p) {
+    const PlateData& plate = level.plates[p];
+    float past = 0;
+    for (rt::Vec2 q : PlateOutline(plate)) past = std::max(past, BoardDistance(level.board, ToWorld(InitialPose(plate), q)));
+    if (past > kBoardEdgeSlack)
+      FailAt(fmt::format("{}.plates[{}]", path, p), fmt::format("the plate starts {:.2f} m past the board's outline", past));
+  }
+}
+
 }  // namespace
 
 void CheckLevelGeometry(const LevelData& level) {
+  CheckPlatesOnBoard(level, level.source);
   CheckPlatesOverHoles(level, level.source);
   CheckTriggers(level, level.source);
 }
@@ -330,33 +344,33 @@ int CountLevelFiles(const std::string& levelsRoot, LevelList list) {
   const fs::path dir = fs::path(levelsRoot) / folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw rt::DataError(dir.string() + ": the folder of the " + folder + " levels is missing");
+  // One pass over the folder: the lists run to hundreds of files and are counted at every launch.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".json") names.insert(entry.path().filename().string());
   int count = 0;
-  while (fs::exists(dir / LevelFileName(count), ec)) ++count;
+  while (names.count(LevelFileName(count))) ++count;
   if (count == 0) throw rt::DataError((dir / LevelFileName(0)).string() + ": no levels in the list");
   // A stray file past a gap would be silently skipped: say so instead.
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".json") continue;
-    bool listed = false;
-    for (int i = 0; i < count && !listed; ++i) listed = name == LevelFileName(i);
-    if (!listed)
-      throw rt::DataError(folder + "/" + name + ": " + folder + "/" + LevelFileName(count) +
-                          " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
-  }
+  for (int i = 0; i < count; ++i) names.erase(LevelFileName(i));
+  if (!names.empty())
+    throw rt::DataError(folder + "/" + *names.begin() + ": " + folder + "/" + LevelFileName(count) +
+                        " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
   return count;
 }
 
+LevelData LoadListLevel(const std::string& levelsRoot, LevelList list, int index) {
+  const std::string source = std::string(LevelListFolder(list)) + "/" + LevelFileName(index);
+  LevelData level = LoadLevelFile((std::filesystem::path(levelsRoot) / source).string(), source);
+  if (list == LevelList::SuperHard && level.superHardTime <= 0)
+    throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
+  return level;
+}
+
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list) {
-  namespace fs = std::filesystem;
-  const std::string folder = LevelListFolder(list);
   const int count = CountLevelFiles(levelsRoot, list);
   std::vector<LevelData> out;
-  for (int i = 0; i < count; ++i) {
-    const std::string source = folder + "/" + LevelFileName(i);
-    out.push_back(LoadLevelFile((fs::path(levelsRoot) / source).string(), source));
-    if (list == LevelList::SuperHard && out.back().superHardTime <= 0)
-      throw rt::DataError(source + ".superHardTime: a super-hard level needs a time limit");
-  }
+  for (int i = 0; i < count; ++i) out.push_back(LoadListLevel(levelsRoot, list, i));
   return out;
 }
 

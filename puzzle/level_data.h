@@ -115,7 +115,8 @@ struct LevelData {
 // Parses and validates one level: every check that guards memory, ranges and kinds. `source`
 // names it in errors. Throws rt::DataError.
 LevelData ParseLevel(const std::string& text, const std::string& source);
-// The design's geometric checks, beyond what loading needs: each hole clearly inside or outside
+// The design's geometric checks, beyond what loading needs: every plate starting inside the
+// board's outline, each hole clearly inside or outside
 // every plate, screws only through plate holes, every plate held and starting in its hanging
 // pose, no key or counting area within reach of a held plate. The validator, the generator and
 // the tests run them over every level; the game trusts its shipped levels and skips them.
@@ -130,6 +131,8 @@ const char* LevelListFolder(LevelList list);  // "normal", "hard", "challenge", 
 // Loads every level of a list from `levelsRoot` (data/levels). Super-hard levels must have a
 // superHardTime. Throws rt::DataError naming the file at fault; an empty folder is an error.
 std::vector<LevelData> LoadLevelList(const std::string& levelsRoot, LevelList list);
+// Loads level `index` of a list (file NNN.json) with the same checks.
+LevelData LoadListLevel(const std::string& levelsRoot, LevelList list, int index);
 // Counts the files of a list without reading them. Throws rt::DataError when the folder is
 // missing, holds no 001.json, or has a file past a gap in the numbering (naming the missing file).
 int CountLevelFiles(const std::string& levelsRoot, LevelList list);

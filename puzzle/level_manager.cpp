@@ -11,16 +11,16 @@
 #include "puzzle/ads_hole.h"
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
-#include "runtime/core/checked_at.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input.h"
+#include "runtime/render/art_pixels.h"
 #include "runtime/render/sprite_cache.h"
 #include "save/player_record.h"
 #include "services/simple_pool.h"
 
 namespace boltfall {
 
-void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendStart) {
+void LevelManager::Load(const LevelShelf& list, int index, bool sendStart) {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
   PlayerRecord& record = game::Record();
   if (record.cpStartLevel < record.level) {
@@ -29,39 +29,41 @@ void LevelManager::Load(const std::vector<rt::Ref<Level>>& list, const char* lis
   }
   // After the checkpoint: a new checkpoint opens before its first level starts.
   if (sendStart && game::Analytics()) game::Analytics()->level_start(record.level + 1);
+  // The level's file is read here, the first time it is played: a damaged one stops the game
+  // with the file and field, as a damaged list stopped the launch before.
+  const rt::Ref<Level>& tmpl = list.Template(engine(), index);
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
     for (const rt::Ref<Screw>& screw : old->screws)
       if (screw) SimplePool::Despawn(screw.get());
     engine().Destroy(&old->gameObject());
   }
-  const rt::Ref<Level>& tmpl = rt::CheckedAt(list, index, listName);
-  if (!tmpl) throw std::out_of_range(std::string(listName) + ": template " + std::to_string(index) + " is gone");
   Level* level = engine().Instantiate(*tmpl.get());
   currentLevel = level;
   level->OnInit();
   ironLeft = level->numberIron;
   rt::ReleaseUnusedSprites();  // the pictures of earlier levels
+  rt::ReleaseKeptArt();
 }
 
 void LevelManager::LoadLevel() {
-  Load(levels, "levels", game::Record().indexLevel, true);
+  Load(levels, game::Record().indexLevel, true);
   isRescue = currentLevel->isRescue;
   if (isRescue && game::Screen()) game::Screen()->SetupRescue();
 }
 
 void LevelManager::LoadLevelHard() {
-  Load(levelsHard, "levelsHard", game::Record().indexLevel, true);
+  Load(levelsHard, game::Record().indexLevel, true);
 }
 
 void LevelManager::LoadLevelChallenge() {
   const PlayerRecord& record = game::Record();
   if (game::Analytics()) game::Analytics()->level_challenge_start(record.challengeLevel + 1, record.level + 1);
-  Load(challengeLevels, "challengeLevels", record.challengeLevel, false);
+  Load(challengeLevels, record.challengeLevel, false);
 }
 
 void LevelManager::LoadLevelSuperHard() {
-  Load(superHardLevels, "superHardLevels", game::Record().superHardLevel, true);
+  Load(superHardLevels, game::Record().superHardLevel, true);
 }
 
 void LevelManager::Start() {
@@ -75,16 +77,16 @@ void LevelManager::LoadForcedLevel() {
   const LevelChoice& choice = *forcedLevel;
   switch (choice.list) {
     case puzzle::LevelList::Normal:
-      Load(levels, "levels", choice.index, false);
+      Load(levels, choice.index, false);
       break;
     case puzzle::LevelList::Hard:
-      Load(levelsHard, "levelsHard", choice.index, false);
+      Load(levelsHard, choice.index, false);
       break;
     case puzzle::LevelList::Challenge:
-      Load(challengeLevels, "challengeLevels", choice.index, false);
+      Load(challengeLevels, choice.index, false);
       break;
     case puzzle::LevelList::SuperHard:
-      Load(superHardLevels, "superHardLevels", choice.index, false);
+      Load(superHardLevels, choice.index, false);
       break;
   }
   // A level opened by name shows its trapped character whatever its list.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "puzzle/level_data.h"
+#include "puzzle/level_shelf.h"
 #include "runtime/anim/tween.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/ui_text.h"
@@ -24,8 +25,8 @@ struct LevelChoice {
 
 class LevelManager : public SceneSingleton<LevelManager> {
  public:
-  // Scene data: the level templates of each mode, by index.
-  std::vector<rt::Ref<Level>> levels, levelsHard, challengeLevels, superHardLevels;
+  // Scene data: the level lists of each mode, by index (a level is read when it is loaded).
+  LevelShelf levels, levelsHard, challengeLevels, superHardLevels;
   rt::Ref<rt::Text> countText;
   std::optional<LevelChoice> forcedLevel;
   // The V key wins the level at once (development builds only).
@@ -66,7 +67,7 @@ class LevelManager : public SceneSingleton<LevelManager> {
 
  private:
   // Shared steps of the four loaders; sendStart sends checkpoint_start (when it grows) and level_start.
-  void Load(const std::vector<rt::Ref<Level>>& list, const char* listName, int index, bool sendStart);
+  void Load(const LevelShelf& list, int index, bool sendStart);
 };
 
 }  // namespace boltfall

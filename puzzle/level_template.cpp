@@ -190,20 +190,15 @@ void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTu
   }
 }
 
-std::vector<rt::Ref<Level>> CreateLevelTemplates(rt::Engine& engine, puzzle::LevelList list,
-                                                 const std::vector<puzzle::LevelData>& levels) {
-  std::vector<rt::Ref<Level>> out;
-  const std::string folder = LevelTemplateFolder(list);
-  for (size_t i = 0; i < levels.size(); ++i) {
-    auto shared = std::make_shared<const puzzle::LevelData>(levels[i]);
-    // The first normal level teaches the move.
-    const bool tutorial = list == puzzle::LevelList::Normal && i == 0;
-    rt::GameObject* tmpl = engine.CreateTemplate(
-        "Level " + shared->source, [shared, tutorial](rt::GameObject& root) { BuildLevel(root, *shared, tutorial); },
-        folder);
-    out.push_back(tmpl->GetComponent<Level>());
-  }
-  return out;
+rt::Ref<Level> CreateLevelTemplate(rt::Engine& engine, puzzle::LevelList list, int index,
+                                   std::shared_ptr<const puzzle::LevelData> level) {
+  // The first normal level teaches the move.
+  const bool tutorial = list == puzzle::LevelList::Normal && index == 0;
+  const std::string name = "Level " + level->source;
+  rt::GameObject* tmpl = engine.CreateTemplate(
+      name, [level = std::move(level), tutorial](rt::GameObject& root) { BuildLevel(root, *level, tutorial); },
+      LevelTemplateFolder(list));
+  return tmpl->GetComponent<Level>();
 }
 
 }  // namespace boltfall

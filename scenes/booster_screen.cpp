@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include <spdlog/spdlog.h>
 
 #include "boosters/booster_art.h"
 #include "boosters/booster_drill.h"
@@ -12,7 +11,6 @@
 #include "boosters/popup_phase_drill.h"
 #include "boosters/popup_phase_screw.h"
 #include "boosters/popup_show_hint.h"
-#include "runtime/io/json_read.h"
 #include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_rect_transform.h"
@@ -173,18 +171,6 @@ PopupShowHint* BuildShowHint(rt::Engine& engine, rt::GameObject& canvas) {
 }
 
 }  // namespace
-
-HintPicturesPtr MakeHintPictures(const std::string& name, const std::vector<puzzle::LevelData>& levels,
-                                 bool forgiving) {
-  if (levels.empty()) return nullptr;
-  try {
-    return std::make_shared<HintPictures>(name, levels);
-  } catch (const rt::DataError& e) {
-    if (!forgiving) throw;
-    spdlog::warn("No hint pictures: {}", e.what());
-    return nullptr;
-  }
-}
 
 BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const BoosterButtonParts& drill,
                                  const BoosterButtonParts& screw, const BoosterButtonParts& hint,

@@ -36,12 +36,6 @@ struct BoosterScreenParts {
   PopupShowHint* showHint = nullptr;
 };
 
-// The hint pictures of a level list (nothing for an empty list). A level without a recorded
-// solution is an error (rt::DataError); `forgiving` (level runs and tests that play boards written
-// for them) logs it and gives no pictures instead.
-HintPicturesPtr MakeHintPictures(const std::string& name, const std::vector<puzzle::LevelData>& levels,
-                                 bool forgiving);
-
 // Builds the boosters into the screen: the components take the buttons over (replacing the
 // screen's plain slots), popups go under popupCanvas. allHints and allSuperHardHints are the
 // hint pictures of the normal and super-hard levels.

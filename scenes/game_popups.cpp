@@ -296,6 +296,11 @@ void BuildGiftPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
 
 }  // namespace
 
+void DrawGamePopupArt() {
+  GaugeSprite();
+  NeedleSprite();
+}
+
 void BuildGamePopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas) {
   BuildWinPopup(engine, form, popupCanvas);
   BuildLosePopup(engine, form, popupCanvas);

@@ -1,10 +1,10 @@
 #include "scenes/game_scene.h"
 
-#include <array>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
 
+#include "boosters/booster_art.h"
 #include "boosters/drill_templates.h"
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
@@ -35,6 +35,7 @@
 #include "screens/ui_manager.h"
 #include "screens/hide_ui.h"
 #include "screens/popup_layer.h"
+#include "screens/ui_kit_art.h"
 #include "services/pool_controler.h"
 
 namespace boltfall {
@@ -53,10 +54,10 @@ const rt::Color kInk = rt::Color(0.04f, 0.07f, 0.15f, 1);
 const rt::Color kCountColor = rt::Color::Rgb(0xFF6B5B);
 
 struct LevelLibrary {
-  std::vector<rt::Ref<Level>> lists[4];
+  bool filled = false;
+  LevelShelf lists[4];  // each level read when it is first played, hinted or previewed
   HintPicturesPtr allHints, allSuperHardHints;
-  std::vector<puzzle::LevelData> challengeData;  // drawn into the challenge offer's previews
-  std::string storePageUrl;                      // where the rating popup sends a happy player
+  std::string storePageUrl;  // where the rating popup sends a happy player
 };
 
 rt::GameObject* AddUi(rt::Engine& engine, rt::GameObject* parent, const std::string& name) {
@@ -136,7 +137,7 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   GameScreenParts parts = BuildGameScreen(engine, form, nullptr);
   BuildBoosters(engine, form, BoosterButton(parts.drill), BoosterButton(parts.screw), BoosterButton(parts.hint),
                 *parts.popupCanvas, library.allHints, library.allSuperHardHints);
-  if (config) SetChallengePreviews(*config, library.challengeData);
+  if (config) SetChallengePreviews(*config, library.lists[int(puzzle::LevelList::Challenge)]);
   BuildMetaPopups(engine, form, *parts.popupCanvas, parts.screenCanvas,
                   {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
                    config && config->isMkt});
@@ -184,7 +185,9 @@ rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {
 }
 
 void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const LevelLibrary& library) {
-  AddManagers(engine, {settings.catalogueFile});
+  LoadingSceneSettings lasting{settings.catalogueFile};
+  if (settings.checkShippedLists) lasting.checkedLevelsRoot = settings.levelsRoot;
+  AddManagers(engine, lasting);
   ApplyBoardPhysics(engine.system<rt::PhysicsWorld>());
   engine.camera().backgroundColor = kSkyBottom;
   engine.camera().position = {0, 0, -10};
@@ -234,27 +237,32 @@ void BuildGameScene(rt::Engine& engine, const GameSceneSettings& settings, const
 constexpr puzzle::LevelList kLevelLists[] = {puzzle::LevelList::Normal, puzzle::LevelList::Hard,
                                              puzzle::LevelList::Challenge, puzzle::LevelList::SuperHard};
 
-std::vector<puzzle::LevelData> LoadListIfPresent(const std::string& root, puzzle::LevelList list) {
-  if (!std::filesystem::is_directory(std::filesystem::path(root) / puzzle::LevelListFolder(list))) return {};
-  return puzzle::LoadLevelList(root, list);
+const char* ListName(puzzle::LevelList list) {
+  switch (list) {
+    case puzzle::LevelList::Normal: return "levels";
+    case puzzle::LevelList::Hard: return "levelsHard";
+    case puzzle::LevelList::Challenge: return "challengeLevels";
+    case puzzle::LevelList::SuperHard: return "superHardLevels";
+  }
+  return "levels";
 }
 
-// The templates, hints and challenge data of the lists, made once on the main thread.
-void FillLibrary(rt::Engine& engine, LevelLibrary& library, const std::array<std::vector<puzzle::LevelData>, 4>& lists,
-                 const GameSceneSettings& settings) {
-  const bool forgiving = settings.forcedLevel.has_value();
-  for (puzzle::LevelList list : kLevelLists) {
-    const std::vector<puzzle::LevelData>& data = lists[size_t(list)];
-    library.lists[int(list)] = CreateLevelTemplates(engine, list, data);
-    if (list == puzzle::LevelList::Challenge) library.challengeData = data;
-    if (list == puzzle::LevelList::Normal) library.allHints = MakeHintPictures("allHints", data, forgiving);
-    if (list == puzzle::LevelList::SuperHard) library.allSuperHardHints = MakeHintPictures("allSuperHardHints", data, forgiving);
-  }
+// The lists counted once (the files are read one by one as they are played); a missing folder is
+// an empty list here, the launch check names it.
+void FillLibrary(LevelLibrary& library, const GameSceneSettings& settings) {
+  for (puzzle::LevelList list : kLevelLists)
+    if (std::filesystem::is_directory(std::filesystem::path(settings.levelsRoot) / puzzle::LevelListFolder(list)))
+      library.lists[int(list)] = LevelShelf::FromFolder(ListName(list), settings.levelsRoot, list);
+  const LevelShelf& normal = library.lists[int(puzzle::LevelList::Normal)];
+  const LevelShelf& superHard = library.lists[int(puzzle::LevelList::SuperHard)];
+  if (!normal.empty()) library.allHints = std::make_shared<HintPictures>("allHints", normal);
+  if (!superHard.empty()) library.allSuperHardHints = std::make_shared<HintPictures>("allSuperHardHints", superHard);
   if (settings.forcedLevel) {
-    const auto& list = library.lists[int(settings.forcedLevel->list)];
+    const LevelShelf& list = library.lists[int(settings.forcedLevel->list)];
     if (settings.forcedLevel->index >= int(list.size()))
       throw std::invalid_argument("--level: the list has " + std::to_string(list.size()) + " levels");
   }
+  library.filled = true;
 }
 
 }  // namespace
@@ -280,21 +288,21 @@ LevelChoice ParseLevelChoice(const std::string& text) {
 }
 
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
-  // The level files are read and checked on a worker while the Loading scene runs; the first
-  // build of the Game scene takes them (a damaged file fails that build, naming the file).
-  using Lists = std::array<std::vector<puzzle::LevelData>, 4>;
-  auto lists = std::make_shared<std::shared_future<Lists>>(std::async(std::launch::async, [root = settings.levelsRoot] {
-    Lists out;
-    for (puzzle::LevelList list : kLevelLists) out[size_t(list)] = LoadListIfPresent(root, list);
-    return out;
-  }));
   auto library = std::make_shared<LevelLibrary>();
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
-  engine.scenes().Register(SceneName(Scene::Game), [settings, library, lists](rt::Engine& e) {
-    if (lists->valid()) {
-      FillLibrary(e, *library, lists->get(), settings);
-      *lists = {};  // the data lives on in the templates, hints and previews
+  // The biggest pictures every Game scene shows are drawn while the Loading scene runs, so the
+  // first build does not stall a frame for them.
+  auto art = std::make_shared<std::shared_future<void>>(std::async(std::launch::async, [] {
+    DrawGamePopupArt();
+    TutArrowSprite();
+    for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) kit::IconSprite(kit::Icon(icon));
+  }));
+  engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
+    if (art->valid()) {
+      art->get();  // done by now after a Loading scene
+      *art = {};
     }
+    if (!library->filled) FillLibrary(*library, settings);
     BuildGameScene(e, settings, *library);
   });
 }

@@ -15,14 +15,15 @@ struct GameSceneSettings {
   std::optional<LevelChoice> forcedLevel;  // play this level instead of the record's
   bool developmentBuild = false;           // the V key wins at once
   std::string storeFile{};                 // data/config/store.json; empty: the rating opens no store page
+  bool checkShippedLists = false;          // a launch: the lists checked when this scene makes the managers
 };
 
 // "normal/003" -> the normal list's index 2. Throws std::invalid_argument for anything else.
 LevelChoice ParseLevelChoice(const std::string& text);
 
-// Registers "Game" and starts reading every level list on a worker thread; the first build of the
-// scene takes the lists and makes the level templates once. A damaged level file makes that build
-// throw rt::DataError naming the file; a bad store file throws here.
+// Registers "Game"; the first build of the scene counts the level lists. A level's file is read
+// when the level is first played (a damaged one throws rt::DataError naming the file and field
+// then); a bad store file throws here.
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings);
 
 }  // namespace boltfall

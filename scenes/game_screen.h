@@ -36,5 +36,8 @@ GameScreenParts BuildGameScreen(rt::Engine& engine, FormGame& form, rt::GameObje
 
 // Builds the win, lose, restart and gift popups under the popup canvas (game_popups.cpp).
 void BuildGamePopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas);
+// Draws the game popups' biggest pictures (the win gauge and its needle) ahead of their first
+// build; safe on a worker thread.
+void DrawGamePopupArt();
 
 }  // namespace boltfall

@@ -36,6 +36,7 @@ GameReplay ReplayInGame(const std::string& levelsRoot, const std::string& catalo
   run.maxFrames = 600 + kFramesPerMove * int(data.solution.size());
   const LevelRunResult result = RunLevel(engine, run);
   GameReplay replay;
+  replay.outcome = result.outcome;
   replay.won = result.outcome == LevelOutcome::Won;
   replay.frames = result.frames;
   replay.retries = result.retries;

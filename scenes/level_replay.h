@@ -7,10 +7,8 @@
 
 namespace boltfall {
 
-// A move every half second, the pace of a quick player.
-constexpr int kQuickPaceFrames = 30;
-
 struct GameReplay {
+  LevelOutcome outcome = LevelOutcome::None;  // None: the frames ran out
   bool won = false;
   int frames = 0;
   int retries = 0;     // refused moves tried again

@@ -16,6 +16,7 @@
 #include "runtime/io/prefs.h"
 #include "save/data_manager.h"
 #include "scenes/sdk_managers.h"
+#include "scenes/shipped_lists_check.h"
 #include "screens/form_loading.h"
 #include "screens/ui_manager.h"
 #include "services/scroll_tex.h"
@@ -161,7 +162,10 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
   engine.DontDestroyOnLoad(managers);
   managers->AddComponent<GameManager>()->bounds = settings.levelBounds;
   managers->AddComponent<DataManager>();
-  LoadCatalogueFile(*managers->AddComponent<GameConfig>(), settings.catalogueFile);
+  GameConfig* catalogue = managers->AddComponent<GameConfig>();
+  LoadCatalogueFile(*catalogue, settings.catalogueFile);
+  // A list too short for what the catalogue offers stops here, not in the middle of a session.
+  if (!settings.checkedLevelsRoot.empty()) CheckShippedLists(settings.checkedLevelsRoot, *catalogue, settings.catalogueFile);
   AddSoundManager(engine, managers);
   managers->AddComponent<VibrationManager>();
   if (!settings.configDir.empty()) AddSdkManagers(engine, *managers, settings.configDir);

@@ -15,6 +15,9 @@ struct LoadingSceneSettings {
   std::string configDir{};
   // Level counts of the shipped lists, for bringing the record into range at launch.
   RecordBounds levelBounds{};
+  // Set at a launch: the level lists checked against the catalogue once it is read
+  // (shipped_lists_check.h).
+  std::string checkedLevelsRoot{};
 };
 
 // The managers that live for the whole run (once: a second call finds them and does nothing).

@@ -14,6 +14,7 @@
 #include "meta/popup_setting.h"
 #include "meta/popup_warning.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "screens/lazy_popup.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit_art.h"
 #include "services/zoom_effect.h"
@@ -322,6 +323,22 @@ void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas,
   });
 }
 
+// The popup's stand-in in `slot`: `build` makes it when it is first shown.
+void AddLazyPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, const char* name,
+                  rt::Ref<ScreenPopup> FormGame::*slot, void (*build)(rt::Engine&, FormGame&, rt::GameObject&)) {
+  // Named apart from the popup, which is found by its own name once built.
+  rt::GameObject* place = engine.CreateObject(std::string(name) + " (built when shown)", &canvas.transform());
+  place->SetActive(false);
+  auto* lazy = place->AddComponent<LazyPopup>();
+  lazy->build = [formRef = rt::Ref<FormGame>(&form), canvasRef = rt::Ref<rt::GameObject>(&canvas), slot,
+                 build]() -> ScreenPopup* {
+    if (!formRef || !canvasRef) return nullptr;
+    build(canvasRef->engine(), *formRef, *canvasRef);
+    return (formRef.get()->*slot).get();
+  };
+  form.*slot = lazy;
+}
+
 }  // namespace
 
 void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
@@ -329,15 +346,16 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
   BuildProgressPopups(engine, form, popupCanvas);
   BuildChallengePopup(engine, form, popupCanvas);
   metascene::BuildSuperHardPopups(engine, form, popupCanvas);
-  metascene::BuildShopPopup(engine, form, popupCanvas);
-  BuildSettingPopup(engine, form, popupCanvas);
+  // The shop and the settings are big and opened by few players in a level.
+  AddLazyPopup(engine, form, popupCanvas, "PopupShop", &FormGame::popupShop, metascene::BuildShopPopup);
+  AddLazyPopup(engine, form, popupCanvas, "PopupSetting", &FormGame::popupSetting, BuildSettingPopup);
   BuildRatingPopup(engine, form, popupCanvas, settings.storePageUrl);
   BuildNoInternetPopup(engine, form, popupCanvas);
   BuildWarningPopup(engine, popupCanvas);
   if (settings.isMkt) BuildCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
 }
 
-void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels) {
+void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels) {
   if (config.allSpecialLevelImgs && config.allSpecialLevelImgs->size() == challengeLevels.size()) return;
   config.allSpecialLevelImgs = std::make_shared<LevelPreviews>(challengeLevels);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "meta/popup_rating_settings.h"
-#include "puzzle/level_data.h"
+#include "puzzle/level_shelf.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "screens/form_game.h"
@@ -28,9 +28,9 @@ struct MetaPopupSettings {
 void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
                      const MetaPopupSettings& settings);
 
-// Gives the catalogue the challenge levels' previews, drawn when first shown (once per run; the
-// catalogue keeps them).
-void SetChallengePreviews(GameConfig& config, const std::vector<puzzle::LevelData>& challengeLevels);
+// Gives the catalogue the challenge levels' previews, each read and drawn when first shown (once
+// per run; the catalogue keeps them).
+void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels);
 
 namespace metascene {
 // Shared by the builders of the meta popups (meta_popups*.cpp).

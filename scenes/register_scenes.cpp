@@ -30,9 +30,11 @@ std::string RegisterScenes(rt::Engine& engine, const GameOptions& options) {
   loading.levelBounds.normalLevels = CountOrZero(levels, puzzle::LevelList::Normal);
   loading.levelBounds.challengeLevels = CountOrZero(levels, puzzle::LevelList::Challenge);
   loading.levelBounds.superHardLevels = CountOrZero(levels, puzzle::LevelList::SuperHard);
+  loading.checkedLevelsRoot = levels.string();
   RegisterLoadingScene(engine, loading);
   GameSceneSettings game{(options.gameDataDir / "levels").string(), catalogue, std::nullopt, options.developmentBuild};
   game.storeFile = (options.gameDataDir / "config" / "store.json").string();
+  game.checkShippedLists = true;
   if (!options.level.empty()) game.forcedLevel = ParseLevelChoice(options.level);
   RegisterGameScene(engine, game);
   // A level run opens its level at once.

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "catalogue/game_config.h"
-#include "catalogue/game_config_file.h"
 #include "puzzle/level_data.h"
 #include "runtime/io/json_read.h"
 
@@ -15,8 +13,9 @@ std::string Levels(int count) { return std::to_string(count) + (count == 1 ? " l
 
 }  // namespace
 
-void CheckShippedLists(const std::filesystem::path& gameDataDir) {
-  const std::filesystem::path root = gameDataDir / "levels";
+void CheckShippedLists(const std::filesystem::path& levelsRoot, const GameConfig& catalogue,
+                       const std::string& catalogueFile) {
+  const std::filesystem::path& root = levelsRoot;
   auto count = [&](puzzle::LevelList list) { return puzzle::CountLevelFiles(root.string(), list); };
   const int normal = count(puzzle::LevelList::Normal);
   const int hard = count(puzzle::LevelList::Hard);
@@ -29,9 +28,6 @@ void CheckShippedLists(const std::filesystem::path& gameDataDir) {
     throw rt::DataError(hardFolder + ": " + Levels(hard) + ", fewer than the " + Levels(normal) + " of " +
                         normalFolder + " it has a variant for");
 
-  const std::string catalogueFile = (gameDataDir / "catalogue.json").string();
-  GameConfig catalogue;
-  LoadCatalogueFile(catalogue, catalogueFile);
   // Special targets may run past the normal list: levels past its end are drawn from it again.
   const int cards = int(catalogue.superHardScript.allSuperHardCards.size());
   if (superHard < cards)

@@ -62,14 +62,14 @@ run_fuzz_replays() {
 
 # The level validator over every shipped level: each recorded solution is the shortest, wins under
 # the rules model and in the real game both waiting for the board and at a move every half
-# second. Shards of levels run side by side, one process each.
+# second. The validator shares the levels out to one game process per job.
 run_level_check() {
   local dir="$1" log
   log="$(mktemp)"
   say "level validator: every shipped level at both paces"
   find "$BOLTFALL_ROOT/data/levels" -name '*.json' | sort |
-    xargs -P "$BOLTFALL_JOBS" -n 20 "$dir/level_solver" --check >"$log" 2>&1 ||
-    { grep -E -B3 'recorded solution:|^[^ ].*(unsolvable|limit|within)' "$log" >&2; rm -f "$log"; die "level validator found a fault"; }
+    xargs "$dir/level_solver" --check --jobs "$BOLTFALL_JOBS" --game "$dir/boltfall" >"$log" 2>&1 ||
+    { grep -E -B3 'recorded solution:|^level_solver:|^[^ ].*(unsolvable|limit|within)' "$log" >&2; rm -f "$log"; die "level validator found a fault"; }
   rm -f "$log"
 }
 

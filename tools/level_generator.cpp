@@ -1,15 +1,16 @@
 // Writes the generated level lists of data/levels (the hand-made first normal levels are kept),
 // each level proven solvable and with its recorded solution, which must also win in the real game
-// both waiting for the board and at a move every half second (boards that fail are passed over). A hard level is the normal level of
-// the same number with empty holes taken away when that makes it clearly harder, else a harder
-// board of its own. Deterministic: the same plan gives the same files.
+// both waiting for the board and at a move every half second (boards that fail are passed over).
+// Every level follows the plan (tools/lib/level_plan.cpp); a hard level is a board of its own.
+// Deterministic: the same plan and seed give the same files, so ranges can be made in parallel.
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
 // share, and keys moved down clear of one another.
-//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--out DIR] [--tidy]
+// The game that plays the candidates is --game PATH (default: boltfall beside this program).
+//   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
+//                   [--tidy] [--game PATH]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 #include "tools/lib/difficulty.h"
-#include "scenes/game_scene.h"
-#include "scenes/level_replay.h"
+#include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
@@ -32,8 +33,11 @@ int main(int argc, char** argv) {
   // Hard variants come after the normal list they vary.
   std::vector<LevelList> lists{LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
   int from = 1, to = 1000;
+  uint64_t seed = 0;
+  int attempts = 0;  // 0: as planned
   bool tidy = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
+  std::filesystem::path game;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--list" && i + 1 < argc) {
@@ -47,10 +51,13 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--from" && i + 1 < argc) from = std::atoi(argv[++i]);
     else if (a == "--to" && i + 1 < argc) to = std::atoi(argv[++i]);
+    else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
+    else if (a == "--game" && i + 1 < argc) game = argv[++i];
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--out DIR] [--tidy]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH]\n");
       return 2;
     }
   }
@@ -74,34 +81,20 @@ int main(int argc, char** argv) {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("boltfall_generator_" + std::to_string(::getpid()));
   std::filesystem::copy(out, scratch, std::filesystem::copy_options::recursive);
-  const std::string catalogue = std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json";
+  if (game.empty()) game = tools::GameBesideThisProgram();
   auto winsInGame = [&](puzzle::LevelData level) {
     if (level.source.starts_with("superhard/")) level.superHardTime = tools::SuperHardTimeFor(int(level.solution.size()));
     tools::WriteLevelFile(level, (scratch / level.source).string());
-    const boltfall::LevelChoice choice = boltfall::ParseLevelChoice(level.source.substr(0, level.source.size() - 5));
-    for (int pace : {0, boltfall::kQuickPaceFrames})
-      if (!boltfall::ReplayInGame(scratch.string(), catalogue, choice, pace).won) return false;
-    return true;
+    return tools::AllWon(tools::ReplayInGame(game, {(scratch / level.source).string()}, tools::kCheckPaces));
   };
   int failures = 0;
   for (LevelList list : lists) {
     int first = list == LevelList::Normal ? tools::kFirstGeneratedNormal : 0;
     for (int index = std::max(first, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
-      tools::GeneratorOptions o = tools::PlannedOptions(list, index);
+      tools::GeneratorOptions o = tools::PlannedOptions(list, index, seed);
       o.accept = winsInGame;
-      std::optional<tools::GeneratedLevel> g;
-      const char* how = "";
-      if (list == LevelList::Hard) {
-        std::string source = "normal/" + puzzle::LevelFileName(index);
-        puzzle::LevelData normal = puzzle::LoadLevelFile(out + "/" + source, source);
-        g = tools::HardVariant(normal, o.source, 3, 1.5, 100'000, winsInGame);
-        how = g ? ", fewer holes than the normal level" : ", a board of its own";
-        // A board of its own is still harder than the normal level it stands in for.
-        puzzle::RulesModel model(normal);
-        double normalScore = tools::MeasureDifficulty(model).score;
-        o.targetScore = std::max(o.targetScore, normalScore + 3);
-      }
-      if (!g) g = tools::GenerateLevel(o);
+      if (attempts > 0) o.attempts = attempts;
+      std::optional<tools::GeneratedLevel> g = tools::GenerateLevel(o);
       if (!g) {
         std::fprintf(stderr, "%s: no solvable candidate\n", o.source.c_str());
         ++failures;
@@ -110,11 +103,12 @@ int main(int argc, char** argv) {
       if (list == LevelList::SuperHard) g->level.superHardTime = tools::SuperHardTimeFor(g->difficulty.solutionMoves);
       tools::WriteLevelFile(g->level, out + "/" + o.source);
       tools::WriteLevelFile(g->level, (scratch / o.source).string());
-      std::printf("%s: %d moves, score %.1f (target %.1f), %zu states, dead ends %.0f%%, silent dead %zu, random loss %.0f%%, "
-                  "%d tries%s\n",
-                  o.source.c_str(), g->difficulty.solutionMoves, g->difficulty.score, o.targetScore, g->difficulty.states,
-                  100 * g->difficulty.deadEndShare, g->difficulty.silentDeadStates, 100 * g->difficulty.randomLossShare,
-                  g->attempts, how);
+      std::printf("%s: %s %s, %zu plates, %d moves%s, %zu states, dead ends %.0f%%, random loss %.0f%% (aim %.0f%%), "
+                  "%d tries, %s, silent dead %zu\n",
+                  o.source.c_str(), tools::BoardShapeName(o.shape), tools::HoleLatticeName(o.lattice), g->level.plates.size(),
+                  g->difficulty.solutionMoves, g->difficulty.parkingNeeded == 1 ? " parking" : "", g->difficulty.states,
+                  100 * g->difficulty.deadEndShare, 100 * g->difficulty.randomLossShare, 100 * o.minLoss, g->attempts,
+                  g->aimsMet ? "aims met" : "nearest to the aims", g->difficulty.silentDeadStates);
       std::fflush(stdout);
     }
   }

@@ -6,6 +6,7 @@
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
 #include "tools/lib/difficulty.h"
+#include "tools/lib/generator.h"
 #include "puzzle/rules_model.h"
 
 #pragma GCC diagnostic push
@@ -191,9 +192,8 @@ void DrawBoard(const puzzle::LevelData& level, const std::string& path) {
 int main(int argc, char** argv) {
   std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::string plot = "difficulty_curve.png", boards;
-  tools::DifficultyLimits limits;
+  tools::DifficultyLimits limits = tools::ReportLimits();
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-  limits.maxStates = 150'000;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) root = argv[++i];
@@ -264,8 +264,15 @@ int main(int argc, char** argv) {
     const char* name = puzzle::LevelListFolder(kLists[l]);
     names.push_back(name);
     size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0, outside = 0;
+    size_t loss30 = 0, from10 = 0, loss50 = 0, from30 = 0, loss60 = 0, silentLevels = 0;
+    int longestBy150 = 0;
     for (size_t i = 0; i < rows[l].size(); ++i) {
       const tools::Difficulty& d = rows[l][i].d;
+      silentLevels += d.silentDeadStates > 0;
+      loss60 += d.randomLossShare >= 0.6;
+      if (i >= 9) ++from10, loss30 += d.randomLossShare >= 0.3;
+      if (i >= 29) ++from30, loss50 += d.randomLossShare >= 0.5;
+      if (i < 150) longestBy150 = std::max(longestBy150, d.solutionMoves);
       (d.complete ? silent : silentSampled) += d.silentDeadStates;
       explored += d.complete;
       samples += d.deadSamples;
@@ -276,6 +283,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu levels; silent dead states: %zu in the %zu levels explored in full, %zu of %zu sampled states "
                 "in the others; %zu levels park (%zu of %zu from level 20); %zu levels have a plate reaching past the board\n",
                 name, rows[l].size(), silent, explored, silentSampled, samples, parks, parkFrom20, from20, outside);
+    std::printf("%s: random play loses >= 30%% in %zu of %zu levels from level 10, >= 50%% in %zu of %zu from level 30, "
+                ">= 60%% in %zu of %zu; longest shortest solution up to level 150: %d moves; %zu levels with a silent dead state\n",
+                name, loss30, from10, loss50, from30, loss60, rows[l].size(), longestBy150, silentLevels);
   }
   Plot(rows, names, plot);
   std::printf("plot: %s\n", plot.c_str());

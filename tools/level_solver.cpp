@@ -5,11 +5,12 @@
 // recorded one shortest), and plays it through the real game (headless, real physics) twice:
 // waiting for the board to rest before each move, and a move every half second retrying refused
 // ones. Files are named <levels>/<list>/NNN.json.
-//   level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...
+// The game is the program named by --game (default: boltfall beside this one); --check shares the
+// levels out to --jobs games at a time (default: one per core).
+//   level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...
 #include "puzzle/level_data.h"
 #include "runtime/io/json_read.h"
-#include "scenes/game_scene.h"
-#include "scenes/level_replay.h"
+#include "tools/lib/game_replay.h"
 #include "tools/lib/level_writer.h"
 #include "puzzle/rules_model.h"
 #include "puzzle/solver.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,21 +44,37 @@ std::string LengthVerdict(const puzzle::SolveResult& r) {
          " (moves " + std::to_string(r.lowerBound) + "+)";
 }
 
-// Plays the recorded solution in the game at both paces; empty when both win, else what failed.
-std::string CheckInGame(const std::string& file) {
-  const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
-  const std::string folder = path.parent_path().filename().string(), stem = path.stem().string();
-  const std::string levelsRoot = path.parent_path().parent_path().string();
-  boltfall::LevelChoice choice = boltfall::ParseLevelChoice(folder + "/" + stem);
+// Prints how one level's replays in the game went; empty when all won, else what failed.
+std::string GameFault(const std::vector<tools::InGameReplay>& replays) {
   std::string fault;
-  for (int pace : {0, boltfall::kQuickPaceFrames}) {
-    boltfall::GameReplay r = boltfall::ReplayInGame(levelsRoot, std::string(BOLTFALL_SOURCE_DIR) + "/data/catalogue.json", choice, pace);
-    const std::string how = pace ? "a move every " + std::to_string(pace) + " frames" : "waiting for the board";
-    std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.won ? "won" : "not won",
+  for (const tools::InGameReplay& r : replays) {
+    const std::string how = r.pace ? "a move every " + std::to_string(r.pace) + " frames" : "waiting for the board";
+    std::printf("  in the game, %s: %s after %d frames, %d refused moves retried\n", how.c_str(), r.verdict.c_str(),
                 r.frames, r.retries);
-    if (!r.won) fault += (fault.empty() ? "" : "; ") + how + ": " + std::to_string(r.platesLeft) + " plates left";
+    if (!r.won()) fault += (fault.empty() ? "" : "; ") + how + ": " + r.verdict + ", " + std::to_string(r.platesLeft) + " plates left";
   }
   return fault;
+}
+
+// Plays one level's recorded solution in the game at both paces; empty when both win.
+std::string CheckInGame(const std::filesystem::path& game, const std::string& file) {
+  return GameFault(tools::ReplayInGame(game, {file}, tools::kCheckPaces));
+}
+
+// Prints how each level's replays in the game went; returns the levels that failed.
+int ReportInGame(const std::vector<tools::InGameReplay>& replays) {
+  const size_t paces = tools::kCheckPaces.size();
+  int failures = 0;
+  for (size_t first = 0; first + paces <= replays.size(); first += paces) {
+    std::printf("%s: in the game\n", replays[first].level.c_str());
+    const auto level = replays.begin() + long(first);
+    const std::string fault = GameFault(std::vector<tools::InGameReplay>(level, level + long(paces)));
+    if (!fault.empty()) {
+      std::printf("  recorded solution: %s\n", fault.c_str());
+      ++failures;
+    }
+  }
+  return failures;
 }
 
 // Whether the recorded solution wins under the rules and no solution is shorter; prints what was
@@ -98,25 +116,32 @@ int main(int argc, char** argv) {
   puzzle::SolveLimits limits;
   limits.beamWidth = kBeamWidth;
   std::vector<std::string> files;
+  std::filesystem::path game;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--record") record = true;
     else if (a == "--check") check = true;
     else if (a == "--max-depth" && i + 1 < argc) limits.maxDepth = std::atoi(argv[++i]);
     else if (a == "--max-states" && i + 1 < argc) limits.maxStates = size_t(std::atoll(argv[++i])), statesGiven = true;
+    else if (a == "--game" && i + 1 < argc) game = argv[++i];
+    else if (a == "--jobs" && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
     else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
+      std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...\n");
       return 2;
     } else files.push_back(a);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] FILE.json...\n");
+    std::fprintf(stderr, "usage: level_solver [--record | --check] [--max-depth N] [--max-states N] [--game PATH] [--jobs N] FILE.json...\n");
     return 2;
   }
   if (check && !statesGiven) limits.maxStates = kCheckStates;
   // The game's own information lines would bury the verdicts.
   if (check || record) spdlog::set_level(spdlog::level::warn);
+  if (game.empty()) game = tools::GameBesideThisProgram();
   int failures = 0;
+  // Levels whose model checks pass play in the game while the next ones are solved.
+  tools::GameReplays inGame(game, tools::kCheckPaces, check ? jobs : 1);
   for (const std::string& file : files) {
     try {
       puzzle::LevelData level = puzzle::LoadLevelFile(file);
@@ -124,7 +149,7 @@ int main(int argc, char** argv) {
       puzzle::RulesModel model(level);
       if (check) {
         std::string fault = CheckRecorded(file, model, limits);
-        if (fault.empty()) fault = CheckInGame(file);
+        if (fault.empty()) inGame.Add(file);
         if (!fault.empty()) {
           std::printf("  recorded solution: %s\n", fault.c_str());
           ++failures;
@@ -152,7 +177,7 @@ int main(int argc, char** argv) {
           if (candidate.status != puzzle::SolveStatus::Solved || candidate.moves.size() > r.moves.size()) continue;
           level.solution = candidate.moves;
           tools::WriteLevelFile(level, file);
-          fault = CheckInGame(file);
+          fault = CheckInGame(game, file);
           if (fault.empty()) break;
         }
         if (!fault.empty()) {
@@ -164,6 +189,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", e.what());
       ++failures;
     }
+  }
+  try {
+    failures += ReportInGame(inGame.Finish());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "level_solver: %s\n", e.what());
+    ++failures;
   }
   return failures ? 1 : 0;
 }

@@ -53,8 +53,8 @@ Viewport Viewport::Fit(int screenW, int screenH, int outputW, int outputH) {
   return {(outputW - screenW * scale) / 2, (outputH - screenH * scale) / 2, scale};
 }
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), text_(renderer, std::move(fontPath)) {
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::string fontPath, bool dropShownPixels)
+    : renderer_(renderer), dropShownPixels_(dropShownPixels), text_(renderer, std::move(fontPath)) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -64,11 +64,13 @@ DrawListRenderer::~DrawListRenderer() {
 }
 
 SDL_Texture* DrawListRenderer::Upload(const std::shared_ptr<const rt::Texture>& texture) {
+  if (auto it = textures_.find(texture->id); it != textures_.end() && it->second.texture &&
+                                             it->second.version == texture->version)
+    return it->second.texture;  // pixels of a shown-only texture may be gone by now
   if (texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() < size_t(texture->width) * texture->height * 4)
     return nullptr;
   CachedTexture& cached = textures_[texture->id];
-  if (cached.texture && cached.version == texture->version) return cached.texture;
   if (cached.texture && (cached.width != texture->width || cached.height != texture->height)) {
     SDL_DestroyTexture(cached.texture);
     cached.texture = nullptr;
@@ -88,6 +90,7 @@ SDL_Texture* DrawListRenderer::Upload(const std::shared_ptr<const rt::Texture>& 
   cached.version = texture->version;
   cached.width = texture->width;
   cached.height = texture->height;
+  if (dropShownPixels_ && texture->shownOnly) std::vector<uint8_t>().swap(texture->rgba);
   return cached.texture;
 }
 

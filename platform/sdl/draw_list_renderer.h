@@ -24,7 +24,9 @@ struct Viewport {
 
 class DrawListRenderer {
  public:
-  DrawListRenderer(SDL_Renderer* renderer, std::string fontPath);
+  // dropShownPixels: textures marked shownOnly lose their CPU pixels once uploaded (the window,
+  // when no screenshot is wanted; a screenshot uploads everything again into a fresh target).
+  DrawListRenderer(SDL_Renderer* renderer, std::string fontPath, bool dropShownPixels = false);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
@@ -51,6 +53,7 @@ class DrawListRenderer {
     int width = 0, height = 0;
   };
   SDL_Renderer* renderer_;
+  bool dropShownPixels_;
   TextCache text_;
   std::map<uint32_t, CachedTexture> textures_;  // by rt::Texture::id
   std::vector<SDL_Vertex> vertices_;            // the list's vertices in output pixels

@@ -52,7 +52,8 @@ int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePaint
   SDL_GetRendererInfo(w.renderer, &info);
   spdlog::info("Window {}x{}, renderer {}", options.width, options.height, info.name);
 
-  DrawListRenderer drawer(w.renderer, DefaultFontPath());
+  // A screenshot at the end draws everything again, so it needs every texture's pixels.
+  DrawListRenderer drawer(w.renderer, DefaultFontPath(), options.screenshotPath.empty());
   WindowEvents events(engine);
   rt::DrawList list;
   Uint64 last = SDL_GetPerformanceCounter();

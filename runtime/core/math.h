@@ -1,5 +1,6 @@
 // Small value types of the engine: vectors, colours, rectangles. World units are metres.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 namespace rt {
@@ -97,5 +98,21 @@ struct Affine2 {
     return r;
   }
 };
+
+// The axis-aligned box around the rectangle r carried by m (around its four corners).
+inline Rect TransformedBounds(const Affine2& m, Rect r) {
+  const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
+                           m.Apply({r.x, r.y + r.h})};
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (Vec2 p : corners) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where two rectangles overlap; no wider or higher than 0 where they do not meet.
+constexpr Rect Intersection(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
 
 }  // namespace rt

@@ -26,6 +26,13 @@ void Transform::SetAsLastSibling() {
   s.push_back(this);
 }
 
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::find(s.begin(), s.end(), this));
+  s.insert(s.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ptrdiff_t(s.size())), this);
+}
+
 void Transform::SetAsFirstSibling() {
   if (!parent_) return;
   auto& s = parent_->children_;

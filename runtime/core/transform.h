@@ -33,6 +33,8 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
   int GetSiblingIndex() const;
   void SetAsLastSibling();
+  // Moves this node to `index` among its siblings (clamped to the list).
+  void SetSiblingIndex(int index);
   void SetAsFirstSibling();
   // Direct child with this name, or a '/'-separated path of names; nullptr when absent.
   Transform* Find(const std::string& path) const;

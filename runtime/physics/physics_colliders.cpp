@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace rt {
 
@@ -56,6 +59,30 @@ std::vector<ColliderPiece> PolygonPieces(const std::vector<std::vector<Vec2>>& p
   return pieces;
 }
 
+// The convex pieces of a simple polygon, split once per distinct outline for the process: levels
+// repeat plate outlines (a capsule of one length is the same points in every level), and a
+// scene load per level would split them all again. Thread-safe.
+std::vector<ColliderPiece> SplitPolygon(const std::vector<Vec2>& points, const char* who) {
+  constexpr size_t kMaxKept = 512;  // a few hundred kilobytes at most
+  static std::mutex mutex;
+  static std::map<std::vector<std::pair<float, float>>, std::vector<ColliderPiece>> kept;
+  const auto finite = [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  if (!std::all_of(points.begin(), points.end(), finite))  // no order on NaN keys: refused uncached
+    return PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, who)));
+  std::vector<std::pair<float, float>> key;
+  key.reserve(points.size());
+  for (Vec2 p : points) key.emplace_back(p.x, p.y);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+  }
+  std::vector<ColliderPiece> pieces = PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, who)));
+  std::lock_guard<std::mutex> lock(mutex);
+  if (kept.size() >= kMaxKept) kept.clear();
+  kept.emplace(std::move(key), pieces);
+  return pieces;
+}
+
 }  // namespace
 
 void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
@@ -79,7 +106,7 @@ void CapsuleCollider2D::AppendShapeKey(std::vector<float>& key) const {
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
-  auto pieces = PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "PolygonCollider2D")));
+  auto pieces = SplitPolygon(points, "PolygonCollider2D");
   points_ = std::move(points);
   convexPieces_ = std::move(pieces);
   ++edits_;
@@ -111,7 +138,7 @@ void CompoundCollider2D::AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D d
 }
 
 void CompoundCollider2D::AddPolygon(const std::vector<Vec2>& points) {
-  parts_.push_back(PolygonPieces(DecomposeConvex(ValidateSimplePolygon(points, "CompoundCollider2D"))));
+  parts_.push_back(SplitPolygon(points, "CompoundCollider2D"));
   ++edits_;
 }
 

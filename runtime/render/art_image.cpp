@@ -1,5 +1,7 @@
 #include "runtime/render/art_image.h"
 
+#include "runtime/render/art_pixels.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -16,12 +18,25 @@ namespace {
 
 // Fully clear pixels next to painted ones take their neighbours' colour (alpha stays 0), so
 // bilinear filtering of straight-alpha pixels does not darken the edges. Only clear pixels change,
-// and only painted ones are read, so the pass works in place.
+// and only painted ones are read, so the pass works in place. Most pictures are mostly clear:
+// a dilated painted mask (one row and one column pass over bytes) finds the few pixels to visit.
 void BleedEdgeColours(Texture& tex) {
   const int w = tex.width, h = tex.height;
   uint8_t* px = tex.rgba.data();
-  for (int y = 0; y < h; ++y)
+  std::vector<uint8_t> across(size_t(w) * size_t(h));  // painted here or left or right of here
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = px + size_t(y) * w * 4;
+    uint8_t* out = &across[size_t(y) * w];
+    for (int x = 0; x < w; ++x)
+      out[x] = (row[size_t(x) * 4 + 3] != 0) | (x > 0 && row[size_t(x - 1) * 4 + 3] != 0) |
+               (x + 1 < w && row[size_t(x + 1) * 4 + 3] != 0);
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* above = y > 0 ? &across[size_t(y - 1) * w] : nullptr;
+    const uint8_t* here = &across[size_t(y) * w];
+    const uint8_t* below = y + 1 < h ? &across[size_t(y + 1) * w] : nullptr;
     for (int x = 0; x < w; ++x) {
+      if (!(here[x] | (above && above[x]) | (below && below[x]))) continue;  // no painted neighbour
       uint8_t* p = px + (size_t(y) * w + x) * 4;
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
@@ -35,6 +50,7 @@ void BleedEdgeColours(Texture& tex) {
       if (n == 0) continue;
       for (int k = 0; k < 3; ++k) p[k] = uint8_t(sum[k] / n);
     }
+  }
 }
 
 cairo_pattern_t* PatternOf(const Paint& paint, float opacity) {
@@ -94,7 +110,7 @@ PixelBox BoxOf(Rect r, float grow, int width, int height) {
 // address it). Null when the box is empty.
 cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
   if (box.w <= 0 || box.h <= 0) return nullptr;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   Context cr(mask);
   shape.ComposeCoverage(cr, Shape::Compose::Add);
@@ -169,7 +185,7 @@ ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  surface_ = NewArtSurface(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
@@ -261,7 +277,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
   const float band = 2 * soft / float(levels);
   auto step = [](float t) { return t * t * (3 - 2 * t); };
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   {
     Context cr(mask);
@@ -371,6 +387,12 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const {
 
 SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const {
   return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
+}
+
+SpritePtr ArtImage::ToShownSprite(std::string name) const {
+  std::shared_ptr<Texture> texture = ToTexture();
+  texture->shownOnly = true;
+  return Sprite::Create(std::move(texture), std::move(name));
 }
 
 }  // namespace rt

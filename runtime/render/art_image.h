@@ -62,6 +62,9 @@ class ArtImage {
   // A sprite over the whole image.
   SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
                      SpriteBorder border = SpriteBorder()) const;
+  // A sprite over the whole image that is only ever drawn as it is (Texture::shownOnly): big
+  // pictures whose pixels the renderer may let go of once they are on the screen.
+  SpritePtr ToShownSprite(std::string name) const;
 
  private:
   int width_, height_;

@@ -1,5 +1,7 @@
 #include "runtime/render/art_shape.h"
 
+#include "runtime/render/art_pixels.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -34,12 +36,6 @@ Rect UnionRect(Rect a, Rect b) {
   float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
   return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect IntersectRect(Rect a, Rect b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
 Rect BoundsOf(const std::vector<Vec2>& points) {
@@ -288,7 +284,7 @@ void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
   // A mask of its own over the part of the target the shape can reach.
   double cx0, cy0, cx1, cy1;
   cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-  const Rect reach = IntersectRect(Grow(bounds, 2), {float(cx0), float(cy0), float(cx1 - cx0), float(cy1 - cy0)});
+  const Rect reach = Intersection(Grow(bounds, 2), {float(cx0), float(cy0), float(cx1 - cx0), float(cy1 - cy0)});
   const int x0 = int(std::floor(reach.x)), y0 = int(std::floor(reach.y));
   const int w = int(std::ceil(reach.x + reach.w)) - x0, h = int(std::ceil(reach.y + reach.h)) - y0;
   if (w <= 0 || h <= 0) {
@@ -298,7 +294,7 @@ void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
     }
     return;
   }
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
   cairo_surface_set_device_offset(mask, -x0, -y0);
   cairo_t* mc = cairo_create(mask);
   cairo_set_tolerance(mc, Shape::kCurveTolerance);
@@ -375,7 +371,7 @@ Shape Shape::Union(const Shape& other) const {
 Shape Shape::Subtract(const Shape& other) const { return Shape(Combine(Node::Kind::Subtract, node_, other.node_), bounds_); }
 
 Shape Shape::Intersect(const Shape& other) const {
-  return Shape(Combine(Node::Kind::Intersect, node_, other.node_), IntersectRect(bounds_, other.bounds_));
+  return Shape(Combine(Node::Kind::Intersect, node_, other.node_), Intersection(bounds_, other.bounds_));
 }
 
 bool Shape::IsOutline() const { return IsOutlineNode(*node_); }

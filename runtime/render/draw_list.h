@@ -17,8 +17,12 @@ struct Texture {
   Texture(int w, int h) : id(NextId()), width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
   uint32_t id;
   int width, height;
-  std::vector<uint8_t> rgba;
+  // The pixels; empty once a renderer that keeps its own copy let go of them (shownOnly).
+  mutable std::vector<uint8_t> rgba;
   uint32_t version = 0;  // bump after changing pixels
+  // Only ever drawn as it is (no material, mask or reader of its pixels after it is shown), so a
+  // renderer may drop the pixels once it has uploaded them.
+  bool shownOnly = false;
   // Textures may be made on worker threads (pictures drawn off the main thread).
   static uint32_t NextId() {
     static std::atomic<uint32_t> next{1};

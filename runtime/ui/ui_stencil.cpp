@@ -15,19 +15,7 @@ const UiDrawContext::StencilMark* FindMark(int ref, const std::vector<UiDrawCont
 
 // The mark's rect as seen in the image's own space (its bounding box there).
 Rect MarkInImageSpace(const UiDrawContext& ctx, const UiDrawContext::StencilMark& mark) {
-  Affine2 toImage = ctx.toScreen.Inverse() * mark.toScreen;
-  const Rect& m = mark.rect;
-  Vec2 c[4] = {toImage.Apply({m.x, m.y}), toImage.Apply({m.x + m.w, m.y}), toImage.Apply({m.x + m.w, m.y + m.h}),
-               toImage.Apply({m.x, m.y + m.h})};
-  float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-  for (Vec2 p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect Intersect(Rect a, Rect b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  return TransformedBounds(ctx.toScreen.Inverse() * mark.toScreen, mark.rect);
 }
 
 Vec2 UvAt(Rect r, Vec2 bl, Vec2 tr, Vec2 p) {
@@ -61,7 +49,7 @@ bool DrawStencilled(UiDrawContext& ctx, const Material& material, const std::sha
   const auto* mark = FindMark(material.stencilRef, ctx.stencil);
   if (!mark) return false;  // Equal without a mark was hidden already; NotEqual passes everywhere
   Rect m = MarkInImageSpace(ctx, *mark);
-  Rect hole = Intersect(m, r);
+  Rect hole = Intersection(m, r);
   // The mask's shape: its sprite over its rect (or the whole rect without one).
   Vec2 mbl{0, 1}, mtr{1, 0};
   if (mark->sprite) mbl = mark->sprite->Uv(0, mark->sprite->rect.h), mtr = mark->sprite->Uv(mark->sprite->rect.w, 0);

@@ -14,20 +14,13 @@ namespace rt {
 
 namespace {
 
-Rect ScreenBounds(const Affine2& m, Rect r) {
-  Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
-               m.Apply({r.x, r.y + r.h})};
-  float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-  for (Vec2 p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
+// A clip of zero width is no clip yet.
 Rect IntersectClip(Rect a, Rect b) {
   if (a.w == 0) return b;
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  Rect clip = Intersection(a, b);
   // An empty clip keeps a tiny positive width so it still reads as "clipped".
-  return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 0.f)};
+  clip.w = std::max(clip.w, 1e-3f);
+  return clip;
 }
 
 // Applies the object's own groups, buttons and masks to a node whose geometry is set.
@@ -43,7 +36,7 @@ void ApplyModifiers(GameObject& go, UiNode& node) {
     node.tint = {node.tint.r * t.r, node.tint.g * t.g, node.tint.b * t.b, node.tint.a * t.a};
   }
   if (auto* m = go.GetComponent<RectMask>(); m && m->isActiveAndEnabled())
-    node.clip = IntersectClip(node.clip, ScreenBounds(node.toScreen, node.localRect));
+    node.clip = IntersectClip(node.clip, TransformedBounds(node.toScreen, node.localRect));
 }
 
 void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>& visit) {

@@ -22,7 +22,7 @@
 #include "sdk/attribution_sdk.h"
 #include "sdk/mediation_sdk.h"
 #include "sdk/sdk_services.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace boltfall::test {
 

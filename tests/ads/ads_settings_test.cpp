@@ -8,7 +8,7 @@
 
 #include "ads/ads_settings.h"
 #include "runtime/io/json_read.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace boltfall::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "sdk/attribution_sdk.h"
 #include "sdk/remote_config.h"
 #include "sdk/sdk_services.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace boltfall::test {
 

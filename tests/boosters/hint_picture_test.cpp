@@ -63,14 +63,19 @@ TEST_F(HintPictureTest, AMoveNamingAHoleOutsideTheLevelIsAnErrorNamingTheMove) {
   }
 }
 
-TEST(HintPicturesTest, ALevelWithoutARecordedSolutionFailsTheListAndIndicesAreChecked) {
+TEST(HintPicturesTest, ALevelWithoutARecordedSolutionFailsItsPictureAndIndicesAreChecked) {
   puzzle::LevelData unsolved = puzzle::ParseLevel(TwoScrewLevel(), "normal/002.json");
-  try {
-    HintPictures("allHints", {SolvedLevel(), unsolved});
-    FAIL() << "no error";
-  } catch (const rt::DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("normal/002.json"), std::string::npos) << e.what();
+  HintPictures withUnsolved("allHints", {SolvedLevel(), unsolved});
+  withUnsolved.Prefetch(1);  // ignored here; At reports it
+  for (auto ask : {+[](HintPictures& h) { h.At(1); }, +[](HintPictures& h) { h.Solution(1); }}) {
+    try {
+      ask(withUnsolved);
+      FAIL() << "no error";
+    } catch (const rt::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("normal/002.json"), std::string::npos) << e.what();
+    }
   }
+  EXPECT_TRUE(withUnsolved.At(0)) << "the solved level still has its picture";
   HintPictures hints("allHints", {SolvedLevel()});
   ASSERT_TRUE(hints.At(0));
   EXPECT_EQ(hints.At(0), hints.At(0)) << "drawn once";

@@ -11,7 +11,7 @@
 #include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace boltfall::e2e {
 namespace {

@@ -16,6 +16,7 @@
 #include "game/sound_manager.h"
 #include "game/vibration_manager.h"
 #include "puzzle/level_manager.h"
+#include "tests/puzzle/shipped_shelf.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/audio.h"
 #include "runtime/host/platform_services.h"
@@ -23,6 +24,7 @@
 #include "save/data_manager.h"
 #include "scenes/meta_popups.h"
 #include "screens/form_game.h"
+#include "screens/lazy_popup.h"
 #include "screens/ui_manager.h"
 
 namespace boltfall::test {
@@ -104,7 +106,7 @@ class MetaPopupTest : public ::testing::Test {
   PlayerRecord& record() { return data->dataSaved; }
   template <class T>
   T& Popup(const rt::Ref<ScreenPopup>& slot) {
-    T* popup = dynamic_cast<T*>(slot.get());
+    T* popup = dynamic_cast<T*>(BuiltPopup(slot));
     if (!popup) throw std::logic_error("popup slot is empty or of another type");
     return *popup;
   }
@@ -135,7 +137,7 @@ class MetaPopupTest : public ::testing::Test {
     auto* ui = e.CreateObject("UIManager")->AddComponent<UIManager>();
     ui->timeFadeIn = ui->timeFadeOut = 0.05f;
     auto* manager = e.CreateObject("GameManagers")->AddComponent<LevelManager>();
-    manager->challengeLevels.resize(kChallengeLevels);
+    manager->challengeLevels = ShippedShelf("challengeLevels", puzzle::LevelList::Challenge, kChallengeLevels);
     levels = manager;
     // The game screen's own set-up is not under test: its object stays inactive, so only the
     // operations the popups call run.

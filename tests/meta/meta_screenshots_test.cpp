@@ -12,7 +12,7 @@ namespace {
 using MetaScreenshotTest = MetaPopupTest;
 
 TEST_F(MetaScreenshotTest, EveryPopupShows) {
-  SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
+  SetChallengePreviews(*config, LevelShelf::FromFolder("challengeLevels", std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
                                                       puzzle::LevelList::Challenge));
   config->allSpecialLevelImgs->Wait(size_t(record().challengeLevel));  // the picture, not its stand-in
   record().coin = 1250;

@@ -105,7 +105,7 @@ TEST_F(ChallengeTest, PreviewIsDrawnFromTheLevelFile) {
   const std::vector<puzzle::LevelData> levels =
       puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels", puzzle::LevelList::Challenge);
   ASSERT_GE(levels.size(), 2u);
-  SetChallengePreviews(*config, levels);
+  SetChallengePreviews(*config, LevelShelf::FromData("challengeLevels", puzzle::LevelList::Challenge, levels));
   ASSERT_EQ(config->allSpecialLevelImgs->size(), levels.size());
   // Opaque board at the centre, clear margin in the corner, and two boards that differ.
   const rt::Texture& first = *config->allSpecialLevelImgs->Wait(0)->texture;
@@ -123,7 +123,7 @@ TEST_F(ChallengeTest, PreviewIsDrawnFromTheLevelFile) {
 
 // A preview not drawn yet leaves the frame empty, and the popup shows it on the frame it is done.
 TEST_F(ChallengeTest, PreviewDrawnAfterTheOpeningShowsWhenDone) {
-  SetChallengePreviews(*config, puzzle::LoadLevelList(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
+  SetChallengePreviews(*config, LevelShelf::FromFolder("challengeLevels", std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
                                                       puzzle::LevelList::Challenge));
   record().challengeLevel = 2;
   challenge().Show();

@@ -20,6 +20,11 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_FALSE(ParseCommandLine({}).frames.has_value());
   EXPECT_EQ(ParseCommandLine({}).levels, 1);
   EXPECT_EQ(ParseCommandLine({"--headless", "--level", "normal/001", "--solution", "--levels", "15"}).levels, 15);
+  auto replays = ParseCommandLine({"--headless", "--solution", "--pace", "0", "--level", "normal/002", "--pace", "30",
+                                   "--level", "/tmp/levels/hard/004.json"});
+  EXPECT_EQ(replays.paces, (std::vector<int>{0, 30}));
+  EXPECT_EQ(replays.replayLevels, (std::vector<std::string>{"normal/002", "/tmp/levels/hard/004.json"}));
+  EXPECT_EQ(replays.level, "normal/002");
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 }
 
@@ -39,6 +44,11 @@ TEST(CommandLine, BadOptionsGiveOneLineErrors) {
       {{"--taps", "t.txt"}, "--taps needs --headless"},
       {{"--levels", "0"}, "--levels needs a whole number of 1"},
       {{"--headless", "--level", "normal/001", "--levels", "3"}, "--levels needs --solution"},
+      {{"--headless", "--level", "normal/001", "--pace", "0"}, "--pace needs --solution"},
+      {{"--headless", "--level", "normal/001", "--solution", "--pace", "-1"}, "--pace needs a whole number of 0"},
+      {{"--headless", "--level", "normal/001", "--solution", "--levels", "2", "--pace", "0"},
+       "--pace and --levels do not go together"},
+      {{"--headless", "--level", "normal/001", "--level", "normal/002", "--solution"}, "--level given twice needs --pace"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -55,7 +65,7 @@ TEST(CommandLine, BadOptionsGiveOneLineErrors) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = platform::CommandLineHelp();
-  for (const char* option : {"--help", "--headless", "--frames", "--seed", "--data-dir", "--screenshot", "--taps", "--scene", "--levels"})
+  for (const char* option : {"--help", "--headless", "--frames", "--seed", "--data-dir", "--screenshot", "--taps", "--scene", "--levels", "--pace"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

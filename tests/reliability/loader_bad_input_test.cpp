@@ -18,7 +18,7 @@
 #include "runtime/io/json_read.h"
 #include "sdk/remote_config.h"
 #include "tests/reliability/bad_input.h"
-#include "tests/runtime/event_log_lines.h"
+#include "tests/sdk/event_log_lines.h"
 
 namespace boltfall::reliability {
 namespace {

@@ -10,9 +10,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "catalogue/game_config_file.h"
 #include "puzzle/level_data.h"
+#include "runtime/core/engine.h"
 #include "runtime/io/json_read.h"
+#include "runtime/io/memory_prefs.h"
 #include "scenes/game_scene.h"
+#include "scenes/register_scenes.h"
 
 namespace boltfall {
 namespace {
@@ -78,7 +82,9 @@ TEST(ShippedListsCheck, AListTooShortForWhatCanBePlayedStopsTheLaunchNamingIt) {
     Build(root, layout);
     std::string error;
     try {
-      CheckShippedLists(root);
+      GameConfig catalogue;
+      LoadCatalogueFile(catalogue, (root / "catalogue.json").string());
+      CheckShippedLists(root / "levels", catalogue, (root / "catalogue.json").string());
     } catch (const rt::DataError& e) {
       error = e.what();
     }
@@ -87,6 +93,34 @@ TEST(ShippedListsCheck, AListTooShortForWhatCanBePlayedStopsTheLaunchNamingIt) {
       continue;
     }
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+  fs::remove_all(name);
+}
+
+// The check runs where the first scene of a launch reads the catalogue: the loading screen, or the
+// level a level run opens.
+TEST(ShippedListsCheck, TheFirstSceneOfALaunchStopsOnAShortList) {
+  char name[] = "/tmp/boltfall-launch-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  Layout layout;
+  layout.hard = 9;
+  Build(name, layout);
+  fs::copy(kShipped / "config", fs::path(name) / "config", fs::copy_options::recursive);
+  for (const char* level : {"", "normal/001"}) {
+    SCOPED_TRACE(*level ? level : "loading screen");
+    rt::Engine engine;
+    engine.services().prefs = std::make_shared<rt::MemoryPreferenceStore>();
+    GameOptions options{name, true};
+    options.gameDataDir = name;
+    options.level = level;
+    const std::string first = RegisterScenes(engine, options);
+    std::string error;
+    try {
+      engine.scenes().LoadScene(first);
+    } catch (const rt::DataError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find("levels/hard: 9 levels, fewer than the 10 levels of"), std::string::npos) << error;
   }
   fs::remove_all(name);
 }

@@ -11,6 +11,7 @@
 #include "catalogue/game_config_file.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
+#include "tests/puzzle/shipped_shelf.h"
 #include "runtime/core/engine.h"
 #include "runtime/host/platform_services.h"
 #include "save/data_manager.h"
@@ -119,8 +120,8 @@ class GameScreenTest : public ::testing::Test {
     auto* ui = e.CreateObject("UIManager")->AddComponent<UIManager>();
     ui->timeFadeIn = ui->timeFadeOut = 0.1f;
     auto* manager = root->AddComponent<LevelManager>();
-    manager->levels.resize(kNormalLevels);
-    manager->challengeLevels.resize(kChallengeLevels);
+    manager->levels = ShippedShelf("levels", puzzle::LevelList::Normal, kNormalLevels);
+    manager->challengeLevels = ShippedShelf("challengeLevels", puzzle::LevelList::Challenge, kChallengeLevels);
     auto* level = e.CreateObject("Level")->AddComponent<Level>();
     level->superHardTime = superHardTime;
     manager->currentLevel = level;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ui/ui_canvas.h"
-#include "tests/runtime/ui_test_scene.h"
+#include "tests/runtime/ui/ui_test_scene.h"
 #include "tests/screens/screen_shots.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "services/cut_out.h"
 #include "services/scroll_tex.h"
 #include "services/zoom_effect.h"
-#include "tests/runtime/ui_test_scene.h"
+#include "tests/runtime/ui/ui_test_scene.h"
 
 namespace boltfall {
 namespace {

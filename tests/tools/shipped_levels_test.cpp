@@ -121,23 +121,15 @@ TEST(ShippedLevels, FourthLevelStaysSolvableWhicheverScrewTheTutorialRemoves) {
 
 namespace {
 
-TEST(ShippedLevels, HardVariantsOfANormalBoardOnlyTakeHolesAway) {
+TEST(ShippedLevels, HardLevelsAreBoardsOfTheirOwn) {
   auto normal = puzzle::LoadLevelList(kRoot, LevelList::Normal), hard = puzzle::LoadLevelList(kRoot, LevelList::Hard);
-  int variants = 0;
+  ASSERT_EQ(hard.size(), normal.size());
   for (size_t i = 0; i < hard.size(); ++i) {
     bool samePlates = hard[i].plates.size() == normal[i].plates.size();
     for (size_t p = 0; samePlates && p < hard[i].plates.size(); ++p)
       samePlates = hard[i].plates[p].position == normal[i].plates[p].position && hard[i].plates[p].holes == normal[i].plates[p].holes;
-    if (!samePlates) continue;  // a board of its own
-    ++variants;
-    EXPECT_LT(hard[i].holes.size(), normal[i].holes.size()) << hard[i].source;
-    for (const auto& h : hard[i].holes)
-      EXPECT_TRUE(std::any_of(normal[i].holes.begin(), normal[i].holes.end(), [&](const auto& n) {
-        return n.position == h.position && n.hasScrew == h.hasScrew && n.hasLock == h.hasLock;
-      })) << hard[i].source;
-    EXPECT_GE(hard[i].solution.size(), normal[i].solution.size()) << hard[i].source;
+    EXPECT_FALSE(samePlates) << hard[i].source << " has the plates of " << normal[i].source;
   }
-  EXPECT_GT(variants, 20);
 }
 
 }  // namespace

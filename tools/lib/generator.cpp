@@ -2,12 +2,12 @@
 
 #include "puzzle/level_geometry.h"
 #include "puzzle/plate_palette.h"
+#include "puzzle/rng.h"
+#include "puzzle/solver.h"
 #include "runtime/io/json_read.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
-#include "puzzle/rng.h"
-#include "puzzle/solver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,29 +18,39 @@ using namespace puzzle;
 
 namespace {
 
-// Hole grid on the 5.4 x 7.2 m board: six columns and eight rows 0.8 m apart.
-constexpr int kColumns = 6, kRows = 8;
-constexpr float kGridStep = 0.8f;  // metres
 constexpr float kBarRadiusMin = 0.3f, kBarRadiusMax = 0.36f;  // capsule half thickness, metres
 constexpr float kPlatePad = 0.4f;  // plate material beyond an outer screw, metres
+// Plates start this far inside the board's outline at least, metres.
+constexpr float kOutlineInset = 0.03f;
 // Keys and rescue keys wait this far below the lowest point any plate can reach, metres.
 constexpr float kKeyClearance = 0.45f;
 constexpr float kLowestKey = -6.0f;  // still on a phone screen below the board, metres
-constexpr int kPlacementTries = 40;
+constexpr float kKeyWidth = 0.5f;
+constexpr int kPlacementTries = 60;
+// Plates that could go on top next, of which the one covering most holes still open is taken.
+constexpr int kPlateChoices = 6;
+constexpr int kMaxTouching = 5;
+// Share of plates that may share screws with plates beneath (they fall together, so fewer moves).
+constexpr float kShareChance = 0.4f;  // plates a new plate may touch (the palette has ten colours)
+// A cheap first look rejects boards far from the loss aim before the full measure.
+constexpr size_t kGlanceStates = 20'000;
+constexpr int kGlancePlayouts = 200;
+constexpr double kGlanceSlack = 0.2;
 
-// Plates first take one of the palette's first eight colours (as boards always did, so a seed
-// gives the board it gave); touching plates are then told apart.
+// Plates first take one of the palette's first eight colours; touching plates are then told apart.
 constexpr int kFirstColours = 8;
 
-rt::Vec2 GridPoint(int index) {
-  int c = index % kColumns, r = index / kColumns;
-  return {(c - (kColumns - 1) / 2.f) * kGridStep, ((kRows - 1) / 2.f - r) * kGridStep};
-}
 float Round(float v) { return std::round(v * 1000.f) / 1000.f; }
+
+struct Board {
+  BoardData data;
+  std::vector<rt::Vec2> points;  // where holes may go
+  std::vector<int> keepOpen;     // points kept for the free holes: no plate starts over them
+};
 
 struct Candidate {
   PlateData plate;
-  std::vector<int> anchors;  // grid points that hold screws for this plate
+  std::vector<int> anchors;  // lattice points that hold screws for this plate
 };
 
 PlateData Bare(ShapeKind kind, rt::Vec2 position, float rotation) {
@@ -51,95 +61,100 @@ PlateData Bare(ShapeKind kind, rt::Vec2 position, float rotation) {
   return p;
 }
 
-// Plate hole positions in the plate's own coordinates for world points.
-void AddHolesAt(PlateData& p, const std::vector<int>& grid) {
-  for (int g : grid) {
-    rt::Vec2 l = ToLocal(InitialPose(p), GridPoint(g));
+// Plate hole positions in the plate's own coordinates for lattice points.
+void AddHolesAt(PlateData& p, const Board& b, const std::vector<int>& points) {
+  for (int g : points) {
+    rt::Vec2 l = ToLocal(InitialPose(p), b.points[size_t(g)]);
     p.holes.push_back({Round(l.x), Round(l.y)});
   }
 }
 
-std::optional<Candidate> MakeCapsule(Rng& rng) {
-  int a = rng.Int(0, kColumns * kRows - 1), b = rng.Int(0, kColumns * kRows - 1);
-  rt::Vec2 pa = GridPoint(a), pb = GridPoint(b);
-  float d = rt::Vec2::Distance(pa, pb);
-  if (d < 1.5f || d > 3.4f) return std::nullopt;
-  PlateData p = Bare(ShapeKind::Capsule, (pa + pb) / 2, std::atan2(pb.y - pa.y, pb.x - pa.x) / rt::kDegToRad);
-  p.shape.radius = Round(rng.Float(kBarRadiusMin, kBarRadiusMax));
-  p.shape.length = Round(d + 2 * kPlatePad);
-  AddHolesAt(p, {a, b});
-  return Candidate{p, {a, b}};
+int AnyPoint(const Board& b, Rng& rng) { return rng.Int(0, int(b.points.size()) - 1); }
+
+// A lattice point whose offset from `from` passes the test, or -1.
+template <class Test>
+int PointWhere(const Board& b, Rng& rng, int from, Test test) {
+  std::vector<int> fits;
+  for (int g = 0; g < int(b.points.size()); ++g)
+    if (g != from && test(b.points[size_t(g)] - b.points[size_t(from)])) fits.push_back(g);
+  return fits.empty() ? -1 : fits[size_t(rng.Int(0, int(fits.size()) - 1))];
 }
 
-std::optional<Candidate> MakeHangingBar(Rng& rng) {
-  int a = rng.Int(0, kColumns * (kRows - 2) - 1);
+std::optional<Candidate> MakeCapsule(const Board& b, Rng& rng) {
+  int a = AnyPoint(b, rng);
+  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return d.Length() >= 1.4f && d.Length() <= 2.6f; });
+  if (c < 0) return std::nullopt;
+  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
+  PlateData p = Bare(ShapeKind::Capsule, (pa + pc) / 2, std::atan2(pc.y - pa.y, pc.x - pa.x) / rt::kDegToRad);
+  p.shape.radius = Round(rng.Float(kBarRadiusMin, kBarRadiusMax));
+  p.shape.length = Round(rt::Vec2::Distance(pa, pc) + 2 * kPlatePad);
+  AddHolesAt(p, b, {a, c});
+  return Candidate{p, {a, c}};
+}
+
+std::optional<Candidate> MakeHangingBar(const Board& b, Rng& rng) {
+  int a = AnyPoint(b, rng);
   float length = rng.Float(1.3f, 2.3f);
-  float radius = rng.Float(kBarRadiusMin, kBarRadiusMax);
   float offset = length / 2 - kPlatePad;
   // Rotated -90 degrees: the plate's +x points down, so its anchor end is on top.
-  PlateData p = Bare(ShapeKind::Capsule, GridPoint(a) - rt::Vec2{0, offset}, -90);
-  p.shape.radius = Round(radius);
+  PlateData p = Bare(ShapeKind::Capsule, b.points[size_t(a)] - rt::Vec2{0, offset}, -90);
+  p.shape.radius = Round(rng.Float(kBarRadiusMin, kBarRadiusMax));
   p.shape.length = Round(length);
   p.holes.push_back({Round(-offset), 0});
   return Candidate{p, {a}};
 }
 
-std::optional<Candidate> MakeRect(Rng& rng) {
-  int c0 = rng.Int(0, kColumns - 2), r0 = rng.Int(0, kRows - 2);
-  int c1 = std::min(kColumns - 1, c0 + rng.Int(1, 3)), r1 = std::min(kRows - 1, r0 + rng.Int(0, 2));
-  std::vector<int> corners{r0 * kColumns + c0, r0 * kColumns + c1, r1 * kColumns + c0, r1 * kColumns + c1};
-  std::sort(corners.begin(), corners.end());
-  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-  // Two diagonal corners at least; sometimes all four.
-  std::vector<int> anchors = corners.size() == 4 && rng.Chance(0.5f) ? std::vector<int>{corners[0], corners[3]} : corners;
-  rt::Vec2 lo = GridPoint(r1 * kColumns + c0), hi = GridPoint(r0 * kColumns + c1);
+std::optional<Candidate> MakeRect(const Board& b, Rng& rng) {
+  int a = AnyPoint(b, rng);
+  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return std::fabs(d.x) >= 0.7f && std::fabs(d.x) <= 2.0f && std::fabs(d.y) <= 1.2f; });
+  if (c < 0) return std::nullopt;
+  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
+  rt::Vec2 lo{std::min(pa.x, pc.x), std::min(pa.y, pc.y)}, hi{std::max(pa.x, pc.x), std::max(pa.y, pc.y)};
   float pad = rng.Float(0.36f, 0.44f);
   PlateData p = Bare(ShapeKind::RoundedRect, (lo + hi) / 2, 0);
   p.shape.width = Round(hi.x - lo.x + 2 * pad);
   p.shape.height = Round(hi.y - lo.y + 2 * pad);
   p.shape.cornerRadius = Round(rng.Float(0.15f, 0.3f));
-  AddHolesAt(p, anchors);
-  return Candidate{p, anchors};
+  AddHolesAt(p, b, {a, c});
+  return Candidate{p, {a, c}};
 }
 
-std::optional<Candidate> MakeCircle(Rng& rng) {
-  int a = rng.Int(0, kColumns * kRows - 1);
-  int b = a + (rng.Chance(0.5f) ? 1 : kColumns);
-  if (b >= kColumns * kRows || (b == a + 1 && a % kColumns == kColumns - 1)) return std::nullopt;
-  rt::Vec2 pa = GridPoint(a), pb = GridPoint(b);
-  PlateData p = Bare(ShapeKind::Circle, (pa + pb) / 2, 0);
-  p.shape.radius = Round(rng.Float(0.72f, 0.95f));
-  AddHolesAt(p, {a, b});
-  return Candidate{p, {a, b}};
+std::optional<Candidate> MakeCircle(const Board& b, Rng& rng) {
+  int a = AnyPoint(b, rng);
+  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return d.Length() <= 1.0f; });
+  if (c < 0) return std::nullopt;
+  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
+  PlateData p = Bare(ShapeKind::Circle, (pa + pc) / 2, 0);
+  p.shape.radius = Round(rt::Vec2::Distance(pa, pc) / 2 + rng.Float(0.32f, 0.5f));
+  AddHolesAt(p, b, {a, c});
+  return Candidate{p, {a, c}};
 }
 
-std::optional<Candidate> MakeTriangle(Rng& rng) {
+std::optional<Candidate> MakeTriangle(const Board& b, Rng& rng) {
   int g[3];
-  for (int& v : g) v = rng.Int(0, kColumns * kRows - 1);
-  rt::Vec2 a = GridPoint(g[0]), b = GridPoint(g[1]), c = GridPoint(g[2]);
-  float la = rt::Vec2::Distance(b, c), lb = rt::Vec2::Distance(a, c), lc = rt::Vec2::Distance(a, b);
-  float area = std::fabs((b - a).x * (c - a).y - (b - a).y * (c - a).x) / 2;
+  for (int& v : g) v = AnyPoint(b, rng);
+  rt::Vec2 a = b.points[size_t(g[0])], c = b.points[size_t(g[1])], e = b.points[size_t(g[2])];
+  float la = rt::Vec2::Distance(c, e), lb = rt::Vec2::Distance(a, e), lc = rt::Vec2::Distance(a, c);
+  float area = std::fabs((c - a).x * (e - a).y - (c - a).y * (e - a).x) / 2;
   float perimeter = la + lb + lc;
   if (area < 0.9f || std::max({la, lb, lc}) > 3.6f) return std::nullopt;
   // Scaling about the incentre moves every edge out by the same distance.
-  rt::Vec2 incentre = (a * la + b * lb + c * lc) / perimeter;
+  rt::Vec2 incentre = (a * la + c * lb + e * lc) / perimeter;
   float inradius = 2 * area / perimeter;
   float grow = (inradius + kPlatePad + 0.1f) / inradius;
   PlateData p = Bare(ShapeKind::Polygon, incentre, 0);
-  for (rt::Vec2 v : {a, b, c}) p.shape.points.push_back({Round((v.x - incentre.x) * grow), Round((v.y - incentre.y) * grow)});
-  AddHolesAt(p, {g[0], g[1], g[2]});
+  for (rt::Vec2 v : {a, c, e}) p.shape.points.push_back({Round((v.x - incentre.x) * grow), Round((v.y - incentre.y) * grow)});
+  AddHolesAt(p, b, {g[0], g[1], g[2]});
   return Candidate{p, {g[0], g[1], g[2]}};
 }
 
-std::optional<Candidate> MakeElbow(Rng& rng) {
-  int corner = rng.Int(0, kColumns * kRows - 1);
-  int cc = corner % kColumns, cr = corner / kColumns;
-  int dx = rng.Chance(0.5f) ? 1 : -1, dy = rng.Chance(0.5f) ? 1 : -1;
-  int lx = rng.Int(2, 3), ly = rng.Int(2, 3);
-  int ec = cc + dx * lx, er = cr + dy * ly;
-  if (ec < 0 || ec >= kColumns || er < 0 || er >= kRows) return std::nullopt;
-  int armX = cr * kColumns + ec, armY = er * kColumns + cc;
-  rt::Vec2 o = GridPoint(corner), ax = GridPoint(armX), ay = GridPoint(armY);
+std::optional<Candidate> MakeElbow(const Board& b, Rng& rng) {
+  int corner = AnyPoint(b, rng);
+  auto level = [](rt::Vec2 d) { return std::fabs(d.y) < 0.01f && std::fabs(d.x) >= 1.4f && std::fabs(d.x) <= 2.5f; };
+  auto plumb = [](rt::Vec2 d) { return std::fabs(d.x) < 0.01f && std::fabs(d.y) >= 1.3f && std::fabs(d.y) <= 2.5f; };
+  int armX = PointWhere(b, rng, corner, level), armY = PointWhere(b, rng, corner, plumb);
+  if (armX < 0 || armY < 0) return std::nullopt;
+  rt::Vec2 o = b.points[size_t(corner)], ax = b.points[size_t(armX)], ay = b.points[size_t(armY)];
   float t = rng.Float(kBarRadiusMin, kBarRadiusMax) + 0.04f, e = kPlatePad;
   float sx = ax.x > o.x ? 1.f : -1.f, sy = ay.y > o.y ? 1.f : -1.f;
   float ex = std::fabs(ax.x - o.x) + e, ey = std::fabs(ay.y - o.y) + e;
@@ -148,18 +163,18 @@ std::optional<Candidate> MakeElbow(Rng& rng) {
   for (rt::Vec2 v : pts) p.shape.points.push_back({Round(v.x * sx), Round(v.y * sy)});
   std::vector<int> anchors{armX, armY};
   if (rng.Chance(0.5f)) anchors.push_back(corner);
-  AddHolesAt(p, anchors);
+  AddHolesAt(p, b, anchors);
   return Candidate{p, anchors};
 }
 
-std::optional<Candidate> MakePlate(Rng& rng) {
+std::optional<Candidate> MakePlate(const Board& b, Rng& rng) {
   switch (rng.Int(0, 9)) {
-    case 0: case 1: case 2: return MakeCapsule(rng);
-    case 3: return MakeHangingBar(rng);
-    case 4: case 5: return MakeRect(rng);
-    case 6: return MakeCircle(rng);
-    case 7: return MakeTriangle(rng);
-    default: return MakeElbow(rng);
+    case 0: case 1: case 2: return MakeCapsule(b, rng);
+    case 3: return MakeHangingBar(b, rng);
+    case 4: case 5: return MakeRect(b, rng);
+    case 6: return MakeCircle(b, rng);
+    case 7: return MakeTriangle(b, rng);
+    default: return MakeElbow(b, rng);
   }
 }
 
@@ -172,18 +187,40 @@ bool HasHoleAt(const PlateData& p, rt::Vec2 world) {
     if (rt::Vec2::Distance(h, l) <= kPlateHoleMatch) return true;
   return false;
 }
+bool InsideBoard(const PlateData& p, const BoardData& board) {
+  for (rt::Vec2 q : PlateOutline(p))
+    if (BoardDistance(board, ToWorld(InitialPose(p), q)) > -kOutlineInset) return false;
+  return true;
+}
 
-// Adds the plate if every screw already placed that it covers, and every screw of its own that an
-// earlier plate covers, can get a plate hole with a full rim.
-bool TryAdd(std::vector<PlateData>& plates, std::vector<int>& screws, Candidate c) {
-  if (PolygonFault(PlateOutline(c.plate)).size() && c.plate.shape.kind == ShapeKind::Polygon) return false;
+// Every plate hole stands far enough from the centre of mass for the plate to hang from it.
+bool HangsFromEveryHole(const PlateData& p) {
+  rt::Vec2 centre = Centroid(PlateOutline(p));
+  for (rt::Vec2 h : PlateHoles(p))
+    if (rt::Vec2::Distance(h, centre) < kMinHangLever + 0.05f) return false;
+  return true;
+}
+
+// Adds the plate if it lies inside the board and every screw of its own that an earlier plate
+// covers can get a plate hole with a full rim; screws already placed that it covers or stands on
+// are shared, only when `mayShare`.
+bool TryAdd(const Board& b, std::vector<PlateData>& plates, std::vector<int>& screws, Candidate c, bool mayShare) {
+  if (c.plate.shape.kind == ShapeKind::Polygon && !PolygonFault(PlateOutline(c.plate)).empty()) return false;
+  if (!InsideBoard(c.plate, b.data)) return false;
+  for (int g : b.keepOpen) {
+    if (std::find(c.anchors.begin(), c.anchors.end(), g) != c.anchors.end()) return false;
+    if (DistanceTo(c.plate, b.points[size_t(g)]) < kCoverProbeRadius + kGeometryMargin + 0.01f) return false;
+  }
   const float rim = kPlateHoleRadius + kPlateHoleRim + 0.01f;
-  std::vector<std::pair<size_t, int>> sharedHoles;  // (plate, grid point) to punch in earlier plates
+  std::vector<std::pair<size_t, int>> sharedHoles;  // (plate, lattice point) to punch in earlier plates
   for (int g : c.anchors) {
-    if (std::find(screws.begin(), screws.end(), g) != screws.end()) continue;
-    if (DistanceTo(c.plate, GridPoint(g)) > -rim) return false;
+    if (std::find(screws.begin(), screws.end(), g) != screws.end()) {
+      if (!mayShare) return false;
+      continue;
+    }
+    if (DistanceTo(c.plate, b.points[size_t(g)]) > -rim) return false;
     for (size_t p = 0; p < plates.size(); ++p) {
-      float d = DistanceTo(plates[p], GridPoint(g));
+      float d = DistanceTo(plates[p], b.points[size_t(g)]);
       if (!Clear(d)) return false;
       if (d < 0) {
         if (d > -rim) return false;
@@ -193,70 +230,144 @@ bool TryAdd(std::vector<PlateData>& plates, std::vector<int>& screws, Candidate 
   }
   for (int g : screws) {
     if (std::find(c.anchors.begin(), c.anchors.end(), g) != c.anchors.end()) continue;
-    float d = DistanceTo(c.plate, GridPoint(g));
+    float d = DistanceTo(c.plate, b.points[size_t(g)]);
     if (!Clear(d)) return false;
     if (d < 0) {
-      if (d > -rim) return false;
-      AddHolesAt(c.plate, {g});
+      if (d > -rim || !mayShare) return false;
+      AddHolesAt(c.plate, b, {g});
     }
   }
+  if (c.plate.holes.size() > size_t(kMaxPlateHoles) || !HangsFromEveryHole(c.plate)) return false;
+  // Few enough neighbours that the palette can tell it from each of them.
+  if (std::count_if(plates.begin(), plates.end(), [&](const PlateData& p) { return PlatesTouch(p, c.plate); }) > kMaxTouching)
+    return false;
+  std::vector<PlateData> punched = plates;
   for (auto [p, g] : sharedHoles)
-    if (!HasHoleAt(plates[p], GridPoint(g))) AddHolesAt(plates[p], {g});
+    if (!HasHoleAt(punched[p], b.points[size_t(g)])) AddHolesAt(punched[p], b, {g});
+  for (auto [p, g] : sharedHoles)
+    if (punched[p].holes.size() > size_t(kMaxPlateHoles) || !HangsFromEveryHole(punched[p])) return false;
+  plates = std::move(punched);
   for (int g : c.anchors)
     if (std::find(screws.begin(), screws.end(), g) == screws.end()) screws.push_back(g);
   plates.push_back(c.plate);
   return true;
 }
 
-std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
+// Open lattice points (no screw, no plate yet) the plate would cover: holes it takes from the
+// plates under it until it falls.
+int CoversOpen(const Board& b, const std::vector<PlateData>& plates, const std::vector<int>& screws, const PlateData& top) {
+  int n = 0;
+  for (int g = 0; g < int(b.points.size()); ++g) {
+    if (std::find(screws.begin(), screws.end(), g) != screws.end()) continue;
+    if (DistanceTo(top, b.points[size_t(g)]) >= 0) continue;
+    bool open = std::none_of(plates.begin(), plates.end(), [&](const PlateData& p) { return DistanceTo(p, b.points[size_t(g)]) < 0; });
+    n += open;
+  }
+  return n;
+}
+
+// Plates in reverse order of their falls: each new one goes on top, chosen among a few that fit
+// as the one taking most open holes from those beneath.
+void BuildPlates(const Board& b, int plateCount, Rng& rng, std::vector<PlateData>& plates, std::vector<int>& screws) {
+  for (int tries = 0; int(plates.size()) < plateCount && tries < kPlacementTries * plateCount;) {
+    std::vector<PlateData> bestPlates;
+    std::vector<int> bestScrews;
+    int bestCover = -1;
+    for (int choice = 0; choice < kPlateChoices && tries < kPlacementTries * plateCount; ++tries) {
+      std::optional<Candidate> c = MakePlate(b, rng);
+      if (!c) continue;
+      std::vector<PlateData> p = plates;
+      std::vector<int> s = screws;
+      if (!TryAdd(b, p, s, *c, rng.Chance(kShareChance))) continue;
+      const int ownScrews = int(s.size() - screws.size());
+      ++choice;
+      // Screws of its own make the board longer; screws shared with plates beneath make it shorter.
+      int shared = int(p.back().holes.size()) - ownScrews;
+      int cover = std::max(0, CoversOpen(b, plates, screws, p.back()) + 3 * ownScrews - 5 * shared + 10);
+      if (cover > bestCover) bestCover = cover, bestPlates = std::move(p), bestScrews = std::move(s);
+    }
+    if (bestCover < 0) break;
+    plates = std::move(bestPlates);
+    screws = std::move(bestScrews);
+  }
+}
+
+// Where along x a key under `plate` is freed by the fewest other plates' falls from their start.
+float KeyX(const std::vector<PlateData>& plates, int plate) {
+  auto extent = [&](int p) { return ExtentOf(PlateOutline(plates[size_t(p)]), InitialPose(plates[size_t(p)])); };
+  Extent own = extent(plate);
+  float bestX = (own.minX + own.maxX) / 2;
+  int fewest = int(plates.size()) + 1;
+  for (int k = 0; k <= 8; ++k) {
+    float x = own.minX + kKeyWidth / 2 + (own.maxX - own.minX - kKeyWidth) * float(k) / 8;
+    int others = 0;
+    for (int p = 0; p < int(plates.size()); ++p) {
+      if (p == plate) continue;
+      Extent e = extent(p);
+      others += e.maxX > x - kKeyWidth / 2 && e.minX < x + kKeyWidth / 2;
+    }
+    if (others < fewest) fewest = others, bestX = x;
+  }
+  return bestX;
+}
+
+std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng& rng) {
   int plateCount = rng.Int(o.minPlates, o.maxPlates);
+  const int extraFree = (o.withAdsHole ? 1 : 0);
+  b.keepOpen.clear();
+  for (int i = 0; i < o.freeHoles + extraFree; ++i) {
+    int g = AnyPoint(b, rng);
+    if (std::find(b.keepOpen.begin(), b.keepOpen.end(), g) == b.keepOpen.end()) b.keepOpen.push_back(g);
+  }
   std::vector<PlateData> plates;
   std::vector<int> screws;
-  for (int tries = 0; int(plates.size()) < plateCount && tries < kPlacementTries * plateCount; ++tries) {
-    std::optional<Candidate> c = MakePlate(rng);
-    if (c) TryAdd(plates, screws, *c);
-  }
+  BuildPlates(b, plateCount, rng, plates, screws);
   if (int(plates.size()) < o.minPlates) return std::nullopt;
   for (size_t i = 0; i < plates.size(); ++i) {
-    plates[i].layer = int(i);
+    plates[i].layer = std::min(kMaxLayer, int(i));
     plates[i].color = rt::Color::Rgb(PlatePalette()[(i + size_t(rng.Int(0, kFirstColours - 1))) % kFirstColours].rgb);
   }
-  // Empty holes on grid points clear of every plate edge: some free, some under plates.
-  std::vector<int> freePts, blockedPts;
-  for (int g = 0; g < kColumns * kRows; ++g) {
+  // Empty holes under plates on lattice points clear of every plate edge, those under several
+  // plates first; the free holes were kept open.
+  std::vector<int> blockedPts;
+  std::vector<int> layers(b.points.size(), 0);
+  for (int g = 0; g < int(b.points.size()); ++g) {
     if (std::find(screws.begin(), screws.end(), g) != screws.end()) continue;
-    bool clear = true, covered = false;
+    bool clear = true;
     for (const PlateData& p : plates) {
-      float d = DistanceTo(p, GridPoint(g));
+      float d = DistanceTo(p, b.points[size_t(g)]);
       clear &= Clear(d);
-      covered |= d < kCoverProbeRadius;
+      layers[size_t(g)] += d < kCoverProbeRadius;
     }
-    if (clear) (covered ? blockedPts : freePts).push_back(g);
+    if (clear && layers[size_t(g)]) blockedPts.push_back(g);
   }
   auto pick = [&](std::vector<int>& from, int n) {
     std::vector<int> out;
     for (int i = 0; i < n && !from.empty(); ++i) {
       size_t k = size_t(rng.Int(0, int(from.size()) - 1));
+      if (rng.Chance(0.6f))
+        k = size_t(std::max_element(from.begin(), from.end(), [&](int x, int y) { return layers[size_t(x)] < layers[size_t(y)]; }) - from.begin());
       out.push_back(from[k]);
       from.erase(from.begin() + long(k));
     }
     return out;
   };
-  int extraFree = (o.withAdsHole ? 1 : 0);
-  std::vector<int> freeHoles = pick(freePts, o.freeHoles + extraFree);
-  std::vector<int> blocked = pick(blockedPts, o.blockedHoles);
+  std::vector<int> freeHoles = b.keepOpen;
   if (int(freeHoles.size()) < o.freeHoles + extraFree) return std::nullopt;
+  int room = kMaxHoles - int(screws.size()) - int(freeHoles.size());
+  if (room < 0) return std::nullopt;
+  std::vector<int> blocked = pick(blockedPts, std::min(o.blockedHoles, room));
   std::vector<int> all = screws;
   all.insert(all.end(), freeHoles.begin(), freeHoles.end());
   all.insert(all.end(), blocked.begin(), blocked.end());
-  if (all.size() > size_t(kMaxHoles)) return std::nullopt;
   std::sort(all.begin(), all.end());  // scan order top to bottom, left to right
 
   LevelData level;
   level.source = o.source;
+  level.board = b.data;
   for (int g : all) {
     HoleData h;
-    h.position = GridPoint(g);
+    h.position = b.points[size_t(g)];
     h.hasScrew = std::find(screws.begin(), screws.end(), g) != screws.end();
     level.holes.push_back(h);
   }
@@ -271,22 +382,20 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
   float lowest = 0;
   for (size_t p = 0; p < plates.size(); ++p) lowest = std::min(lowest, ReachOf(level, int(p)).minY);
   float keyY = lowest - kKeyClearance;
-  auto keyArea = [&](int plate) {
-    Extent e = ExtentOf(PlateOutline(plates[size_t(plate)]), InitialPose(plates[size_t(plate)]));
-    float x = (e.minX + e.maxX) / 2 + rng.Float(-0.3f, 0.3f);
-    return AreaData{{Round(x), Round(keyY)}, {0.5f, 0.6f}};
-  };
-  if (o.withKey || o.withRescue) {
-    if (keyY < kLowestKey) return std::nullopt;
-  }
+  auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, 0.6f}}; };
+  if ((o.withKey || o.withRescue) && keyY < kLowestKey) return std::nullopt;
   if (o.withKey) {
-    // Lock a screw of the last plate; the key waits under another plate's fall.
+    // Lock a screw of a plate that falls late (low in the stack); its key waits under the fall of
+    // one plate above it, where few others pass, so that plate must fall first and in place.
     std::vector<size_t> candidates;
     for (size_t i = 0; i < level.holes.size(); ++i)
       if (level.holes[i].hasScrew) candidates.push_back(i);
     size_t hole = candidates[size_t(rng.Int(0, int(candidates.size()) - 1))];
     level.holes[hole].hasLock = true;
-    level.keys.push_back({int(hole), keyArea(rng.Int(0, int(plates.size()) - 1))});
+    int keyPlate = rng.Int(0, int(plates.size()) - 1);
+    for (const Link& l : LevelLinks(level))
+      if (l.hole == int(hole) && l.plate == keyPlate) return std::nullopt;  // the lock would hold its own key's plate
+    level.keys.push_back({int(hole), keyArea(keyPlate)});
   }
   if (o.withRescue) {
     level.isRescue = true;
@@ -300,118 +409,65 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Rng& rng) {
       level.rescue.keys.push_back(rk);
     }
   }
-  ColourPlates(level);
-  SpreadKeys(level);
   try {
+    ColourPlates(level);
+    SpreadKeys(level);
     // The loader and the geometric checks are the judges of a valid level.
     LevelData parsed = ParseLevel(LevelToJson(level), o.source);
     CheckLevelGeometry(parsed);
     return parsed;
-  } catch (const rt::DataError&) {
+  } catch (const std::exception&) {  // a fault of the loader or the checks; palette run out
     return std::nullopt;
   }
+}
+
+// How far a measured board falls short of the aims (0: all met); silent dead states weigh most.
+double Shortfall(const GeneratorOptions& o, const Difficulty& d) {
+  double s = d.silentDeadStates ? 100 + double(d.silentDeadStates) : 0;
+  s += std::max(0.0, o.minLoss - d.randomLossShare) * 10;
+  if (o.wantParking && d.parkingNeeded != 1) s += 1;
+  s += std::max(0, o.minMoves - d.solutionMoves) * 0.3;
+  return s;
 }
 
 }  // namespace
 
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
   Rng rng(o.seed);
+  Board board{MakeBoard(o.shape), {}, {}};
+  board.points = LatticePoints(board.data, o.lattice, rng);
   std::optional<GeneratedLevel> best;
+  double bestShortfall = 0;
   int solved = 0;
   for (int attempt = 0; attempt < o.attempts * 20 && solved < o.attempts; ++attempt) {
-    std::optional<LevelData> level = CandidateLevel(o, rng);
+    std::optional<LevelData> level = CandidateLevel(o, board, rng);
     if (!level) continue;
     RulesModel model(*level);
     SolveLimits limits;
     limits.maxStates = o.maxStates;
     SolveResult r = Solve(model, limits);
-    if (r.status != SolveStatus::Solved || int(r.moves.size()) < o.minMoves || int(r.moves.size()) > o.maxMoves) continue;
+    if (r.status != SolveStatus::Solved || int(r.moves.size()) > o.maxMoves) continue;
     ++solved;
-    DifficultyLimits dl;
-    dl.maxStates = o.maxStates;
-    dl.seed = o.seed;
-    dl.parking = false;  // measured by the report; the generator does not aim at it yet
-    Difficulty d = MeasureDifficulty(model, dl);
-    d.solutionMoves = int(r.moves.size());
-    d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
-    level->solution = r.moves;
-    if (o.requireTrap && d.deadEndShare == 0) continue;
+    if (o.minLoss > 0) {
+      DifficultyLimits glance = o.measure;
+      glance.maxStates = std::min(glance.maxStates, kGlanceStates);
+      glance.playouts = kGlancePlayouts;
+      glance.deadSamples = 0;
+      glance.parking = false;
+      if (MeasureDifficulty(model, glance).randomLossShare < o.minLoss - kGlanceSlack) continue;
+    }
+    Difficulty d = MeasureDifficulty(model, o.measure);
+    if (d.solutionMoves < 0 || (o.requireTrap && d.deadEndShare == 0)) continue;
     if (o.maxSilentDead >= 0 && d.silentDeadStates > size_t(o.maxSilentDead)) continue;
-    const bool nearer = !best || std::fabs(d.score - o.targetScore) < std::fabs(best->difficulty.score - o.targetScore);
-    if (nearer && (!o.accept || o.accept(*level))) best = GeneratedLevel{*level, d, attempt + 1};
-    if (best && best->attempts == attempt + 1 && std::fabs(d.score - o.targetScore) <= o.tolerance) break;
+    level->solution = r.moves;
+    const double shortfall = Shortfall(o, d);
+    if (best && shortfall >= bestShortfall) continue;
+    if (o.accept && !o.accept(*level)) continue;
+    best = GeneratedLevel{*level, d, attempt + 1, shortfall == 0};
+    bestShortfall = shortfall;
+    if (shortfall == 0) break;
   }
   return best;
-}
-
-namespace {
-
-// Playouts are enough to rank removals; the full measure runs once on the chosen variant.
-constexpr int kRankingPlayouts = 120;
-
-puzzle::LevelData WithoutHole(const puzzle::LevelData& level, size_t hole) {
-  puzzle::LevelData out = level;
-  out.holes.erase(out.holes.begin() + long(hole));
-  for (puzzle::KeyData& k : out.keys)
-    if (size_t(k.hole) > hole) --k.hole;
-  out.solution.clear();
-  return out;
-}
-
-}  // namespace
-
-std::optional<GeneratedLevel> HardVariant(const LevelData& level, const std::string& source, int maxRemoved, double minGain,
-                                          size_t maxStates, const std::function<bool(const LevelData&)>& accept) {
-  SolveLimits limits;
-  limits.maxStates = maxStates;
-  auto rank = [&](const LevelData& l, SolveResult* solved) -> double {
-    RulesModel model(l);
-    SolveResult r = Solve(model, limits);
-    if (r.status != SolveStatus::Solved) return -1;
-    DifficultyLimits dl;
-    dl.maxStates = 1;  // playouts only
-    dl.playouts = kRankingPlayouts;
-    Difficulty d = MeasureDifficulty(model, dl);
-    if (solved) *solved = r;
-    return DifficultyScore(int(r.moves.size()), 0, d.randomStuckShare);
-  };
-  LevelData current = level;
-  current.source = source;
-  const double base = rank(current, nullptr);
-  if (base < 0) return std::nullopt;
-  double score = base;
-  for (int step = 0; step < maxRemoved; ++step) {
-    double bestScore = score;
-    std::optional<LevelData> best;
-    for (size_t h = 0; h < current.holes.size(); ++h) {
-      const HoleData& hole = current.holes[h];
-      if (hole.hasScrew || hole.hasLock || hole.hasAdsHole) continue;
-      LevelData candidate = WithoutHole(current, h);
-      double s = rank(candidate, nullptr);
-      if (s > bestScore) bestScore = s, best = candidate;
-    }
-    if (!best) break;
-    current = *best;
-    score = bestScore;
-  }
-  if (score < base + minGain) return std::nullopt;
-  SolveResult r;
-  rank(current, &r);
-  current.solution = r.moves;
-  RulesModel model(current);
-  DifficultyLimits dl;
-  dl.maxStates = maxStates;
-  Difficulty d = MeasureDifficulty(model, dl);
-  d.solutionMoves = int(r.moves.size());
-  d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);
-  if (accept && !accept(current)) return std::nullopt;
-  try {
-    LevelData parsed = ParseLevel(LevelToJson(current), source);
-    CheckLevelGeometry(parsed);
-    return GeneratedLevel{std::move(parsed), d, 1};
-  } catch (const rt::DataError&) {
-    return std::nullopt;
-  }
 }
 
 }  // namespace tools

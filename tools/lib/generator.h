@@ -1,9 +1,11 @@
-// Generates levels for a target difficulty: random boards of plates over a grid of holes, each
-// proven solvable (and measured) by the solver, rescue levels with every rescue key freed by the
-// solution; the candidate nearest the target wins.
-// Deterministic from the seed.
+// Generates levels for a place in a list: boards of a chosen outline and hole lattice, built
+// backwards (each plate added on top covers holes the plates under it will need, so only some
+// orders of falls keep enough holes usable), each proven solvable and measured by the depth
+// measures; the first candidate meeting the aims wins, else the nearest. Rescue levels free every
+// rescue key in their solution. Deterministic from the seed.
 #pragma once
 #include "puzzle/level_data.h"
+#include "tools/lib/board_layout.h"
 #include "tools/lib/difficulty.h"
 
 #include <cstdint>
@@ -13,25 +15,37 @@
 
 namespace tools {
 
+// The limits `level_report` measures with; the generator aims at its figures.
+inline DifficultyLimits ReportLimits() {
+  DifficultyLimits limits;
+  limits.maxStates = 150'000;
+  return limits;
+}
+
 struct GeneratorOptions {
   uint64_t seed = 1;
   int minPlates = 3, maxPlates = 5;
   int freeHoles = 2;         // empty holes no plate covers at the start
   int blockedHoles = 3;      // empty holes under plates
-  double targetScore = 8;    // DifficultyScore to aim at
-  double tolerance = 1.5;    // accept a candidate this close at once
   int minMoves = 3, maxMoves = 40;
   bool withKey = false;      // one locked screw and its key
   bool withAdsHole = false;  // one spare hole behind an advertisement
   bool withRescue = false;   // two or three rescue keys and the character
-  int attempts = 24;         // candidates solved before taking the nearest
-  size_t maxStates = 100'000;
+  BoardShape shape = BoardShape::Rounded;
+  HoleLattice lattice = HoleLattice::Square;
+  int attempts = 24;         // solvable candidates measured before taking the nearest
+  size_t maxStates = 300'000;  // solver bound for a candidate
   std::string source = "generated.json";
+  // Aims: random play loses at least this share, every shortest solution parks a screw.
+  double minLoss = 0;
+  bool wantParking = false;
   // Take only boards that a wrong move can lose (some dead state is reachable).
   bool requireTrap = false;
   // Take only boards with at most this many dead states the game's defeat test misses (among the
   // sampled states when the board is too big to explore); negative: no limit.
   int maxSilentDead = -1;
+  // How candidates are measured (the report's limits by default, so its figures are the aims').
+  DifficultyLimits measure = ReportLimits();
   // The last word on a board with its recorded solution (playing it in the game, say); asked only
   // of a board about to become the best so far. Empty: every board passes.
   std::function<bool(const puzzle::LevelData&)> accept;
@@ -41,17 +55,10 @@ struct GeneratedLevel {
   puzzle::LevelData level;  // with its recorded solution
   Difficulty difficulty;
   int attempts = 0;
+  bool aimsMet = false;
 };
 
 // Nothing when no solvable candidate turned up within the attempts.
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options);
-
-// The hard variant of a level: the same board with empty holes taken away, one at a time, as long
-// as it stays solvable and gets harder, up to `maxRemoved`. Nothing when no removal makes it
-// harder by at least `minGain` score.
-// `accept`, when given, has the last word on the variant.
-std::optional<GeneratedLevel> HardVariant(const puzzle::LevelData& level, const std::string& source, int maxRemoved = 3,
-                                          double minGain = 1.5, size_t maxStates = 100'000,
-                                          const std::function<bool(const puzzle::LevelData&)>& accept = {});
 
 }  // namespace tools

@@ -9,7 +9,29 @@ using puzzle::LevelList;
 
 namespace {
 
-bool In(int n, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), n) != set.end(); }
+// Plates the rules model and solver handle today (holes are capped by the loader's limit).
+constexpr int kPlannedPlates = 16;
+constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
+                                       BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
+
+// Plates planned for a normal level number: 5 at level 11, 12 by level 100, 16 at the end.
+int PlatesAt(int n) {
+  if (n <= 100) return 5 + int(std::lround(double(std::max(0, n - 11)) * 7 / 89));
+  return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 4 / 200)));
+}
+
+// The saw-tooth: a spike every fifth level, the level after it a rest.
+enum class Beat { Spike, Rest, Plain };
+Beat BeatOf(int n) { return n % 5 == 0 ? Beat::Spike : n % 5 == 1 ? Beat::Rest : Beat::Plain; }
+
+void SizeFor(GeneratorOptions& o, int plates) {
+  o.minPlates = std::max(3, plates - 1);
+  o.maxPlates = std::min(kPlannedPlates, plates);
+  // Few empty holes under plates: each one is a hole some order of falls opens, and a board with
+  // many of them leaves doomed boards where the game sees usable holes.
+  o.blockedHoles = 1 + plates / 6;
+  o.minMoves = std::min(25, plates + plates / 2);
+}
 
 }  // namespace
 
@@ -28,58 +50,60 @@ int SuperHardTimeFor(int solutionMoves) {
   return (t + 9) / 10 * 10;
 }
 
-GeneratorOptions PlannedOptions(LevelList list, int index) {
+GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   GeneratorOptions o;
   o.source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
-  o.seed = 0x5EED0000ull + uint64_t(list) * 1000 + uint64_t(index);
-  int n = index + 1;  // level number as players see it
-  // Every generated board can be lost by a wrong move, and only in ways the game declares.
+  o.seed = 0x5EED0000ull + uint64_t(list) * 1000 + uint64_t(index) + seed * 0x9E3779B9ull;
+  const int n = index + 1;  // level number as players see it
+  // Every generated board can be lost by a wrong move. A board with dead states the game does not
+  // declare is taken only when no candidate without them turned up (the aims rank it last); the
+  // live hint still tells the player there is no way out, and the report counts them.
   o.requireTrap = true;
-  o.maxSilentDead = 0;
-  double t = std::clamp(double(index) / (kNormalLevels - 1), 0.0, 1.0);
+  o.maxSilentDead = -1;
+  o.freeHoles = 1;
+  // Shapes and lattices turn over at different rates so neighbours look different.
+  o.shape = BoardShape((index * 3 + int(list)) % kBoardShapes);
+  o.lattice = HoleLattice((index + int(list) * 2 + index / kBoardShapes) % kHoleLattices);
   switch (list) {
-    case LevelList::Normal:
+    case LevelList::Normal: {
+      const Beat beat = BeatOf(n);
+      int plates = PlatesAt(n) + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0);
+      SizeFor(o, plates);
+      o.minLoss = n >= 30 ? 0.5 : 0.3;
+      if (beat == Beat::Spike) o.minLoss += 0.1;
+      o.wantParking = n >= 20 && (beat == Beat::Spike || n % 5 == 3);
+      if (n < 20) o.freeHoles = 2;
+      o.withKey = n % 6 == 1 && beat != Beat::Rest;
+      o.withAdsHole = n % 10 == 2;
+      o.withRescue = n % 12 == 4;
+      break;
+    }
     case LevelList::Hard: {
-      o.minPlates = 3 + int(std::lround(t * 3));
-      o.maxPlates = o.minPlates + 1 + int(std::lround(t * 2));
-      o.freeHoles = t < 0.35 ? 3 : 2;
-      o.blockedHoles = 2 + int(std::lround(t * 3));
-      o.targetScore = 5 + 9 * t;
-      o.minMoves = 3 + int(std::lround(5 * t));
-      o.withKey = In(n, {13, 19, 24, 31, 36, 43, 48, 55, 60, 67});
-      o.withAdsHole = In(n, {12, 22, 33, 45, 58, 66});
-      o.withRescue = In(n, {16, 27, 39, 51, 63});
-      if (list == LevelList::Hard) {
-        o.minPlates += 1;
-        o.maxPlates += 1;
-        o.freeHoles = std::max(1, o.freeHoles - 1);
-        o.targetScore += 3;
-        o.minMoves += 2;
-        o.withRescue = false;  // rescue belongs to the normal list
-      }
+      // A board of its own, a size up from the normal level of the number, with its own shape.
+      SizeFor(o, std::min(kPlannedPlates, PlatesAt(std::max(n, 11)) + 1));
+      o.minLoss = 0.6;
+      o.wantParking = n % 2 == 0;
+      o.withKey = n % 5 == 2;
+      o.withAdsHole = n % 10 == 6;
       break;
     }
     case LevelList::Challenge:
-      t = double(index) / (kChallengeLevels - 1);
-      o.minPlates = 5;
-      o.maxPlates = 7;
-      o.freeHoles = 2;
-      o.blockedHoles = 4;
-      o.targetScore = 12 + 4 * t;
-      o.minMoves = 9;
+      SizeFor(o, 8 + index / 4);
+      o.minLoss = 0.6;
+      o.wantParking = true;
       o.withKey = index % 3 == 1;
       break;
     case LevelList::SuperHard:
-      t = double(index) / (kSuperHardLevels - 1);
-      o.minPlates = 7;
-      o.maxPlates = 9;
-      o.freeHoles = 2;
-      o.blockedHoles = 5;
-      o.targetScore = 16 + 5 * t;
-      o.minMoves = 12;
+      SizeFor(o, 9 + index / 3);
+      o.minLoss = 0.6;
+      o.wantParking = true;
       o.withKey = index % 4 == 2;
       break;
   }
+  o.attempts = 8;
+  // The narrow shapes (cross, diamond, tee) have room for small boards only.
+  if (o.maxPlates > 8 && (o.shape == BoardShape::Cross || o.shape == BoardShape::Diamond || o.shape == BoardShape::Tee))
+    o.shape = kRoomyShapes[size_t(index) % std::size(kRoomyShapes)];
   return o;
 }
 

@@ -1,5 +1,7 @@
-// The plan of the shipped level lists: for each list and level number, the generator options
-// that give a smooth difficulty curve with keys, ads holes and rescue levels spread through it.
+// The plan of the shipped level lists: for each list and level number, the generator options:
+// board shape and hole lattice, size growing along the list, aims for random-play loss and
+// parking in a saw-tooth (a spike every fifth level, a rest level after it), and where keys, ads
+// holes and rescue levels fall.
 #pragma once
 #include "puzzle/level_data.h"
 #include "tools/lib/generator.h"
@@ -7,9 +9,9 @@
 namespace tools {
 
 // Levels per list, and the first normal level that is generated (the ones before are hand-made).
-constexpr int kNormalLevels = 70;
+constexpr int kNormalLevels = 300;
 constexpr int kFirstGeneratedNormal = 10;  // index
-constexpr int kChallengeLevels = 8;
+constexpr int kChallengeLevels = 24;
 constexpr int kSuperHardLevels = 12;
 // Seconds a player may take per move of the shortest solution, and the least time allowed, in
 // super-hard levels: several times what the solution needs.
@@ -17,7 +19,8 @@ constexpr int kSuperHardSecondsPerMove = 8;
 constexpr int kSuperHardMinTime = 60;
 
 int PlannedCount(puzzle::LevelList list);
-GeneratorOptions PlannedOptions(puzzle::LevelList list, int index);
+// `seed` shifts every level's seed, for another draw of the same plan.
+GeneratorOptions PlannedOptions(puzzle::LevelList list, int index, uint64_t seed = 0);
 // The time limit a super-hard level gets for its shortest solution, rounded up to 10 s.
 int SuperHardTimeFor(int solutionMoves);
 

@@ -56,8 +56,10 @@ std::string Hex(const rt::Color& c) {
 std::string LevelToJson(const LevelData& level) {
   std::string o = "{\n";
   const BoardData& b = level.board;
-  o += fmt::format("  \"board\": {{\"width\": {}, \"height\": {}, \"cornerRadius\": {}}},\n", Num(b.width), Num(b.height),
-                   Num(b.cornerRadius));
+  std::string outline;
+  for (size_t i = 0; i < b.outline.size(); ++i) outline += (i ? ", " : "") + Point(b.outline[i]);
+  o += fmt::format("  \"board\": {{\"width\": {}, \"height\": {}, \"cornerRadius\": {}{}}},\n", Num(b.width), Num(b.height),
+                   Num(b.cornerRadius), outline.empty() ? "" : ", \"outline\": [" + outline + "]");
   o += "  \"holes\": [\n";
   for (size_t i = 0; i < level.holes.size(); ++i) {
     const HoleData& h = level.holes[i];

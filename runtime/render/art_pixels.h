@@ -1,0 +1,21 @@
+// Pixel memory for the art canvas and its masks: large blocks are kept when their image goes and
+// handed to the next image that fits, so drawing picture after picture (hint pictures, plates)
+// does not take fresh pages, and their page faults, every time. Cairo only; render layer inside.
+#pragma once
+#include <cstddef>
+
+struct _cairo_surface;
+
+namespace rt {
+
+// A cleared image surface of `format` (a cairo_format_t), which returns its memory to the keep
+// when destroyed. Check cairo_surface_status as for any image surface.
+_cairo_surface* NewArtSurface(int format, int width, int height);
+
+// Bytes kept for reuse now (tests).
+size_t KeptArtBytes();
+// Hands the kept blocks back to the system (between levels: the keep serves the pictures of one
+// level, such as hint pictures drawn again and again, and must not grow a session).
+void ReleaseKeptArt();
+
+}  // namespace rt

@@ -1,0 +1,214 @@
+#include "runtime/render/art_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/render/art_pixels.h"
+
+namespace {
+
+TEST(ArtRaster, CircleCoverageIsFullInsideClearOutsideAndRampedAtTheEdge) {
+  rt::ArtImage img(16, 16);
+  img.Fill(rt::Shape::Circle({8, 8}, 5), rt::Color::White());
+  auto tex = img.ToTexture();
+  auto alpha = [&](int x, int y) { return tex->rgba[(size_t(y) * 16 + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(7, 7), 255);
+  EXPECT_EQ(alpha(0, 0), 0);
+  EXPECT_EQ(alpha(15, 8), 0);
+  // Pixel (12, 7) is inside but for the sliver beyond x = 8 + sqrt(25 - (8 - y)^2), of area
+  // 1/30: coverage 0.967 (within two 8-bit levels).
+  EXPECT_NEAR(alpha(12, 7), 0.967 * 255, 2.0);
+  // Pixel (13, 7): centre 5.52 away, 0.52 outside: nothing.
+  EXPECT_EQ(alpha(13, 7), 0);
+  // Pixel (11, 3): centre (11.5, 3.5) is 5.70 away -> clear; (11, 4) centre 4.95 -> 0.55.
+  EXPECT_NEAR(alpha(11, 4), 0.55 * 255, 3.0);
+  // The summed coverage is the disc's area.
+  double sum = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) sum += alpha(x, y) / 255.0;
+  EXPECT_NEAR(sum, 3.14159265 * 25, 0.5);
+}
+
+TEST(ArtRaster, ShapesCoverTheirArea) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    double area;
+  } cases[] = {
+      {"square", rt::Shape::RoundedRect({4, 4, 20, 10}, 0), 200},
+      {"rounded", rt::Shape::RoundedRect({4, 4, 20, 10}, 3), 200 - (4 - 3.14159265) * 9},
+      {"capsule", rt::Shape::Capsule({8, 16}, {24, 16}, 4), 16 * 8 + 3.14159265 * 16},
+      {"ring", rt::Shape::Ring({16, 16}, 8, 4), 3.14159265 * (100 - 36)},
+      {"polygon with hole",
+       rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, {{{10, 10}, {22, 10}, {22, 22}, {10, 22}}}), 784 - 144},
+      {"triangle", rt::Shape::Polygon({{2, 2}, {30, 2}, {2, 30}}), 392},
+      {"subtract", rt::Shape::RoundedRect({0, 0, 32, 32}, 0).Subtract(rt::Shape::RoundedRect({0, 0, 16, 32}, 0)), 512},
+      {"square moved in", rt::Shape::Polygon({{6, 6}, {26, 6}, {26, 26}, {6, 26}}).Offset(-3), 14 * 14},
+      {"square moved out", rt::Shape::Polygon({{6, 6}, {26, 26}, {6, 26}}).Offset(2),
+       200 + (20 + 20 + 20 * 1.41421356) * 2 + 3.14159265 * 4},
+      {"L moved in", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(-2),
+       20 * 4 + 20 * 4 - 4 * 4},
+      {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
+  };
+  for (const auto& c : cases) {
+    rt::ArtImage img(32, 32);
+    img.Fill(c.shape, rt::Color::White());
+    double sum = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) sum += img.Pixel(x, y).a;
+    EXPECT_NEAR(sum, c.area, c.area * 0.01 + 0.5) << c.name;
+  }
+}
+
+TEST(ArtRaster, CapsulesKeepTheirShapeAtEveryAngle) {
+  const rt::Vec2 c{32, 32};
+  const float half = 16, radius = 5;
+  for (float degrees : {0.f, 30.f, 45.f, 90.f, -90.f, 135.f, 180.f}) {
+    SCOPED_TRACE(degrees);
+    const rt::Vec2 dir = rt::Vec2(1, 0).Rotated(degrees), side{-dir.y, dir.x};
+    rt::ArtImage img(64, 64);
+    img.Fill(rt::Shape::Capsule(c - dir * half, c + dir * half, radius), rt::Color::White());
+    double sum = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) sum += img.Pixel(x, y).a;
+    EXPECT_NEAR(sum, 2 * half * 2 * radius + 3.14159265 * radius * radius, 3);
+    auto alphaAt = [&](rt::Vec2 p) { return img.Pixel(int(std::floor(p.x)), int(std::floor(p.y))).a; };
+    for (float end : {-1.f, 1.f}) {
+      EXPECT_GT(alphaAt(c + dir * (end * (half + radius - 1.5f))), 0.9) << "round end";
+      EXPECT_EQ(alphaAt(c + dir * (end * (half + radius + 1.5f))), 0) << "beyond the end";
+    }
+    EXPECT_GT(alphaAt(c + side * (radius - 1.5f)), 0.9) << "side";
+    EXPECT_EQ(alphaAt(c + side * (radius + 1.5f)), 0) << "beyond the side";
+    // Where a square end would have its corner, a round end leaves (nearly) nothing.
+    EXPECT_LT(alphaAt(c + (dir + side) * (0.85f * radius) + dir * half), 0.1) << "no corner at the end";
+  }
+}
+
+TEST(ArtRaster, PolygonHoleIsClear) {
+  rt::ArtImage img(32, 32);
+  img.Fill(rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, {{{10, 10}, {22, 10}, {22, 22}, {10, 22}}}),
+           rt::Color::White());
+  EXPECT_FLOAT_EQ(img.Pixel(16, 16).a, 0);
+  EXPECT_FLOAT_EQ(img.Pixel(5, 16).a, 1);
+}
+
+TEST(ArtRaster, GradientsRunBetweenTheirEnds) {
+  rt::ArtImage img(64, 4);
+  rt::Color a = rt::Color::Rgb(0xFF0000), b = rt::Color::Rgb(0x0000FF);
+  img.Fill(rt::Shape::RoundedRect({0, 0, 64, 4}, 0), rt::Paint::Linear({0, 0}, {64, 0}, a, b));
+  EXPECT_NEAR(img.Pixel(0, 1).r, 1, 0.02);
+  EXPECT_NEAR(img.Pixel(63, 1).b, 1, 0.02);
+  EXPECT_NEAR(img.Pixel(31, 1).r, 0.5, 0.02);
+  rt::ArtImage disc(33, 33);
+  disc.Fill(rt::Shape::Circle({16.5f, 16.5f}, 16), rt::Paint::Radial({16.5f, 16.5f}, 16, a, b));
+  EXPECT_GT(disc.Pixel(16, 16).r, 0.95);
+  EXPECT_GT(disc.Pixel(16, 1).b, 0.85);
+}
+
+TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
+  rt::ArtImage img(8, 8);
+  rt::Shape all = rt::Shape::RoundedRect({0, 0, 8, 8}, 0);
+  img.Fill(all, rt::Color::Rgb(0x0000FF));
+  img.Fill(all, rt::Color::Rgb(0xFF0000), 0.5f);
+  rt::Color p = img.Pixel(3, 3);
+  // Within one level of the 8-bit pixels.
+  EXPECT_NEAR(p.r, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.b, 0.5, 1 / 255.0);
+  EXPECT_NEAR(p.a, 1, 1 / 255.0);
+  // Half-transparent red alone keeps its colour in straight alpha.
+  rt::ArtImage half(8, 8);
+  half.Fill(all, rt::Color::Rgb(0xFF0000, 0.5f));
+  auto tex = half.ToTexture();
+  EXPECT_EQ(tex->rgba[0], 255);
+  EXPECT_EQ(tex->rgba[3], 128);
+}
+
+TEST(ArtRaster, ShadowIsSoftAndOffset) {
+  rt::ArtImage img(48, 48);
+  img.Shadow(rt::Shape::Circle({20, 20}, 10), {4, 4}, 4, rt::Color(0, 0, 0, 0.5f));
+  EXPECT_NEAR(img.Pixel(24, 24).a, 0.5, 0.01);  // centre of the moved disc
+  float edge = img.Pixel(24, 34).a;             // on the moved rim
+  EXPECT_GT(edge, 0.1);
+  EXPECT_LT(edge, 0.4);
+  EXPECT_FLOAT_EQ(img.Pixel(2, 2).a, 0);
+}
+
+TEST(ArtRaster, StrokeAndEraseWorkOnTheEdge) {
+  rt::ArtImage img(32, 32);
+  rt::Shape disc = rt::Shape::Circle({16, 16}, 10);
+  img.Stroke(disc, 2, rt::Color::White());
+  EXPECT_FLOAT_EQ(img.Pixel(16, 16).a, 0);
+  EXPECT_GT(img.Pixel(25, 16).a, 0.9);  // centre at 9.5 from the middle: on the band
+  img.Erase(rt::Shape::Circle({26, 16}, 3));
+  EXPECT_FLOAT_EQ(img.Pixel(25, 16).a, 0);
+}
+
+TEST(ArtRaster, KeepClearsEverythingOutsideTheShape) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+  } cases[] = {
+      {"an outline", rt::Shape::Circle({16, 16}, 10.5f)},
+      {"a combination", rt::Shape::Circle({16, 16}, 10.5f).Subtract(rt::Shape::Circle({16, 16}, 4))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage img(40, 32);
+    img.Fill(rt::Shape::RoundedRect({0, 0, 40, 32}, 0), rt::Color::White());
+    img.Keep(c.shape);
+    EXPECT_FLOAT_EQ(img.Pixel(23, 16).a, 1) << "inside";
+    EXPECT_FLOAT_EQ(img.Pixel(1, 1).a, 0) << "outside, near the shape";
+    EXPECT_FLOAT_EQ(img.Pixel(38, 30).a, 0) << "outside, far from the shape";
+    const float edge = img.Pixel(26, 16).a;  // the edge runs through the pixel's middle
+    EXPECT_GT(edge, 0.2);
+    EXPECT_LT(edge, 0.8);
+  }
+  rt::ArtImage img(32, 32);
+  img.Fill(rt::Shape::RoundedRect({0, 0, 32, 32}, 0), rt::Color::White());
+  img.Keep(rt::Shape::Circle({16, 16}, 10).Subtract(rt::Shape::Circle({16, 16}, 4)));
+  EXPECT_FLOAT_EQ(img.Pixel(16, 16).a, 0) << "the cut-out goes too";
+}
+
+TEST(ArtRaster, SpriteKeepsSizePivotAndScale) {
+  rt::ArtImage img(64, 32);
+  rt::SpritePtr s = img.ToSprite("plate", 100, {0.5f, 0}, {4, 4, 4, 4});
+  EXPECT_EQ(s->name, "plate");
+  EXPECT_FLOAT_EQ(s->worldSize().x, 0.64f);
+  EXPECT_FLOAT_EQ(s->worldSize().y, 0.32f);
+  EXPECT_FLOAT_EQ(s->pivot.y, 0);
+  EXPECT_FLOAT_EQ(s->border.left, 4);
+  EXPECT_THROW(rt::ArtImage(0, 4), std::invalid_argument);
+}
+
+}  // namespace
+
+// Big images hand their memory to the next one that fits: it comes back cleared, and the keep
+// stays bounded however many pictures are drawn.
+TEST(ArtRaster, ReusedPixelMemoryStartsClearAndTheKeepIsBounded) {
+  constexpr int kSide = 400;  // 640 kB: kept on release
+  const rt::Shape square = rt::Shape::RoundedRect({0, 0, float(kSide), float(kSide)}, 0);
+  size_t keptBefore = 0;
+  {
+    rt::ArtImage painted(kSide, kSide);
+    painted.Fill(square, rt::Color::Rgb(0xFF0000));
+    painted.Shadow(square, {4, 4}, 12, rt::Color(0, 0, 0, 0.5f));  // a mask of its own, kept as well
+    ASSERT_EQ(painted.Pixel(kSide / 2, kSide / 2).a, 1.f);
+    keptBefore = rt::KeptArtBytes();
+  }
+  EXPECT_GT(rt::KeptArtBytes(), keptBefore) << "the picture's memory is kept";
+  const size_t keptAfterRelease = rt::KeptArtBytes();
+  rt::ArtImage fresh(kSide, kSide);
+  EXPECT_LT(rt::KeptArtBytes(), keptAfterRelease) << "and taken by the next picture of its size";
+  for (int y = 0; y < kSide; y += 37)
+    for (int x = 0; x < kSide; x += 41) ASSERT_EQ(fresh.Pixel(x, y).a, 0.f) << x << ", " << y;
+
+  std::vector<rt::ArtImage> many;
+  for (int i = 0; i < 40; ++i) many.emplace_back(kSide + i, kSide);
+  many.clear();
+  EXPECT_LE(rt::KeptArtBytes(), size_t(4) << 20);
+  EXPECT_GT(rt::KeptArtBytes(), 0u);
+  rt::ReleaseKeptArt();
+  EXPECT_EQ(rt::KeptArtBytes(), 0u);
+}

@@ -1,0 +1,143 @@
+// The depth measures against plain searches: parking, losing moves along the solution, silent
+// dead states and random-play losses.
+#include "tools/lib/difficulty.h"
+#include "puzzle/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
+
+// Holes of the screws that moved a second time, following each screw from hole to hole.
+int ScrewsMovedTwice(const puzzle::LevelData& level, const std::vector<puzzle::Move>& moves) {
+  std::map<int, int> screwAt;  // hole -> screw
+  for (size_t h = 0; h < level.holes.size(); ++h)
+    if (level.holes[h].hasScrew) screwAt[int(h)] = int(h);
+  std::map<int, int> movesOf;
+  for (const puzzle::Move& m : moves) {
+    int screw = screwAt.at(m.from);
+    screwAt.erase(m.from);
+    screwAt[m.to] = screw;
+    ++movesOf[screw];
+  }
+  int twice = 0;
+  for (auto [screw, n] : movesOf) twice += n > 1;
+  return twice;
+}
+
+class DepthOfLevel : public testing::TestWithParam<const char*> {};
+
+TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
+  puzzle::RulesModel model(level);
+  puzzle::SolveResult shortest = puzzle::Solve(model);
+  ASSERT_EQ(shortest.status, puzzle::SolveStatus::Solved);
+  puzzle::SolveLimits straightLimits;
+  straightLimits.noParking = true;
+  straightLimits.maxDepth = int(shortest.moves.size()) + 2;
+  puzzle::SolveResult straight = puzzle::Solve(model, straightLimits);
+  tools::DifficultyLimits limits;
+  limits.playouts = 50;
+  limits.maxStates = 50'000;
+  limits.deadSamples = 20;
+  tools::Difficulty d = tools::MeasureDifficulty(model, limits);
+  if (straight.status == puzzle::SolveStatus::Solved) {
+    EXPECT_EQ(ScrewsMovedTwice(level, straight.moves), 0);
+    EXPECT_EQ(model.CheckSolution(straight.moves), "");
+    EXPECT_GE(straight.moves.size(), shortest.moves.size());
+    EXPECT_EQ(d.parkingNeeded, int(straight.moves.size() > shortest.moves.size()));
+  } else {
+    EXPECT_EQ(straight.status, puzzle::SolveStatus::NoSolutionWithinDepth);
+    EXPECT_EQ(d.parkingNeeded, 1);
+  }
+  if (d.parkingNeeded == 1) EXPECT_GT(ScrewsMovedTwice(level, shortest.moves), 0);
+}
+
+TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
+  puzzle::RulesModel model(level);
+  tools::DifficultyLimits limits;
+  limits.playouts = 50;
+  limits.maxStates = 50'000;
+  limits.deadSamples = 20;
+  tools::Difficulty d = tools::MeasureDifficulty(model, limits);
+  puzzle::SolveResult shortest = puzzle::Solve(model);
+  int losing = 0;
+  puzzle::State s = model.Initial();
+  std::vector<puzzle::Move> moves;
+  for (const puzzle::Move& step : shortest.moves) {
+    model.LegalMoves(s, moves);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
+      if (fx.ambiguous) continue;
+      puzzle::SolveLimits any;
+      any.requireRescue = false;
+      losing += puzzle::SolveFrom(model, n, any).status == puzzle::SolveStatus::Unsolvable;
+    }
+    s = model.Apply(s, step);
+  }
+  EXPECT_EQ(d.losingMoves, losing);
+  EXPECT_GE(d.randomLossShare, d.randomStuckShare);
+  EXPECT_LE(d.randomLossShare, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DepthOfLevel,
+                         testing::Values("normal/001.json", "normal/005.json", "normal/010.json", "normal/013.json",
+                                         "normal/038.json"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('/')) + "_" + name.substr(name.find('/') + 1, 3);
+                         });
+
+TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
+  // Dropping the top plate away from the key shuts the lock for good while holes stay free.
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/005.json");
+  puzzle::RulesModel model(level);
+  tools::Difficulty d = tools::MeasureDifficulty(model);
+  ASSERT_TRUE(d.complete);
+  size_t silent = 0, dead = 0;
+  std::vector<puzzle::State> frontier{model.Initial()};
+  std::unordered_map<puzzle::State, char, puzzle::StateHash> seen{{model.Initial(), 1}};
+  std::vector<puzzle::Move> moves;
+  while (!frontier.empty()) {
+    puzzle::State s = frontier.back();
+    frontier.pop_back();
+    puzzle::SolveLimits any;
+    any.requireRescue = false;
+    if (puzzle::SolveFrom(model, s, any).status == puzzle::SolveStatus::Unsolvable) {
+      ++dead;
+      silent += !model.DefeatTest(s);
+    }
+    if (model.Won(s)) continue;
+    model.LegalMoves(s, moves);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
+      if (!fx.ambiguous && seen.emplace(n, 1).second) frontier.push_back(n);
+    }
+  }
+  EXPECT_EQ(d.silentDeadStates, silent);
+  EXPECT_GT(silent, 0u);
+  EXPECT_DOUBLE_EQ(d.deadEndShare, double(dead) / double(seen.size()));
+}
+
+TEST(DepthMeasures, LosingPlayoutEndsWithNoMoveLeftBeforeAWin) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "hard/010.json");
+  puzzle::RulesModel model(level);
+  std::vector<puzzle::Move> lost = tools::LosingPlayout(model, 3);
+  ASSERT_FALSE(lost.empty());
+  puzzle::State s = model.Initial();
+  for (const puzzle::Move& m : lost) {
+    ASSERT_TRUE(model.IsLegal(s, m));
+    s = model.Apply(s, m);
+  }
+  EXPECT_FALSE(model.Won(s));
+  EXPECT_TRUE(model.DefeatTest(s));
+}
+
+}  // namespace

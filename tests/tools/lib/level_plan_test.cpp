@@ -1,0 +1,46 @@
+#include "tools/lib/level_plan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using puzzle::LevelList;
+
+TEST(LevelPlan, NormalListGrowsInASawToothWithARestAfterEverySpike) {
+  for (int index = tools::kFirstGeneratedNormal; index + 1 < tools::PlannedCount(LevelList::Normal); ++index) {
+    const tools::GeneratorOptions o = tools::PlannedOptions(LevelList::Normal, index);
+    const tools::GeneratorOptions before = tools::PlannedOptions(LevelList::Normal, index - 1);
+    const tools::GeneratorOptions after = tools::PlannedOptions(LevelList::Normal, index + 1);
+    const int n = index + 1;
+    EXPECT_GE(o.minLoss, n >= 30 ? 0.5 : 0.3) << "level " << n;
+    EXPECT_TRUE(o.requireTrap) << "level " << n;
+    const bool spike = o.maxPlates >= before.maxPlates && o.maxPlates > after.maxPlates && o.minLoss > before.minLoss && o.minLoss > after.minLoss;
+    if (n % 5 == 0) EXPECT_TRUE(spike && (o.wantParking || n < 20)) << "level " << n << " is a spike";
+    if (n % 5 == 1 && n > 11) EXPECT_LT(o.maxPlates, before.maxPlates) << "level " << n << " rests after the spike";
+    // Sizes grow along the list; a rest level is one plate under its neighbours.
+    if (n >= 100) EXPECT_GE(o.maxPlates, n % 5 == 1 ? 11 : 12) << "level " << n;
+    if (n > 200) EXPECT_GE(o.maxPlates, n % 5 == 1 ? 13 : 14) << "level " << n;
+  }
+}
+
+TEST(LevelPlan, NeighboursLookDifferentAndHardLevelsAreBoardsOfTheirOwn) {
+  for (int index = 1; index < tools::PlannedCount(LevelList::Normal); ++index) {
+    const tools::GeneratorOptions normal = tools::PlannedOptions(LevelList::Normal, index);
+    const tools::GeneratorOptions hard = tools::PlannedOptions(LevelList::Hard, index);
+    const tools::GeneratorOptions previous = tools::PlannedOptions(LevelList::Normal, index - 1);
+    EXPECT_TRUE(normal.shape != previous.shape || normal.lattice != previous.lattice) << "level " << index + 1;
+    EXPECT_NE(normal.seed, hard.seed);
+    EXPECT_TRUE(hard.shape != normal.shape || hard.lattice != normal.lattice) << "hard level " << index + 1;
+    EXPECT_GE(hard.minLoss, 0.6);
+    EXPECT_GE(hard.maxPlates, normal.maxPlates - 1) << "hard level " << index + 1;
+  }
+}
+
+TEST(LevelPlan, AnotherSeedDrawsOtherBoardsFromTheSamePlan) {
+  const tools::GeneratorOptions a = tools::PlannedOptions(LevelList::Challenge, 3), b = tools::PlannedOptions(LevelList::Challenge, 3, 1);
+  EXPECT_NE(a.seed, b.seed);
+  EXPECT_EQ(a.maxPlates, b.maxPlates);
+  EXPECT_EQ(a.shape, b.shape);
+}
+
+}  // namespace
