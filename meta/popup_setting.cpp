@@ -3,6 +3,7 @@
 #include "ads/mediation_manager.h"
 #include "analytics/analytics_manager.h"
 #include "game/game_context.h"
+#include "runtime/ui/ui_rect_transform.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
@@ -32,6 +33,13 @@ void PopupSetting::Show() {
 
 void PopupSetting::OnEnable() {
   if (consentFormGO) consentFormGO->SetActive(ConsentRequired());
+  Arrange();
+}
+
+void PopupSetting::Arrange() {
+  auto* panel = panelGO ? panelGO->GetComponent<rt::RectTransform>() : nullptr;
+  if (!panel) return;
+  panel->sizeDelta.y = PanelHeight(consentFormGO && consentFormGO->activeSelf());
 }
 
 void PopupSetting::SetMusic(bool on) {

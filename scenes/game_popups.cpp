@@ -230,9 +230,11 @@ void BuildLosePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
   kit::AddDarkLabel(engine, panel, "Message", "Revive and keep going!", kit::kBodyFont, kit::kTop, {0, -570},
                     {800, 70});
   const rt::Vec2 left{-200, -720}, right{200, -720}, centre{0, -720};
+  std::vector<kit::ButtonParts> buttons;
   auto revive = [&](const char* name, Icon icon, const char* label, rt::Vec2 at, void (PopupLose::*handler)()) {
     kit::ButtonParts b =
         kit::AddButton(engine, panel, name, ButtonStyle::Ads, label, icon, kit::kTop, at, {380, 160});
+    buttons.push_back(b);
     kit::AddAdMark(engine, *b.go);
     OnClick(b, *lose, [handler](PopupLose& l) { (l.*handler)(); });
     return b.button;
@@ -241,6 +243,11 @@ void BuildLosePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) 
   lose->screwBtn = revive("ScrewBtn", Icon::Screw, "REMOVE", right, &PopupLose::ReviveScrew);
   lose->challengeScrew = revive("ChallengeScrew", Icon::Screw, "REMOVE", centre, &PopupLose::ReviveScrew);
   lose->extraTimeBtn = revive("ExtraTimeBtn", Icon::Clock, "+60 SEC", centre, &PopupLose::ReviveTime);
+  // Each caption was fitted to its own button; side by side they read alike only at one size.
+  std::vector<rt::Text*> captions;
+  for (const kit::ButtonParts& b : buttons) captions.push_back(b.label);
+  kit::ShareSmallestFont(captions);
+  for (const kit::ButtonParts& b : buttons) kit::CentreIconAndLabel(b);
 
   kit::ButtonParts again = kit::AddButton(engine, panel, "TryAgain", ButtonStyle::Warning, "TRY AGAIN", Icon::Restart,
                                           kit::kBottom, {0, 130}, {560, 160});

@@ -186,9 +186,12 @@ void BuildChallengePopup(rt::Engine& engine, FormGame& form, rt::GameObject& can
 
 // A toggle row: icon, name and an on/off switch made of two buttons (one shows at a time).
 void AddToggle(rt::Engine& engine, rt::GameObject& panel, PopupSetting& setting, const char* name, Icon icon,
-               float y, rt::Ref<rt::GameObject>& on, rt::Ref<rt::GameObject>& off, void (PopupSetting::*turnOn)(),
+               int index, rt::Ref<rt::GameObject>& on, rt::Ref<rt::GameObject>& off, void (PopupSetting::*turnOn)(),
                void (PopupSetting::*turnOff)()) {
-  rt::Image* row = kit::AddWell(engine, panel, name, kit::kCentre, {0, y}, {760, 170});
+  // Placed from the panel's top edge, so they stay put when the panel takes its height.
+  const float y = -PopupSetting::kTopRoom - PopupSetting::kRowHeight / 2 -
+                  float(index) * (PopupSetting::kRowHeight + PopupSetting::kRowGap);
+  rt::Image* row = kit::AddWell(engine, panel, name, kit::kTop, {0, y}, {760, PopupSetting::kRowHeight});
   rt::Image* badge = kit::AddImage(engine, row->gameObject(), "IconFace", kit::RoundButtonSprite(ButtonStyle::Secondary),
                                    kit::kCentre, {-280, 0}, {120, 120});
   kit::AddIcon(engine, badge->gameObject(), icon, kit::kCentre, {0, 4}, 76);
@@ -205,18 +208,22 @@ void AddToggle(rt::Engine& engine, rt::GameObject& panel, PopupSetting& setting,
 }
 
 void BuildSettingPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
-  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupSetting", {900, 1160}, "SETTINGS", kit::kAboveAdSlot);
+  // The panel's height is set when it opens (PopupSetting::Arrange), by whether the privacy button shows.
+  kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupSetting", {900, PopupSetting::PanelHeight(true)},
+                                      "SETTINGS", kit::kAboveAdSlot);
   auto* setting = popup.root->AddComponent<PopupSetting>();
   form.popupSetting = setting;
   rt::GameObject& panel = *popup.panel;
-  AddToggle(engine, panel, *setting, "MUSIC", Icon::Music, 300, setting->musicOn, setting->musicOff,
+  setting->panelGO = &panel;
+  AddToggle(engine, panel, *setting, "MUSIC", Icon::Music, 0, setting->musicOn, setting->musicOff,
             &PopupSetting::MusicOn, &PopupSetting::MusicOff);
-  AddToggle(engine, panel, *setting, "SOUND", Icon::Sound, 100, setting->soundOn, setting->soundOff,
+  AddToggle(engine, panel, *setting, "SOUND", Icon::Sound, 1, setting->soundOn, setting->soundOff,
             &PopupSetting::SoundOn, &PopupSetting::SoundOff);
-  AddToggle(engine, panel, *setting, "VIBRATE", Icon::Vibrate, -100, setting->vibrateOn, setting->vibrateOff,
+  AddToggle(engine, panel, *setting, "VIBRATE", Icon::Vibrate, 2, setting->vibrateOn, setting->vibrateOff,
             &PopupSetting::VibrateOn, &PopupSetting::VibrateOff);
-  kit::ButtonParts consent = kit::AddButton(engine, panel, "PrivacyBtn", ButtonStyle::Secondary, "PRIVACY OPTIONS",
-                                            kit::kBottom, {0, 150}, {600, 120});
+  kit::ButtonParts consent =
+      kit::AddButton(engine, panel, "PrivacyBtn", ButtonStyle::Secondary, "PRIVACY OPTIONS", kit::kBottom,
+                     {0, PopupSetting::kBottomRoom + PopupSetting::kConsentHeight / 2}, {600, PopupSetting::kConsentHeight});
   OnClick(consent, *setting, [](PopupSetting& s) {
     game::Click();
     s.OpenConsentForm();

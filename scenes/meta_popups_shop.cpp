@@ -27,7 +27,11 @@ constexpr float kPanelW = 1000, kPanelH = 2060;
 constexpr float kViewW = 840;                   // visible width of a strip
 constexpr float kPageW = 1000;                  // distance between pages on a strip
 constexpr float kNormalViewH = 800, kSpecialViewH = 420;
-constexpr float kSlotW = 250, kSlotH = 360, kSlotGapX = 280, kSlotGapY = 390;
+constexpr float kSlotW = 250, kSlotH = 360, kSlotGapX = 265, kSlotGapY = 390;
+constexpr float kRingOut = 12;  // the equipped card's ring past the card's edge
+// Paging arrows sit midway between an outer card's ring and the panel's rim, touching neither.
+constexpr float kArrowSize = 72;
+constexpr float kArrowX = (kSlotGapX + kSlotW / 2 + kRingOut + kPanelW / 2 - kit::kPanelRim) / 2;
 constexpr int kNormalPages = 3, kSpecialPages = 3;  // enough for 18 normal and 9 special cards
 constexpr int kNormalPerPage = 6, kSpecialPerPage = 3;
 constexpr int kColumns = 3;
@@ -53,7 +57,7 @@ rt::SpritePtr DotSprite(bool open) {
 // A gold ring around the equipped card, drawn over the slot's edge.
 rt::SpritePtr HighlightSprite() {
   static const rt::SpritePtr sprite = [] {
-    const float w = kSlotW + 24, h = kSlotH + 24;
+    const float w = kSlotW + 2 * kRingOut, h = kSlotH + 2 * kRingOut;
     rt::ArtImage img{int(w), int(h)};
     const rt::Shape ring = rt::Shape::RoundedRect({6, 6, w - 12, h - 12}, 34);
     img.Stroke(ring, 12, kHighlight);
@@ -90,7 +94,7 @@ kit::ButtonParts AddSlotFace(rt::Engine& engine, rt::GameObject& page, const std
   b.face->sprite = kit::WellSprite();
   b.face->color = rt::Color::White();
   rt::Image* ring = kit::AddImage(engine, *b.go, "Highlight", HighlightSprite(), kit::kCentre, {0, 0},
-                                  {kSlotW + 24, kSlotH + 24});
+                                  {kSlotW + 2 * kRingOut, kSlotH + 2 * kRingOut});
   highlight = &ring->gameObject();
   highlight->SetActive(false);
   return b;
@@ -188,9 +192,9 @@ StripParts AddStrip(rt::Engine& engine, rt::GameObject& panel, const char* name,
     if (swipe) swipe->OnEndDrag(e);
   };
   kit::ButtonParts prev = kit::AddRoundButton(engine, panel, std::string(name) + "Prev", ButtonStyle::Secondary,
-                                              Icon::Back, kit::kCentre, {-kViewW / 2 - 40, y}, 90);
+                                              Icon::Back, kit::kCentre, {-kArrowX, y}, kArrowSize);
   kit::ButtonParts next = kit::AddRoundButton(engine, panel, std::string(name) + "Next", ButtonStyle::Secondary,
-                                              Icon::Play, kit::kCentre, {kViewW / 2 + 40, y}, 90);
+                                              Icon::Play, kit::kCentre, {kArrowX, y}, kArrowSize);
   OnClick(prev, *s.swipe, [](SwipeController& c) { c.Prev(); });
   OnClick(next, *s.swipe, [](SwipeController& c) { c.Next(); });
   s.swipe->prevBtn = prev.button;

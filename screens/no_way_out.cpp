@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "puzzle/board_outlook.h"
+#include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
@@ -17,7 +18,10 @@
 namespace boltfall {
 
 void NoWayOut::Update() {
-  Show(BoardOutlook::Exists() && BoardOutlook::Ins().NoWayOut() && restartBtn && restartBtn->activeInHierarchy());
+  // A drill or a remover waiting for its tap may be the way out the outlook does not foresee.
+  const bool boosterPending = GamePlay::Exists() && GamePlay::Ins().BoosterTapPending();
+  Show(BoardOutlook::Exists() && BoardOutlook::Ins().NoWayOut() && !boosterPending && restartBtn &&
+       restartBtn->activeInHierarchy());
 }
 
 void NoWayOut::Show(bool show) {

@@ -1,6 +1,6 @@
-// Tells the player a board can no longer be won: while the board outlook says so, the restart
-// button pulses and a caption says to restart. Shows nothing while the outlook searches or has
-// no answer for the board as it stands; the defeat rules are not touched.
+// Tells the player a board can no longer be won: while the board outlook says so and no booster
+// waits for its tap, the restart button pulses and a caption says to restart. Shows nothing while
+// the outlook searches or has no answer for the board as it stands; the defeat rules are not touched.
 #pragma once
 #include <optional>
 

@@ -131,21 +131,29 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
                       const std::string& label, Icon icon, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size) {
   ButtonParts parts = AddButton(engine, parent, name, style, label, anchor, position, size);
   float iconSize = size.y * kIconShare;
-  float iconX = -size.x / 2 + kButtonPadding + iconSize / 2;
+  parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {-size.x / 2 + kButtonPadding + iconSize / 2, 6}, iconSize);
   if (parts.label) {
-    // Icon and label are centred together; the label's width is the estimate its font was fitted to.
     auto* rect = parts.label->gameObject().GetComponent<rt::RectTransform>();
-    float room = size.x - 2 * kButtonPadding - iconSize - kIconGap;
-    rect->Place(kCentre, {0, 6}, {room, size.y * 0.7f});
+    rect->Place(kCentre, {0, 6}, {size.x - 2 * kButtonPadding - iconSize - kIconGap, size.y * 0.7f});
     SetFitted(*parts.label, label, std::min(kButtonFont, size.y * 0.42f));
-    float textWidth = std::min(room, TextWidth(label, parts.label->fontSize));
-    float group = iconSize + kIconGap + textWidth;
-    iconX = -group / 2 + iconSize / 2;
-    // The rect keeps the whole room (text is centred in it, so an estimate too small never wraps).
-    rect->Place(kCentre, {group / 2 - textWidth / 2, 6}, {room, size.y * 0.7f});
+    CentreIconAndLabel(parts);
   }
-  parts.icon = AddIcon(engine, *parts.go, icon, kCentre, {iconX, 6}, iconSize);
   return parts;
+}
+
+void CentreIconAndLabel(const ButtonParts& parts) {
+  if (!parts.icon || !parts.label) return;
+  const rt::Vec2 size = parts.go->GetComponent<rt::RectTransform>()->sizeDelta;
+  const float iconSize = size.y * kIconShare;
+  const float room = size.x - 2 * kButtonPadding - iconSize - kIconGap;
+  // The label's width is the estimate its font was fitted to.
+  const float textWidth = std::min(room, TextWidth(parts.label->text, parts.label->fontSize));
+  const float group = iconSize + kIconGap + textWidth;
+  parts.icon->gameObject().GetComponent<rt::RectTransform>()->Place(kCentre, {-group / 2 + iconSize / 2, 6},
+                                                                    {iconSize, iconSize});
+  // The rect keeps the whole room (text is centred in it, so an estimate too small never wraps).
+  parts.label->gameObject().GetComponent<rt::RectTransform>()->Place(kCentre, {group / 2 - textWidth / 2, 6},
+                                                                     {room, size.y * 0.7f});
 }
 
 ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::string& name, ButtonStyle style,

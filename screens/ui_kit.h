@@ -89,6 +89,8 @@ ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::str
                       const std::string& label, Icon icon, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size);
 ButtonParts AddButton(rt::Engine& engine, rt::GameObject& parent, const std::string& name, ButtonStyle style,
                       const std::string& label, rt::Vec2 anchor, rt::Vec2 position, rt::Vec2 size);
+// Centres an icon button's icon and label together again, after its label's font size changed.
+void CentreIconAndLabel(const ButtonParts& parts);
 // A round button with a glyph in the middle (tool buttons: settings, restart, boosters). `caption`
 // (optional) sits under the glyph on the face.
 ButtonParts AddRoundButton(rt::Engine& engine, rt::GameObject& parent, const std::string& name, ButtonStyle style,

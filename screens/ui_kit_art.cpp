@@ -326,7 +326,7 @@ rt::SpritePtr PanelSprite() {
     Shape outer = Shape::RoundedRect({6, 6, s - 12, s - 14}, r);
     img.Shadow(outer, {0, 6}, 8, Color(0, 0, 0, 0.4f));
     img.Fill(outer, palette::kPanelRim);
-    Shape face = Shape::RoundedRect({16, 16, s - 32, s - 36}, r - 10);
+    Shape face = Shape::RoundedRect({kPanelRim, kPanelRim, s - 2 * kPanelRim, s - 36}, r - 10);
     img.Fill(face, Paint::Linear({0, 16}, {0, s - 20}, palette::kPanelTop, palette::kPanelBottom));
     img.Rim(face, 4, Color(1, 1, 1, 0.7f));
     rt::SpriteBorder border{kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};

@@ -45,6 +45,8 @@ rt::SpritePtr RoundButtonSprite(ButtonStyle style);
 // Nine-sliced popup panel: light face, dark rim, soft inner shade (border kPanelBorder).
 rt::SpritePtr PanelSprite();
 inline constexpr float kPanelBorder = 64;
+// How far in from the panel's rect its light face begins (its shadow and dark rim lie outside it).
+inline constexpr float kPanelRim = 16;
 // Nine-sliced sunken well inside a panel (bars, progress tracks, info boxes); border kWellBorder.
 rt::SpritePtr WellSprite();
 inline constexpr float kWellBorder = 30;

@@ -3,7 +3,10 @@
 #include "meta/shop_card.h"
 #include "meta/shop_special_card.h"
 #include "meta/swipe_controller.h"
+#include "screens/bubble_placement.h"
+#include "screens/ui_kit_art.h"
 #include "tests/meta/meta_popup_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
@@ -36,6 +39,37 @@ TEST_F(ShopTest, PageCountAtAndPastAFullPage) {
   shop().Show();
   EXPECT_EQ(shop().swipController->maxPage, 2);
   EXPECT_EQ(PagesShown(shop().allDots), 2);
+}
+
+rt::Rect RectOf(const rt::GameObject& go) { return ScreenRectOf(*go.GetComponent<rt::RectTransform>()); }
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Each strip's paging arrows stay on the panel's face (inside its rim) and off every card of the page in view (the gold
+// ring of an equipped card included).
+TEST_F(ShopTest, PagingArrowsStayOnThePanelAndOffTheCards) {
+  shop().Show();
+  Run(0.8f);  // the pop-in
+  screentest::Shot(engine, "shop_arrows");
+  const rt::GameObject& panel = shop().swipController->prevBtn->transform().parent()->gameObject();
+  rt::Rect panelRect = RectOf(panel);
+  const float rim = kit::kPanelRim * panelRect.w / panel.GetComponent<rt::RectTransform>()->sizeDelta.x;
+  panelRect = {panelRect.x + rim, panelRect.y + rim, panelRect.w - 2 * rim, panelRect.h - 2 * rim};
+  std::vector<rt::Rect> cards;
+  for (const auto& card : shop().allShopCards) cards.push_back(RectOf(*card->cardHighlight));
+  for (const auto& card : shop().allShopSpecialCards) cards.push_back(RectOf(*card->cardHighlight));
+  ASSERT_FALSE(cards.empty());
+  for (SwipeController* swipe : {shop().swipController.get(), shop().specialSwipController.get()})
+    for (rt::Button* arrow : {swipe->prevBtn.get(), swipe->nextBtn.get()}) {
+      SCOPED_TRACE(arrow->gameObject().name);
+      const rt::Rect r = RectOf(arrow->gameObject());
+      EXPECT_GE(r.x, panelRect.x) << "the arrow sticks out past the panel's left edge";
+      EXPECT_LE(r.x + r.w, panelRect.x + panelRect.w) << "the arrow sticks out past the panel's right edge";
+      for (const rt::Rect& card : cards)
+        if (card.x + card.w > panelRect.x && card.x < panelRect.x + panelRect.w)  // a card of the page in view
+          EXPECT_FALSE(Overlap(r, card)) << "the arrow covers a card at x " << card.x;
+    }
 }
 
 TEST_F(ShopTest, EachStripStopsAtItsOwnLastPage) {

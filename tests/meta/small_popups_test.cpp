@@ -4,7 +4,9 @@
 #include "meta/popup_rating_settings.h"
 #include "meta/popup_setting.h"
 #include "runtime/io/json_read.h"
+#include "runtime/ui/ui_layout.h"
 #include "tests/meta/meta_popup_fixture.h"
+#include "tests/screens/screen_shots.h"
 
 namespace boltfall::test {
 namespace {
@@ -33,6 +35,40 @@ TEST_F(SmallPopupsTest, SettingsWithSoundOffOpenSilently) {
   EXPECT_TRUE(record().isSoundOn);
   EXPECT_FALSE(sound->soundFx->mute());
   EXPECT_EQ(Plays("click"), 1) << "turning sound on is heard at once";
+}
+
+// Top and bottom (y down) of a UI element on the screen.
+std::pair<float, float> ScreenSpan(const rt::GameObject& go) {
+  const rt::Rect r = rt::ElementRect(go);
+  const rt::Affine2 toScreen = rt::ElementToScreen(go);
+  const float a = toScreen.Apply({r.x, r.y}).y, b = toScreen.Apply({r.x, r.y + r.h}).y;
+  return {std::min(a, b), std::max(a, b)};
+}
+
+// With or without the privacy button, the settings panel ends a little under the last thing it
+// shows: no wide empty band below the toggles, and nothing reaching past its bottom edge.
+TEST_F(SmallPopupsTest, SettingsPanelTakesTheHeightOfWhatItShows) {
+  for (bool privacy : {false, true}) {
+    SCOPED_TRACE(privacy ? "privacy button shown" : "privacy button hidden");
+    setting().Show();
+    setting().consentFormGO->SetActive(privacy);
+    setting().Arrange();
+    Run(0.8f);  // the pop-in
+    screentest::Shot(engine, privacy ? "setting_privacy" : "setting_plain");
+    const rt::Transform& panel = *setting().musicOn->transform().parent()->parent();
+    const auto [panelTop, panelBottom] = ScreenSpan(panel.gameObject());
+    const float ribbonBottom = ScreenSpan(panel.Find("Ribbon")->gameObject()).second;
+    const float firstTop = ScreenSpan(panel.Find("MUSIC")->gameObject()).first;
+    float lastBottom = ScreenSpan(panel.Find("VIBRATE")->gameObject()).second;
+    if (privacy) lastBottom = std::max(lastBottom, ScreenSpan(*setting().consentFormGO).second);
+    EXPECT_GT(firstTop, ribbonBottom) << "the first toggle reaches under the ribbon";
+    const float above = firstTop - ribbonBottom, below = panelBottom - lastBottom;
+    EXPECT_GT(below, 0) << "something shown reaches past the panel's bottom";
+    EXPECT_LT(below, 1.5f * above) << "the panel is mostly empty under what it shows";
+    EXPECT_GT(panelBottom - panelTop, 0);
+    setting().Close();
+    Run(0.5f);
+  }
 }
 
 TEST_F(SmallPopupsTest, RatingOpensTheStoreFromFourStars) {

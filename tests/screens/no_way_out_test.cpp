@@ -2,6 +2,7 @@
 // fall past the key leaves the locked screw holding the last plate for good. The restart button
 // pulses and the caption shows, while the defeat rules stay as they are; a board that can still
 // be won shows nothing.
+#include "boosters/booster_drill.h"
 #include "puzzle/board_outlook.h"
 #include "puzzle/iron.h"
 #include "puzzle/key.h"
@@ -76,6 +77,19 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   EXPECT_FALSE(level().isDefeatChecked);
   EXPECT_FALSE(form().popupLose->gameObject().activeInHierarchy());
   EXPECT_EQ(CaptionShown(), GetParam().lost);
+}
+
+// A booster armed on a board with no way out is the way out: while its tap is pending the caption
+// does not tell the player to restart.
+TEST_F(NoWayOutTest, NoRestartCaptionWhileABoosterWaitsForItsTap) {
+  for (const puzzle::MoveData& m : {puzzle::MoveData{0, 4}, puzzle::MoveData{1, 5}}) Move(m.from, m.to);
+  ASSERT_TRUE(FramesUntil([] { return BoardOutlook::Ins().NoWayOut(); })) << "the board did not read as lost";
+  Frames(1);
+  ASSERT_TRUE(CaptionShown());
+  EnterDrillMode();
+  Frames(2);
+  screentest::Shot(engine, "no_way_out_drill_pending");
+  EXPECT_FALSE(CaptionShown()) << "the caption says to restart while a paid drill waits for its tap";
 }
 
 INSTANTIATE_TEST_SUITE_P(

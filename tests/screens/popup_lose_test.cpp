@@ -43,6 +43,20 @@ TEST_F(PopupLoseTest, ReviveButtonsByMode) {
   }
 }
 
+// The revive buttons' captions read alike: one font size for all of them, whatever their length.
+TEST_F(PopupLoseTest, ReviveCaptionsShareOneFontSize) {
+  OpenLevel();
+  const rt::Ref<rt::Button> buttons[] = {lose().drillBtn, lose().screwBtn, lose().challengeScrew, lose().extraTimeBtn};
+  const rt::Text* first = buttons[0]->transform().Find("Label")->gameObject().GetComponent<rt::Text>();
+  ASSERT_NE(first, nullptr);
+  for (const rt::Ref<rt::Button>& b : buttons) {
+    SCOPED_TRACE(b->gameObject().name);
+    const rt::Text* label = b->transform().Find("Label")->gameObject().GetComponent<rt::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->fontSize, first->fontSize) << label->text << " is set apart from " << first->text;
+  }
+}
+
 TEST_F(PopupLoseTest, HeartDrainsAndBreaksAfterFiveSeconds) {
   OpenLevel();
   levels->Defeat();
