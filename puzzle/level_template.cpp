@@ -33,6 +33,18 @@ constexpr int kHoleOrder = 2;
 // on top, and plate holes are made after the screws.
 static_assert(puzzle::kMaxLayer * 2 + 4 < kShaftOrder, "plates must draw under the screws");
 
+// The board's glow, drawn the first time it shows: few levels flash the board, and every
+// outlined board needs a glow of its own, as large as the board's picture.
+class BoardGlow : public rt::Component {
+ public:
+  puzzle::BoardData board;
+
+  void OnEnable() override {
+    auto* rend = gameObject().GetComponent<rt::SpriteRenderer>();
+    if (rend && !rend->sprite) rend->sprite = BoardGlowSprite(board);
+  }
+};
+
 rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr (*make)(), int order) {
   auto* rend = go.AddComponent<rt::SpriteRenderer>();
   rend->sprite = make();
@@ -58,7 +70,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   auto* flinker = square->AddComponent<Flinker>();
   rt::GameObject* glow = square->CreateChild("Glow");
   auto* glowRend = glow->AddComponent<rt::SpriteRenderer>();
-  glowRend->sprite = BoardGlowSprite(board);
+  glow->AddComponent<BoardGlow>()->board = board;
   glowRend->sortingOrder = kBoardGlowOrder;
   glowRend->color = flinker->originalColor;
   glow->SetActive(false);

@@ -96,6 +96,9 @@ class Context {
   cairo_t* cr_;
 };
 
+// The shadow's levels are blurred over several pixels: their curves need no finer lines than this.
+constexpr double kShadowTolerance = 0.25;
+
 struct PixelBox {
   int x0, y0, w, h;
 };
@@ -161,6 +164,37 @@ void BoxBlur(cairo_surface_t* mask, float width) {
   cairo_surface_mark_dirty(mask);
 }
 
+// The 8-bit level a weight is painted at: what a full-coverage fill of it adds to an A8 image.
+int WeightLevel(float weight) {
+  cairo_surface_t* one = NewArtSurface(CAIRO_FORMAT_A8, 1, 1);
+  {
+    Context cr(one);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_set_source_rgba(cr, 0, 0, 0, weight);
+    cairo_paint(cr);
+  }
+  cairo_surface_flush(one);
+  const int level = cairo_image_surface_get_data(one)[0];
+  cairo_surface_destroy(one);
+  return level;
+}
+
+// mask += levels - outside, pixel by pixel, kept within 0..255 (both A8 images of one size).
+void SubtractFrom(cairo_surface_t* mask, cairo_surface_t* outside, int levels) {
+  cairo_surface_flush(mask);
+  cairo_surface_flush(outside);
+  uint8_t* data = cairo_image_surface_get_data(mask);
+  const uint8_t* cut = cairo_image_surface_get_data(outside);
+  const size_t stride = size_t(cairo_image_surface_get_stride(mask)), cutStride = size_t(cairo_image_surface_get_stride(outside));
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = data + size_t(y) * stride;
+    const uint8_t* cutRow = cut + size_t(y) * cutStride;
+    for (int x = 0; x < w; ++x) row[x] = uint8_t(std::clamp(int(row[x]) + levels - int(cutRow[x]), 0, 255));
+  }
+  cairo_surface_mark_dirty(mask);
+}
+
 }  // namespace
 
 Paint Paint::Linear(Vec2 start, Vec2 end, Color from, Color to) {
@@ -215,8 +249,8 @@ ArtImage::~ArtImage() {
 
 void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
   Context cr(surface_);
-  if (shape.IsOutline()) {
-    shape.TraceOutline(cr);
+  if (shape.FillsAsPath()) {
+    shape.TraceFill(cr);
     cr.SetSource(paint, opacity);
     cairo_fill(cr);
     return;
@@ -279,22 +313,44 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   auto step = [](float t) { return t * t * (3 - 2 * t); };
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+  // A shrunk polygon that is no single path adds its weight over the box less its weight over the
+  // part of the box outside it (one path): no coverage mask of its own per level.
+  cairo_surface_t* outside = nullptr;
+  int outsideLevels = 0;  // the weights of those levels in the mask's levels
   {
     Context cr(mask);
+    cairo_set_tolerance(cr, kShadowTolerance);
     for (int i = 0; i < levels; ++i) {
       const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
       const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
       cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
       cairo_set_source_rgba(cr, 0, 0, 0, weight);
-      if (grown.IsOutline()) {
+      if (grown.FillsAsPath()) {
         cairo_new_path(cr);
-        grown.TraceOutline(cr);
+        grown.TraceFill(cr);
         cairo_fill(cr);
+        continue;
+      }
+      if (!outside) {
+        outside = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
+        cairo_surface_set_device_offset(outside, -box.x0, -box.y0);
+      }
+      Context out(outside);
+      cairo_set_tolerance(out, kShadowTolerance);
+      cairo_set_operator(out, CAIRO_OPERATOR_ADD);
+      cairo_set_source_rgba(out, 0, 0, 0, weight);
+      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(box.w), float(box.h)})) {
+        cairo_fill(out);
+        outsideLevels += WeightLevel(weight);
       } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
         cairo_mask_surface(cr, level, 0, 0);
         cairo_surface_destroy(level);
       }
     }
+  }
+  if (outside) {
+    SubtractFrom(mask, outside, outsideLevels);
+    cairo_surface_destroy(outside);
   }
   if (band > 3) BoxBlur(mask, band);
   Context cr(surface_);
@@ -314,8 +370,8 @@ void ArtImage::Erase(const Shape& shape) {
   Context cr(surface_);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  if (shape.IsOutline()) {
-    shape.TraceOutline(cr);
+  if (shape.FillsAsPath()) {
+    shape.TraceFill(cr);
     cairo_fill(cr);
     return;
   }

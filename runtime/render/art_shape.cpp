@@ -218,12 +218,148 @@ cairo_operator_t OperatorOf(Shape::Compose how) {
 
 bool IsOutlineNode(const Node& n) { return !n.combination() && !(n.kind == Node::Kind::Polygon && n.grow != 0); }
 
+// A one-ring polygon with a moved edge, as a path whose non-zero fill is its area: grown, the
+// polygon and a capsule along every edge (the points within the growth of its edge); shrunk, the
+// convex polygon's moved-in ring. False when the shape needs a coverage mask of its own.
+bool TraceMovedPolygon(cairo_t* cr, const Node& n) {
+  if (n.kind != Node::Kind::Polygon || n.rings.size() != 1 || n.grow == 0) return false;
+  const std::vector<Vec2>& ring = n.rings[0];
+  if (n.grow < 0) {
+    std::vector<Vec2> inset;
+    if (!InsetConvex(ring, -n.grow, inset)) return false;
+    TraceRing(cr, inset);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    return true;
+  }
+  // Every sub-path turns the way the arcs do, so the windings add up and overlaps stay filled.
+  float area = 0;
+  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  if (area >= 0) {
+    TraceRing(cr, ring);
+  } else {
+    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
+  }
+  Node capsule;
+  capsule.kind = Node::Kind::Capsule;
+  capsule.radius = n.grow;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
+    TracePrimitive(cr, capsule);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+// The part of box outside a one-ring polygon with its edge moved in, as a path whose non-zero
+// fill is that part: the box, the polygon turned the other way, a capsule along every edge.
+bool TraceOutsideShrunkPolygon(cairo_t* cr, const Node& n, Rect box) {
+  if (n.kind != Node::Kind::Polygon || n.rings.size() != 1 || n.grow >= 0) return false;
+  const std::vector<Vec2>& ring = n.rings[0];
+  TraceRing(cr, {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}});
+  float area = 0;
+  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  if (area <= 0) {
+    TraceRing(cr, ring);
+  } else {
+    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
+  }
+  Node capsule;
+  capsule.kind = Node::Kind::Capsule;
+  capsule.radius = -n.grow;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
+    TracePrimitive(cr, capsule);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+float DistanceToRing(const std::vector<Vec2>& ring, Vec2 p) {
+  float best = 1e30f;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const Vec2 a = ring[i], ab = ring[(i + 1) % ring.size()] - a;
+    const float len2 = ab.Dot(ab), t = len2 > 0 ? std::clamp((p - a).Dot(ab) / len2, 0.f, 1.f) : 0.f;
+    best = std::min(best, Vec2::Distance(p, a + ab * t));
+  }
+  return best;
+}
+
+bool InsideRing(const std::vector<Vec2>& ring, Vec2 p) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+    if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+        p.x < ring[j].x + (ring[i].x - ring[j].x) * (p.y - ring[j].y) / (ring[i].y - ring[j].y))
+      inside = !inside;
+  return inside;
+}
+
+// A one-ring polygon, its edge moved or not, less circles apart from each other and clear inside
+// it beyond the moved band (a plate and its holes): the polygon's path turned the way of the arcs,
+// the circles the other way, filled by the non-zero rule. Only checks when cr is null; false for
+// any other shape.
+bool TracePolygonLessCircles(cairo_t* cr, const Node& n) {
+  std::vector<const Node*> circles;
+  const Node* base = &n;
+  while (base->kind == Node::Kind::Subtract) {
+    if (base->right->kind != Node::Kind::Circle) return false;
+    if (base->right->radius > 0) circles.push_back(base->right.get());
+    base = base->left.get();
+  }
+  if (base == &n || base->kind != Node::Kind::Polygon || base->rings.size() != 1) return false;
+  const std::vector<Vec2>& ring = base->rings[0];
+  constexpr float kClear = 1;  // pixels between a circle and the band or another circle
+  for (size_t i = 0; i < circles.size(); ++i) {
+    const Node& c = *circles[i];
+    if (!InsideRing(ring, c.a) || DistanceToRing(ring, c.a) < c.radius + std::abs(base->grow) + kClear) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (Vec2::Distance(c.a, circles[j]->a) < c.radius + circles[j]->radius + kClear) return false;
+  }
+  std::vector<Vec2> inset;
+  if (base->grow < 0 && !InsetConvex(ring, -base->grow, inset)) return false;
+  if (!cr) return true;
+  if (base->grow > 0) {
+    TraceMovedPolygon(cr, *base);
+  } else {
+    const std::vector<Vec2>& outline = base->grow < 0 ? inset : ring;
+    float area = 0;
+    for (size_t i = 0; i < outline.size(); ++i)
+      area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
+    TraceRing(cr, area >= 0 ? outline : std::vector<Vec2>(outline.rbegin(), outline.rend()));
+  }
+  for (const Node* c : circles) {
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, c->a.x, c->a.y, c->radius, 0, -2 * M_PI);
+    cairo_close_path(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+// Adds the shape's area as one path and sets its fill rule; false when it is not one path.
+bool TraceFillNode(cairo_t* cr, const Node& n) {
+  if (IsOutlineNode(n)) {
+    TracePrimitive(cr, n);
+    cairo_set_fill_rule(cr, n.kind == Node::Kind::Ring || n.kind == Node::Kind::Polygon ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                        : CAIRO_FILL_RULE_WINDING);
+    return true;
+  }
+  return TraceMovedPolygon(cr, n) || TracePolygonLessCircles(cr, n);
+}
+
+bool FillsAsPathNode(const Node& n) {
+  return IsOutlineNode(n) || TracePolygonLessCircles(nullptr, n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
+         (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && [&] {
+           std::vector<Vec2> inset;
+           return InsetConvex(n.rings[0], -n.grow, inset);
+         }());
+}
+
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how);
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds);
 
 // The first part of a combination lands on a clear mask, so it is drawn straight into it.
 void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
-  if (IsOutlineNode(n)) {
+  if (FillsAsPathNode(n)) {
     ComposeNode(cr, n, bounds, Shape::Compose::Add);
   } else {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -237,12 +373,6 @@ void DrawFirst(cairo_t* cr, const Node& n, Rect bounds) {
 void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
   switch (n.kind) {
     case Node::Kind::Polygon: {
-      std::vector<Vec2> inset;
-      if (n.grow < 0 && n.rings.size() == 1 && InsetConvex(n.rings[0], -n.grow, inset)) {
-        TraceRing(cr, inset);
-        cairo_fill(cr);
-        break;
-      }
       for (const auto& ring : n.rings) TraceRing(cr, ring);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       cairo_fill_preserve(cr);
@@ -273,11 +403,8 @@ void DrawCoverage(cairo_t* cr, const Node& n, Rect bounds) {
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how) {
   cairo_set_operator(cr, OperatorOf(how));
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  if (IsOutlineNode(n)) {
-    cairo_new_path(cr);
-    TracePrimitive(cr, n);
-    cairo_set_fill_rule(cr, n.kind == Node::Kind::Ring || n.kind == Node::Kind::Polygon ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                                         : CAIRO_FILL_RULE_WINDING);
+  cairo_new_path(cr);
+  if (TraceFillNode(cr, n)) {
     cairo_fill(cr);
     return;
   }
@@ -381,6 +508,14 @@ void Shape::TraceOutline(cairo_t* cr) const {
   const bool evenOdd = node_->kind == Node::Kind::Ring || node_->kind == Node::Kind::Polygon;
   cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
 }
+
+bool Shape::FillsAsPath() const { return FillsAsPathNode(*node_); }
+
+void Shape::TraceFill(cairo_t* cr) const {
+  if (!TraceFillNode(cr, *node_)) throw std::logic_error("Shape::TraceFill: the shape is not one path");
+}
+
+bool Shape::TraceOutside(cairo_t* cr, Rect box) const { return TraceOutsideShrunkPolygon(cr, *node_, box); }
 
 void Shape::ComposeCoverage(cairo_t* cr, Compose how) const { ComposeNode(cr, *node_, bounds_, how); }
 

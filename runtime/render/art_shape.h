@@ -43,6 +43,14 @@ class Shape {
   bool IsOutline() const;
   // Adds the outline's sub-paths to the context's path and sets its fill rule (IsOutline only).
   void TraceOutline(_cairo* cr) const;
+  // True when the shape's area can be filled as one path: an outline, or a polygon grown (or a
+  // convex one shrunk) by Offset.
+  bool FillsAsPath() const;
+  // Adds that path to the context's path and sets its fill rule (FillsAsPath only).
+  void TraceFill(_cairo* cr) const;
+  // For a polygon shrunk by Offset: adds the part of box outside it as one path, with its fill
+  // rule; false for any other shape.
+  bool TraceOutside(_cairo* cr, Rect box) const;
   // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
   // the shape is (intersection).
   enum class Compose { Add, Cut, Keep };

@@ -52,7 +52,12 @@ TEST_F(BoosterButtonsTest, TheLastDrillSwitchesToTheAddBadgeAtOnceAndTheTapDrill
   EXPECT_TRUE(Shown(form().popupPhaseDrill));
   EXPECT_TRUE(phase.descriptGO->activeSelf());
   EXPECT_FALSE(phase.confirmBtn->activeSelf());
-  EXPECT_TRUE(level().square->gameObject().GetComponent<Flinker>()->enabled()) << "the board flashes";
+  const Flinker& flash = *level().square->gameObject().GetComponent<Flinker>();
+  EXPECT_TRUE(flash.enabled()) << "the board flashes";
+  // Its glow, drawn when it first shows, covers the board's picture.
+  ASSERT_TRUE(flash.spr1 && flash.spr1->gameObject().activeInHierarchy());
+  ASSERT_TRUE(flash.spr1->sprite) << "the glow has its picture";
+  EXPECT_EQ(flash.spr1->sprite->worldSize(), level().squareRend->sprite->worldSize());
 
   TapWorld({0, -2.5f});
   EXPECT_EQ(level().holes.size(), 5u);

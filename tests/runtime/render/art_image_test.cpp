@@ -50,6 +50,23 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
        200 + (20 + 20 + 20 * 1.41421356) * 2 + 3.14159265 * 4},
       {"L moved in", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(-2),
        20 * 4 + 20 * 4 - 4 * 4},
+      // The strips along the two edges at the inner corner overlap in a square.
+      {"L moved out", rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}).Offset(2),
+       320 + 96 * 2 + 5 * 3.14159265 - 4},
+      {"polygon less circles",
+       rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}})
+           .Subtract(rt::Shape::Circle({10, 10}, 4))
+           .Subtract(rt::Shape::Circle({22, 22}, 4)),
+       784 - 2 * 3.14159265 * 16},
+      // Grown: the square grows by 2 and the hole shrinks by 2.
+      {"polygon less a circle moved out",
+       rt::Shape::Polygon({{6, 6}, {26, 6}, {26, 26}, {6, 26}}).Subtract(rt::Shape::Circle({16, 16}, 4)).Offset(2),
+       400 + 80 * 2 + 3.14159265 * 4 - 3.14159265 * 4},
+      {"polygon less overlapping circles",
+       rt::Shape::Polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}})
+           .Subtract(rt::Shape::Circle({14, 16}, 4))
+           .Subtract(rt::Shape::Circle({18, 16}, 4)),
+       784 - (2 * 3.14159265 * 16 - (2 * 16 * std::acos(0.5) - 2 * std::sqrt(64 - 16)))},  // less their lens
       {"rounded moved out", rt::Shape::RoundedRect({8, 8, 16, 10}, 2).Offset(3), 22 * 16 - (4 - 3.14159265) * 25},
   };
   for (const auto& c : cases) {
@@ -133,6 +150,22 @@ TEST(ArtRaster, ShadowIsSoftAndOffset) {
   EXPECT_GT(edge, 0.1);
   EXPECT_LT(edge, 0.4);
   EXPECT_FLOAT_EQ(img.Pixel(2, 2).a, 0);
+}
+
+// A shape that is not convex: its shrunk levels are no single outline, their coverage is drawn
+// another way. The shadow keeps the shape's area, is full deep inside and clear away from it.
+TEST(ArtRaster, ShadowOfAShapeNotConvexKeepsItsArea) {
+  const float blur = 3;
+  rt::ArtImage img(40, 40);
+  img.Shadow(rt::Shape::Polygon({{4, 4}, {28, 4}, {28, 12}, {12, 12}, {12, 28}, {4, 28}}), {2, 2}, blur, rt::Color(0, 0, 0, 0.5f));
+  EXPECT_NEAR(img.Pixel(10, 20).a, 0.5, 0.01);  // in the middle of the moved upright arm
+  EXPECT_NEAR(img.Pixel(20, 10).a, 0.5, 0.01);  // and of the moved arm across
+  EXPECT_FLOAT_EQ(img.Pixel(24, 24).a, 0);      // beside the inner corner, beyond the blur
+  EXPECT_FLOAT_EQ(img.Pixel(38, 38).a, 0);
+  double sum = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) sum += img.Pixel(x, y).a;
+  EXPECT_NEAR(sum, 0.5 * 320, 0.5 * 320 * 0.04);
 }
 
 TEST(ArtRaster, StrokeAndEraseWorkOnTheEdge) {
