@@ -182,8 +182,9 @@ FullScreenAdView* CreateFullScreenAdView(Engine& engine, Transform* canvasParent
            {kCardWidth - 80, 150});
   AddLabel(engine, &card->transform(), "Served by " + spec.network, 40, kCardSubtle, {0.5f, 0.5f}, {0, -120},
            {kCardWidth - 80, 60});
-  AddLabel(engine, &card->transform(), "Unit " + spec.adUnit, 30, kCardSubtle, {0.5f, 0.5f}, {0, -175},
-           {kCardWidth - 80, 50});
+  // A unit id is long enough to wrap: two lines of room, clear of the network line.
+  AddLabel(engine, &card->transform(), "Unit " + spec.adUnit, 30, kCardSubtle, {0.5f, 0.5f}, {0, -205},
+           {kCardWidth - 80, 90});
   view->actionButton_ = AddButton(engine, &card->transform(), "Action", "Learn more", kAction, {0.5f, 0},
                                   {0, 60 + kActionHeight / 2}, {kActionWidth, kActionHeight}, 56, PanelSprite());
   rt::Ref<FullScreenAdView> self = view;
