@@ -115,15 +115,11 @@ void Plot(const std::vector<std::vector<Row>>& lists, const std::vector<std::str
   if (!img.Save(path)) std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
 }
 
-// Plates whose starting outline reaches past the board panel (its rounded corners included).
+// Plates whose starting outline reaches past the board (its outline and rounded corners included).
 int PlatesOutsideBoard(const puzzle::LevelData& level) {
   constexpr float kStep = 0.05f;  // metres between the outline points tested
-  const puzzle::BoardData& b = level.board;
-  auto onBoard = [&](rt::Vec2 p) {
-    float dx = std::max(std::fabs(p.x) - (b.width / 2 - b.cornerRadius), 0.f);
-    float dy = std::max(std::fabs(p.y) - (b.height / 2 - b.cornerRadius), 0.f);
-    return std::hypot(dx, dy) <= b.cornerRadius;
-  };
+  const puzzle::Polygon board = puzzle::BoardOutline(level.board);
+  auto onBoard = [&](rt::Vec2 p) { return puzzle::SignedDistance(board, p) <= 0; };
   int out = 0;
   for (const puzzle::PlateData& plate : level.plates) {
     const puzzle::Polygon outline = puzzle::PlateOutline(plate);
@@ -150,12 +146,11 @@ void DrawBoard(const puzzle::LevelData& level, const std::string& path) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return level.plates[a].layer < level.plates[b].layer; });
   std::vector<puzzle::Polygon> outlines;
   for (const auto& p : level.plates) outlines.push_back(puzzle::PlateOutline(p));
+  const puzzle::Polygon board = puzzle::BoardOutline(level.board);
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x) {
       rt::Vec2 p = world(x, y);
-      const puzzle::BoardData& b = level.board;
-      float dx = std::max(std::fabs(p.x) - (b.width / 2 - b.cornerRadius), 0.f), dy = std::max(std::fabs(p.y) - (b.height / 2 - b.cornerRadius), 0.f);
-      if (std::hypot(dx, dy) < b.cornerRadius) img.Set(x, y, 0xC9B79C);
+      if (puzzle::SignedDistance(board, p) < 0) img.Set(x, y, 0xC9B79C);
       for (const auto& h : level.holes)
         if (rt::Vec2::Distance(p, h.position) < puzzle::kHoleRadius)
           img.Set(x, y, h.hasAdsHole ? 0x40C040 : h.hasLock ? 0x806020 : 0x3A3025);
