@@ -44,9 +44,7 @@ std::optional<rt::Vec2> ClearBubbleCentre(rt::Vec2 size, rt::Vec2 wanted, const 
 
 rt::Rect ScreenRectOf(const rt::RectTransform& rect, float extraDown) {
   const rt::Rect r = rect.rect();
-  const rt::Affine2 toScreen = rect.LocalToScreen();
-  const rt::Vec2 a = toScreen.Apply({r.x, r.y - extraDown}), b = toScreen.Apply({r.x + r.w, r.y + r.h});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  return rt::TransformedBounds(rect.LocalToScreen(), {r.x, r.y - extraDown, r.w, r.h + extraDown});
 }
 
 std::optional<rt::Rect> ScreenRectOfDrawn(const rt::Camera& camera, const rt::GameObject& go) {
