@@ -187,11 +187,7 @@ bool HasHoleAt(const PlateData& p, rt::Vec2 world) {
     if (rt::Vec2::Distance(h, l) <= kPlateHoleMatch) return true;
   return false;
 }
-bool InsideBoard(const PlateData& p, const BoardData& board) {
-  for (rt::Vec2 q : PlateOutline(p))
-    if (BoardDistance(board, ToWorld(InitialPose(p), q)) > -kOutlineInset) return false;
-  return true;
-}
+bool InsideBoard(const PlateData& p, const BoardData& board) { return PlateReachPastBoard(board, p) <= -kOutlineInset; }
 
 // Every plate hole stands far enough from the centre of mass for the plate to hang from it.
 bool HangsFromEveryHole(const PlateData& p) {

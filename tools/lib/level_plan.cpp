@@ -71,7 +71,7 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
       SizeFor(o, plates);
       o.minLoss = n >= 30 ? 0.5 : 0.3;
       if (beat == Beat::Spike) o.minLoss += 0.1;
-      o.wantParking = n >= 20 && (beat == Beat::Spike || n % 5 == 3);
+      o.wantParking = n >= 20 && beat != Beat::Rest && n % 5 != 2;
       if (n < 20) o.freeHoles = 2;
       o.withKey = n % 6 == 1 && beat != Beat::Rest;
       o.withAdsHole = n % 10 == 2;
