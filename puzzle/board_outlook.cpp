@@ -10,6 +10,7 @@
 #include "puzzle/key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
+#include "puzzle/board_verdict.h"
 #include "puzzle/rules_model.h"
 
 namespace boltfall {
@@ -18,21 +19,10 @@ BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
   BoardAnswer answer;
   try {
     const puzzle::RulesModel model(board.level, board.links, board.held);
-    puzzle::SolveLimits sure = limits;
-    sure.avoidAmbiguous = true;
-    // Rescue keys are not read: winning is clearing the plates.
-    sure.requireRescue = false;
-    puzzle::SolveResult result = puzzle::SolveFrom(model, model.Initial(), sure);
-    const bool overBudget =
-        result.status == puzzle::SolveStatus::StateLimit || result.status == puzzle::SolveStatus::Stopped;
-    if (result.status != puzzle::SolveStatus::Solved && !overBudget) {
-      puzzle::SolveLimits any = sure;
-      any.avoidAmbiguous = false;
-      result = puzzle::SolveFrom(model, model.Initial(), any);
-    }
-    answer.winnable = result.status == puzzle::SolveStatus::Solved;
-    answer.lost = result.status == puzzle::SolveStatus::Unsolvable;
-    if (answer.winnable) answer.moves = std::move(result.moves);
+    puzzle::BoardVerdict verdict = puzzle::JudgeBoard(model, model.Initial(), limits);
+    answer.winnable = verdict.winnable;
+    answer.lost = verdict.lost;
+    answer.moves = std::move(verdict.moves);
   } catch (const std::invalid_argument& e) {
     spdlog::info("board outlook: the rules model cannot hold this board ({})", e.what());
   }

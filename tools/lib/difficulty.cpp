@@ -3,6 +3,7 @@
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
 #include "puzzle/state_table.h"
+#include "tools/lib/silent_dead.h"
 
 #include <algorithm>
 #include <optional>
@@ -237,14 +238,16 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
   std::vector<Move> moves;
   std::vector<State> next;
   if (graph.complete) {
-    size_t dead = 0;
+    std::vector<State> missedByDefeatTest;
     for (size_t i = 0; i < graph.states.size(); ++i)
-      if (!graph.canWin[i]) {
-        ++dead;
-        d.silentDeadStates += !model.DefeatTest(graph.states[i]);
-      }
-    d.deadEndShare = double(dead) / double(graph.states.size());
+      if (!graph.canWin[i] && !model.DefeatTest(graph.states[i])) missedByDefeatTest.push_back(graph.states[i]);
+    d.deadEndShare = double(std::count(graph.canWin.begin(), graph.canWin.end(), 0)) / double(graph.states.size());
+    d.silentDeadStates = UnprovenDeadStates(model, missedByDefeatTest, limits.proofStates, [&](const State& s) {
+      const uint32_t at = graph.IndexOf(s);
+      return at != StateTable::kNone && graph.canWin[at];
+    });
   } else {
+    OutlookProofs proofs(model, limits.proofStates);
     // States met along random play, each at a random depth of its sequence.
     size_t decided = 0, dead = 0;
     for (int k = 0; k < limits.deadSamples; ++k) {
@@ -259,7 +262,7 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
       ++decided;
       if (*verdict) {
         ++dead;
-        d.silentDeadStates += !model.DefeatTest(s);
+        d.silentDeadStates += !model.DefeatTest(s) && !proofs.ProvesLost(s);
       }
     }
     d.deadEndShare = decided ? double(dead) / double(decided) : 0;
