@@ -9,15 +9,25 @@ using puzzle::LevelList;
 
 namespace {
 
-// Plates the rules model and solver handle today (holes are capped by the loader's limit).
-constexpr int kPlannedPlates = 16;
+// The most plates planned: well within the loader's and the rules model's limits, which the
+// holes (screws, free and blocked) reach first.
+constexpr int kPlannedPlates = 18;
+// From this level no level has fewer than 12 plates, rest levels included.
+constexpr int kTwelvePlatesFrom = 95;
+// The last hundred: at least 16 plates and 30 screws, most screws a plate's own.
+constexpr int kBigBoardsFrom = 201;
+constexpr int kBigBoardPlates = 16, kBigBoardScrews = 30;
+constexpr float kBigBoardShareChance = 0.15f;
+constexpr float kBigBoardScale = 1.2f;
+constexpr int kBigBoardMaxMoves = 60;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
 // Plates planned for a normal level number: 5 at level 11, 12 by level 100, 16 at the end.
 int PlatesAt(int n) {
   if (n <= 100) return 5 + int(std::lround(double(std::max(0, n - 11)) * 7 / 89));
-  return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 4 / 200)));
+  if (n < kBigBoardsFrom) return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 3 / 100)));
+  return std::min(kPlannedPlates - 1, kBigBoardPlates + 1 + int(std::lround(double(n - kBigBoardsFrom) / 100)));
 }
 
 // The saw-tooth: a spike every fifth level, the level after it a rest.
@@ -68,7 +78,17 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
     case LevelList::Normal: {
       const Beat beat = BeatOf(n);
       int plates = PlatesAt(n) + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0);
+      if (n >= kTwelvePlatesFrom) plates = std::max(plates, 13);  // minPlates is one fewer
       SizeFor(o, plates);
+      if (n >= kBigBoardsFrom) {
+        o.minPlates = std::max(o.minPlates, kBigBoardPlates);
+        o.minScrews = kBigBoardScrews;
+        o.shareChance = kBigBoardShareChance;
+        o.boardScale = kBigBoardScale;
+        o.maxMoves = kBigBoardMaxMoves;
+        // The scattered lattice leaves too few points apart for this many plates.
+        if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
+      }
       o.minLoss = n >= 30 ? 0.5 : 0.3;
       if (beat == Beat::Spike) o.minLoss += 0.1;
       o.wantParking = n >= 20 && beat != Beat::Rest && n % 5 != 2;
