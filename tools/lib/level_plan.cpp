@@ -43,6 +43,17 @@ void SizeFor(GeneratorOptions& o, int plates) {
   o.minMoves = std::min(25, plates + plates / 2);
 }
 
+// The last hundred: a bigger board, most screws a plate's own.
+void BigBoard(GeneratorOptions& o) {
+  o.minPlates = std::max(o.minPlates, kBigBoardPlates);
+  o.minScrews = kBigBoardScrews;
+  o.shareChance = kBigBoardShareChance;
+  o.boardScale = kBigBoardScale;
+  o.maxMoves = kBigBoardMaxMoves;
+  // The scattered lattice leaves too few points apart for this many plates.
+  if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
+}
+
 }  // namespace
 
 int PlannedCount(LevelList list) {
@@ -80,15 +91,7 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
       int plates = PlatesAt(n) + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0);
       if (n >= kTwelvePlatesFrom) plates = std::max(plates, 13);  // minPlates is one fewer
       SizeFor(o, plates);
-      if (n >= kBigBoardsFrom) {
-        o.minPlates = std::max(o.minPlates, kBigBoardPlates);
-        o.minScrews = kBigBoardScrews;
-        o.shareChance = kBigBoardShareChance;
-        o.boardScale = kBigBoardScale;
-        o.maxMoves = kBigBoardMaxMoves;
-        // The scattered lattice leaves too few points apart for this many plates.
-        if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
-      }
+      if (n >= kBigBoardsFrom) BigBoard(o);
       o.minLoss = n >= 30 ? 0.5 : 0.3;
       if (beat == Beat::Spike) o.minLoss += 0.1;
       o.wantParking = n >= 20 && beat != Beat::Rest && n % 5 != 2;
@@ -101,6 +104,7 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
     case LevelList::Hard: {
       // A board of its own, a size up from the normal level of the number, with its own shape.
       SizeFor(o, std::min(kPlannedPlates, PlatesAt(std::max(n, 11)) + 1));
+      if (n >= kBigBoardsFrom) BigBoard(o);
       o.minLoss = 0.6;
       o.wantParking = n % 2 == 0;
       o.withKey = n % 5 == 2;
