@@ -128,6 +128,8 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   // The narrow shapes (cross, diamond, tee) have room for small boards only.
   if (o.maxPlates > 8 && (o.shape == BoardShape::Cross || o.shape == BoardShape::Diamond || o.shape == BoardShape::Tee))
     o.shape = kRoomyShapes[size_t(index) % std::size(kRoomyShapes)];
+  // The hexagon's corners leave too little room for the big boards.
+  if (o.boardScale > 1 && o.shape == BoardShape::Hexagon) o.shape = index % 2 ? BoardShape::Octagon : BoardShape::Rounded;
   return o;
 }
 
