@@ -14,8 +14,10 @@ namespace {
 constexpr int kPlannedPlates = 18;
 // From this level no level has fewer than 12 plates, rest levels included.
 constexpr int kTwelvePlatesFrom = 95;
-// The last hundred: at least 16 plates and 30 screws, most screws a plate's own.
-constexpr int kBigBoardsFrom = 201;
+constexpr int kLeastPlatesLate = 12;
+// The last hundred, from the spike before it: at least 16 plates and 30 screws, most screws a
+// plate's own.
+constexpr int kBigBoardsFrom = 200;
 constexpr int kBigBoardPlates = 16, kBigBoardScrews = 30;
 constexpr float kBigBoardShareChance = 0.15f;
 constexpr float kBigBoardScale = 1.2f;
@@ -23,7 +25,7 @@ constexpr int kBigBoardMaxMoves = 60;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
-// Plates planned for a normal level number: 5 at level 11, 12 by level 100, 16 at the end.
+// Plates planned for a normal level number: 5 at level 11, 12 at level 100, 15 at 200, 17 after.
 int PlatesAt(int n) {
   if (n <= 100) return 5 + int(std::lround(double(std::max(0, n - 11)) * 7 / 89));
   if (n < kBigBoardsFrom) return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 3 / 100)));
@@ -44,14 +46,14 @@ void SizeFor(GeneratorOptions& o, int plates) {
 }
 
 // The last hundred: a bigger board, most screws a plate's own.
-void BigBoard(GeneratorOptions& o) {
+void BigBoard(GeneratorOptions& o, LevelList list) {
   o.minPlates = std::max(o.minPlates, kBigBoardPlates);
   o.minScrews = kBigBoardScrews;
   o.shareChance = kBigBoardShareChance;
   o.boardScale = kBigBoardScale;
   o.maxMoves = kBigBoardMaxMoves;
   // The scattered lattice leaves too few points apart for this many plates.
-  if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
+  if (o.lattice == HoleLattice::Mirrored) o.lattice = list == LevelList::Hard ? HoleLattice::Radial : HoleLattice::Staggered;
 }
 
 }  // namespace
@@ -88,10 +90,11 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   switch (list) {
     case LevelList::Normal: {
       const Beat beat = BeatOf(n);
-      int plates = PlatesAt(n) + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0);
-      if (n >= kTwelvePlatesFrom) plates = std::max(plates, 13);  // minPlates is one fewer
-      SizeFor(o, plates);
-      if (n >= kBigBoardsFrom) BigBoard(o);
+      // From level 95 a plain level has 13 plates at least, so a rest level still has 12.
+      const int plain = n >= kTwelvePlatesFrom ? std::max(PlatesAt(n), kLeastPlatesLate + 1) : PlatesAt(n);
+      SizeFor(o, plain + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0));
+      if (n >= kTwelvePlatesFrom) o.minPlates = std::max(o.minPlates, kLeastPlatesLate);
+      if (n >= kBigBoardsFrom) BigBoard(o, list);
       o.minLoss = n >= 30 ? 0.5 : 0.3;
       if (beat == Beat::Spike) o.minLoss += 0.1;
       o.wantParking = n >= 20 && beat != Beat::Rest && n % 5 != 2;
@@ -104,7 +107,7 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
     case LevelList::Hard: {
       // A board of its own, a size up from the normal level of the number, with its own shape.
       SizeFor(o, std::min(kPlannedPlates, PlatesAt(std::max(n, 11)) + 1));
-      if (n >= kBigBoardsFrom) BigBoard(o);
+      if (n >= kBigBoardsFrom) BigBoard(o, list);
       o.minLoss = 0.6;
       o.wantParking = n % 2 == 0;
       o.withKey = n % 5 == 2;
@@ -129,7 +132,14 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   if (o.maxPlates > 8 && (o.shape == BoardShape::Cross || o.shape == BoardShape::Diamond || o.shape == BoardShape::Tee))
     o.shape = kRoomyShapes[size_t(index) % std::size(kRoomyShapes)];
   // The hexagon's corners leave too little room for the big boards.
-  if (o.boardScale > 1 && o.shape == BoardShape::Hexagon) o.shape = index % 2 ? BoardShape::Octagon : BoardShape::Rounded;
+  if (o.boardScale > 1 && o.shape == BoardShape::Hexagon)
+    o.shape = (index + int(list)) % 2 ? BoardShape::Octagon : BoardShape::Rounded;
+  // Those swaps may give a hard level its normal level's look: another lattice then.
+  if (list == LevelList::Hard && o.boardScale > 1) {
+    const GeneratorOptions normal = PlannedOptions(LevelList::Normal, index, seed);
+    if (normal.shape == o.shape && normal.lattice == o.lattice)
+      o.lattice = o.lattice == HoleLattice::Radial ? HoleLattice::Square : HoleLattice::Radial;
+  }
   return o;
 }
 
