@@ -131,9 +131,11 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   // The narrow shapes (cross, diamond, tee) have room for small boards only.
   if (o.maxPlates > 8 && (o.shape == BoardShape::Cross || o.shape == BoardShape::Diamond || o.shape == BoardShape::Tee))
     o.shape = kRoomyShapes[size_t(index) % std::size(kRoomyShapes)];
-  // The hexagon's corners leave too little room for the big boards.
+  // The hexagon's corners and the oval's ends leave too little room for the big boards.
   if (o.boardScale > 1 && o.shape == BoardShape::Hexagon)
     o.shape = (index + int(list)) % 2 ? BoardShape::Octagon : BoardShape::Rounded;
+  if (o.boardScale > 1 && o.shape == BoardShape::Oval)
+    o.shape = (index + int(list)) % 2 ? BoardShape::Notched : BoardShape::Arch;
   // Those swaps may give a hard level its normal level's look: another lattice then.
   if (list == LevelList::Hard && o.boardScale > 1) {
     const GeneratorOptions normal = PlannedOptions(LevelList::Normal, index, seed);
