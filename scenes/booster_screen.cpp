@@ -14,6 +14,7 @@
 #include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "scenes/meta_popups.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit.h"
 #include "services/cut_out.h"
@@ -170,6 +171,30 @@ PopupShowHint* BuildShowHint(rt::Engine& engine, rt::GameObject& canvas) {
   return show;
 }
 
+void BuildPhaseDrill(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, canvas, "PopupPhaseDrill", Icon::Drill,
+                                                     "Tap a free spot on the board to drill a new hole.",
+                                                     [](PopupPhaseDrill& p) { p.ConfirmDrill(); });
+}
+
+void BuildPhaseScrew(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, canvas, "PopupPhaseScrew", Icon::Screw,
+                                                 "Tap the screw you want to take off the board.",
+                                                 [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
+  // Super-hard mode's own words and confirm button, in the same places.
+  rt::GameObject& face = phaseScrew->descriptGO->transform().parent()->gameObject();
+  rt::Text* hard = kit::AddDarkLabel(engine, face, "DescriptionSuperHard", "Tap any screw to take it off. Beat the clock!",
+                                     kit::kBodyFont, kit::kCentre, {70, 0}, {kPhaseSize.x - 260, 110});
+  hard->gameObject().SetActive(false);
+  phaseScrew->descriptSuperHardGO = &hard->gameObject();
+  kit::ButtonParts hardOk = kit::AddButton(engine, face, "ConfirmSuperHardBtn", ButtonStyle::Danger, "CONFIRM",
+                                           Icon::Check, kit::kCentre, {70, 0}, {420, 116});
+  OnClick(*hardOk.button, *phaseScrew, [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
+  hardOk.go->SetActive(false);
+  phaseScrew->confirmSuperHardBtn = hardOk.go;
+  form.popupPhaseScrew = phaseScrew;
+}
+
 }  // namespace
 
 BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const BoosterButtonParts& drill,
@@ -199,33 +224,25 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
   parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
   OnClick(*parts.hint->hintButton, *parts.hint, [](BoosterHint& b) { b.UseBoosterHint(); });
 
-  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, popupCanvas, "PopupPhaseDrill", Icon::Drill,
-                                                     "Tap a free spot on the board to drill a new hole.",
-                                                     [](PopupPhaseDrill& p) { p.ConfirmDrill(); });
-  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, popupCanvas, "PopupPhaseScrew", Icon::Screw,
-                                                 "Tap the screw you want to take off the board.",
-                                                 [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
-  // Super-hard mode's own words and confirm button, in the same places.
-  rt::GameObject& face = phaseScrew->descriptGO->transform().parent()->gameObject();
-  rt::Text* hard = kit::AddDarkLabel(engine, face, "DescriptionSuperHard", "Tap any screw to take it off. Beat the clock!",
-                                     kit::kBodyFont, kit::kCentre, {70, 0}, {kPhaseSize.x - 260, 110});
-  hard->gameObject().SetActive(false);
-  phaseScrew->descriptSuperHardGO = &hard->gameObject();
-  kit::ButtonParts hardOk = kit::AddButton(engine, face, "ConfirmSuperHardBtn", ButtonStyle::Danger, "CONFIRM",
-                                           Icon::Check, kit::kCentre, {70, 0}, {420, 116});
-  OnClick(*hardOk.button, *phaseScrew, [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
-  hardOk.go->SetActive(false);
-  phaseScrew->confirmSuperHardBtn = hardOk.go;
-  form.popupPhaseScrew = phaseScrew;
+  // The phase panels and the offers are built when first opened.
+  using metascene::AddLazyPopup;
+  AddLazyPopup(form, popupCanvas, "PopupPhaseDrill", &FormGame::popupPhaseDrill, BuildPhaseDrill);
+  AddLazyPopup(form, popupCanvas, "PopupPhaseScrew", &FormGame::popupPhaseScrew, BuildPhaseScrew);
+  AddLazyPopup(form, popupCanvas, "PopupDrill", &FormGame::popupDrill, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupDrill = BuildOffer<PopupDrill>(e, c, "PopupDrill", "FREE DRILL", Icon::Drill,
+                                          "Watch a short video to get 1 drill.", [](PopupDrill& p) { p.AdsDrill(); });
+  });
+  AddLazyPopup(form, popupCanvas, "PopupScrew", &FormGame::popupScrew, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupScrew = BuildOffer<PopupScrew>(e, c, "PopupScrew", "FREE REMOVER", Icon::Screw,
+                                          "Watch a short video to get 1 screw remover.",
+                                          [](PopupScrew& p) { p.AdsScrew(); });
+  });
+  AddLazyPopup(form, popupCanvas, "PopupHint", &FormGame::popupHint, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupHint = BuildOffer<PopupHint>(e, c, "PopupHint", "FREE HINT", Icon::Hint,
+                                        "Watch a short video to get 1 hint.", [](PopupHint& p) { p.AdsHint(); });
+  });
 
-  form.popupDrill = BuildOffer<PopupDrill>(engine, popupCanvas, "PopupDrill", "FREE DRILL", Icon::Drill,
-                                           "Watch a short video to get 1 drill.", [](PopupDrill& p) { p.AdsDrill(); });
-  form.popupScrew = BuildOffer<PopupScrew>(engine, popupCanvas, "PopupScrew", "FREE REMOVER", Icon::Screw,
-                                           "Watch a short video to get 1 screw remover.",
-                                           [](PopupScrew& p) { p.AdsScrew(); });
-  form.popupHint = BuildOffer<PopupHint>(engine, popupCanvas, "PopupHint", "FREE HINT", Icon::Hint,
-                                         "Watch a short video to get 1 hint.", [](PopupHint& p) { p.AdsHint(); });
-
+  // Built with the screen: the hint's picture is fetched ahead at every level start.
   parts.showHint = BuildShowHint(engine, popupCanvas);
   parts.showHint->allHints = std::move(allHints);
   parts.showHint->allSuperHardHints = std::move(allSuperHardHints);

@@ -75,7 +75,7 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   Seconds(kPastDefeatSeconds);
   EXPECT_EQ(manager().outcome, LevelOutcome::None);
   EXPECT_FALSE(level().isDefeatChecked);
-  EXPECT_FALSE(form().popupLose->gameObject().activeInHierarchy());
+  EXPECT_FALSE(form().popupLose && form().popupLose->gameObject().activeInHierarchy()) << "the lose popup opened";
   EXPECT_EQ(CaptionShown(), GetParam().lost);
 }
 
