@@ -209,16 +209,21 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
   parts.drill = TakeOver<BoosterDrill>(engine, drill, form.boosterDrill);
   parts.drill->drillButton = drill.button->GetComponent<rt::Button>();
   OnClick(*parts.drill->drillButton, *parts.drill, [](BoosterDrill& b) { b.UseBoosterDrill(); });
-  parts.drill->drillTutButton = BuildTutorial(engine, *tutorialRoot, *parts.drill,
-                                              "Drill a new hole - free!",
-                                              [](BoosterDrill& b) { b.UseBoosterDrillTut(); });
+  // The tutorial overlays are built when their tutorial first starts.
+  parts.drill->buildTutorial = [root = rt::Ref<rt::GameObject>(tutorialRoot), drill = rt::Ref<BoosterDrill>(parts.drill)] {
+    if (!root || !drill) return;
+    drill->drillTutButton = BuildTutorial(root->engine(), *root.get(), *drill.get(), "Drill a new hole - free!",
+                                          [](BoosterDrill& b) { b.UseBoosterDrillTut(); });
+  };
 
   parts.screw = TakeOver<BoosterScrew>(engine, screw, form.boosterScrew);
   parts.screw->screwButton = screw.button->GetComponent<rt::Button>();
   OnClick(*parts.screw->screwButton, *parts.screw, [](BoosterScrew& b) { b.UseBoosterScrew(); });
-  parts.screw->screwTutButton = BuildTutorial(engine, *tutorialRoot, *parts.screw,
-                                              "Take one screw off - free!",
-                                              [](BoosterScrew& b) { b.UseBoosterScrewTut(); });
+  parts.screw->buildTutorial = [root = rt::Ref<rt::GameObject>(tutorialRoot), screw = rt::Ref<BoosterScrew>(parts.screw)] {
+    if (!root || !screw) return;
+    screw->screwTutButton = BuildTutorial(root->engine(), *root.get(), *screw.get(), "Take one screw off - free!",
+                                          [](BoosterScrew& b) { b.UseBoosterScrewTut(); });
+  };
 
   parts.hint = TakeOver<BoosterHint>(engine, hint, form.boosterHint);
   parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
