@@ -225,6 +225,12 @@ std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
   return plates;
 }
 
+// One timed frame, a function of its own so a profiler can count exactly the timed frames.
+[[gnu::noinline]] void TimedFrame(rt::Engine& engine) {
+  engine.Frame(kFrame);
+  benchmark::ClobberMemory();  // no tail call: the profiler sees the frame end here
+}
+
 void BM_LevelFrame(benchmark::State& state) {
   const std::filesystem::path dir = TempDir();
   rt::Engine engine;
@@ -241,7 +247,7 @@ void BM_LevelFrame(benchmark::State& state) {
       for (const PlateState& s : gWindows.back()) moving += s.type == rt::RigidbodyType2D::Dynamic && s.awake;
       state.ResumeTiming();
     }
-    engine.Frame(kFrame);
+    TimedFrame(engine);
   }
   if (boltfall::LevelManager::Ins().outcome != boltfall::LevelOutcome::None) state.SkipWithError("level ended");
   state.counters["moving_plates"] = moving;
