@@ -283,10 +283,20 @@ TEST_F(ProvenLostTest, SuperHardModeIsLostByItsTimerOnly) {
   EXPECT_EQ(manager().outcome, LevelOutcome::None);
 }
 
-// The recorded solution, each move waiting for the board: every board on the way can be won and
-// has a free hole, so no check ever starts, and the level is won.
-TEST_F(ProvenLostTest, AWinnableBoardIsNeverDeclaredLost) {
-  int checkedFrames = 0, answers = 0;
+// A recorded solution, each move waiting for the board: no board on the way is proven lost and no
+// countdown shows (the hole test may find every hole covered for a moment while plates swing;
+// that check ends with the swing), and the level is won.
+class WinnableTest : public BoosterFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ReachLevel(GetParam());
+    OpenRoot(SourceDir() + "/data/levels", {puzzle::LevelList::Normal, GetParam()});
+  }
+};
+
+TEST_P(WinnableTest, AWinnableBoardIsNeverDeclaredLost) {
+  BoardOutlook& outlook = BoardOutlook::Ins();
+  int provenLostFrames = 0, countdownFrames = 0, answers = 0;
   const std::vector<puzzle::MoveData> solution = level().data->solution;
   for (const puzzle::MoveData& m : solution) {
     TapHole(m.from);
@@ -294,15 +304,21 @@ TEST_F(ProvenLostTest, AWinnableBoardIsNeverDeclaredLost) {
     TapHole(m.to);
     for (int i = 0; i < 150 && manager().outcome == LevelOutcome::None; ++i) {
       Frames(1);
-      checkedFrames += level().isDefeatChecked;
-      answers += outlook().Current() != nullptr && outlook().Current()->winnable;
+      provenLostFrames += outlook.NoWayOut();
+      countdownFrames += CountdownShown();
+      answers += outlook.Current() != nullptr && outlook.Current()->winnable;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker's search
     }
   }
   EXPECT_EQ(manager().outcome, LevelOutcome::Won);
   EXPECT_GT(answers, 0) << "the outlook never answered, so the test proves nothing";
-  EXPECT_EQ(checkedFrames, 0);
+  EXPECT_EQ(provenLostFrames, 0);
+  EXPECT_EQ(countdownFrames, 0);
 }
+
+// Levels 5, 38, 150 and 300 of the normal list.
+INSTANTIATE_TEST_SUITE_P(Normal, WinnableTest, ::testing::Values(4, 37, 149, 299),
+                         [](const auto& info) { return "level" + std::to_string(info.param + 1); });
 
 }  // namespace
 }  // namespace boltfall::test
