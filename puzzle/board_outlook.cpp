@@ -10,7 +10,6 @@
 #include "puzzle/key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "puzzle/board_verdict.h"
 #include "puzzle/rules_model.h"
 
 namespace boltfall {
