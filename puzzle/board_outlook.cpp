@@ -10,7 +10,6 @@
 #include "puzzle/key.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
-#include "puzzle/board_verdict.h"
 #include "puzzle/rules_model.h"
 
 namespace boltfall {
@@ -44,6 +43,10 @@ std::vector<int> BoardSignature(const Level& level) {
   return out;
 }
 
+bool BoardOutlook::NoWayOutFor(const Level& level) const {
+  return NoWayOut() && level_.get() == &level && BoardSignature(level) == signature_;
+}
+
 void BoardOutlook::Drop() {
   if (search_.valid()) {
     cancel_->store(true);
@@ -74,7 +77,8 @@ void BoardOutlook::Update() {
   Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
   // A level ends lost (the game state) or won (every plate counted).
   if (game::CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
-  if (level != level_.get()) {
+  // Turned off, it keeps no answer either: the defeat test reads it.
+  if (level != level_.get() || !enabled) {
     Drop();
     level_ = level;
   }

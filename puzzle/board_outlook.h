@@ -46,6 +46,9 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   const BoardAnswer* Current() const { return answer_ ? &*answer_ : nullptr; }
   // The board as it stands can no longer be won.
   bool NoWayOut() const { return answer_ && answer_->lost; }
+  // The same, checked against the level's board right now: a change this frame, before this
+  // outlook has seen it, already drops the answer.
+  bool NoWayOutFor(const Level& level) const;
   bool Searching() const { return search_.valid(); }
   // No screw has moved, no piece has been drilled, removed or unlocked since the level started.
   bool AtStart() const { return start_ == signature_; }

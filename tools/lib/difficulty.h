@@ -43,6 +43,9 @@ struct Difficulty {
   // the board lost within proofStates boards, so play goes on. Counted over the explored states
   // (or the samples when incomplete).
   size_t silentDeadStates = 0;
+  // Of those, the boards some move physics might decide the player's way could still win (the
+  // outlook finds that win); the others it cannot search to the end within its budget.
+  size_t silentFragileWins = 0;
   size_t deadSamples = 0;  // sampled states judged, when incomplete
   double randomStuckShare = 0;  // random sequences that ended in the game's defeat (no move left)
   // Random sequences that lost: no move left, or a dead state entered.

@@ -64,28 +64,37 @@ struct AnyMoveClosure {
 
 }  // namespace
 
-bool OutlookProofs::ProvesLost(const State& s) {
-  auto it = lost_.find(s);
-  if (it != lost_.end()) return it->second;
+DeadVerdict OutlookProofs::Judge(const State& s) {
+  auto it = verdicts_.find(s);
+  if (it != verdicts_.end()) return it->second;
   SolveLimits limits;
   limits.maxStates = proofStates_;
-  return lost_.emplace(s, JudgeBoard(model_, s, limits).lost).first->second;
+  const BoardVerdict verdict = JudgeBoard(model_, s, limits);
+  const DeadVerdict judged = verdict.lost       ? DeadVerdict::ProvenLost
+                             : verdict.winnable ? DeadVerdict::FragileWin
+                                                : DeadVerdict::OverBudget;
+  return verdicts_.emplace(s, judged).first->second;
 }
 
-size_t UnprovenDeadStates(const RulesModel& model, const std::vector<State>& dead, size_t proofStates,
-                          const std::function<bool(const State&)>& knownWinnable) {
+SilentCount SilentDeadStates(const RulesModel& model, const std::vector<State>& dead, size_t proofStates,
+                             const std::function<bool(const State&)>& knownWinnable) {
   // Every board reachable from one that cannot be won cannot be won either, so the search from a
   // dead state meets lost boards only. When all those met from every dead state fit the budget
   // together, each search ends within it: the board is proven lost unless some move wins.
   const AnyMoveClosure closure(model, dead, proofStates, knownWinnable);
-  size_t unproven = 0;
+  SilentCount count;
   if (closure.complete) {
-    for (const State& s : dead) unproven += closure.canWin[closure.IndexOf(s)];
-    return unproven;
+    for (const State& s : dead) count.silent += closure.canWin[closure.IndexOf(s)];
+    count.fragileWins = count.silent;
+    return count;
   }
   OutlookProofs proofs(model, proofStates);
-  for (const State& s : dead) unproven += !proofs.ProvesLost(s);
-  return unproven;
+  for (const State& s : dead) {
+    const DeadVerdict verdict = proofs.Judge(s);
+    count.silent += verdict != DeadVerdict::ProvenLost;
+    count.fragileWins += verdict == DeadVerdict::FragileWin;
+  }
+  return count;
 }
 
 }  // namespace tools

@@ -114,7 +114,7 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
   limits.playouts = 50;
   tools::Difficulty d = tools::MeasureDifficulty(model, limits);
   ASSERT_TRUE(d.complete);
-  size_t silent = 0, missed = 0, dead = 0;
+  size_t silent = 0, missed = 0, dead = 0, fragileWins = 0;
   std::vector<puzzle::State> frontier{model.Initial()};
   std::unordered_map<puzzle::State, char, puzzle::StateHash> seen{{model.Initial(), 1}};
   std::vector<puzzle::Move> moves;
@@ -129,7 +129,9 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
       ++dead;
       if (!model.DefeatTest(s)) {
         ++missed;
-        silent += !puzzle::JudgeBoard(model, s, proof).lost;
+        const puzzle::BoardVerdict verdict = puzzle::JudgeBoard(model, s, proof);
+        silent += !verdict.lost;
+        fragileWins += verdict.winnable;
       }
     }
     if (model.Won(s)) continue;
@@ -142,6 +144,7 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
   }
   EXPECT_GT(missed, 0u) << "the defeat test catches every dead state here";
   EXPECT_EQ(d.silentDeadStates, silent);
+  EXPECT_EQ(d.silentFragileWins, fragileWins);
   EXPECT_EQ(silent > 0, GetParam().someSilent);
   EXPECT_DOUBLE_EQ(d.deadEndShare, double(dead) / double(seen.size()));
 }
@@ -170,6 +173,7 @@ TEST(DepthMeasures, SampledSilentDeadStatesAreThoseTheOutlookCannotProveLost) {
   ASSERT_GT(proven.deadSamples, 0u);
   EXPECT_EQ(proven.silentDeadStates, 0u);
   EXPECT_GT(tiny.silentDeadStates, 0u);
+  EXPECT_EQ(tiny.silentFragileWins, 0u) << "a dead board of this level has no win, fragile or not";
   EXPECT_EQ(tiny.deadSamples, proven.deadSamples);
 }
 
