@@ -98,6 +98,9 @@ class Context {
 
 // The shadow's levels are blurred over several pixels: their curves need no finer lines than this.
 constexpr double kShadowTolerance = 0.25;
+// How soft, in its own pixels, a shadow's edge stays on its reduced mask, and how far it is reduced.
+constexpr float kShadowSmallSoft = 5;
+constexpr int kMaxShadowScale = 4;
 
 struct PixelBox {
   int x0, y0, w, h;
@@ -305,21 +308,31 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   const Shape moved = shape.Translated(offset);
   const PixelBox box = BoxOf(moved.bounds(), soft + 2, width_, height_);
   if (box.w <= 0 || box.h <= 0) return;
+  // A soft edge loses nothing at a lower resolution: the mask is drawn at one pixel per `scale`
+  // image pixels (the edge still some kShadowSmallSoft pixels soft there) and scaled up smoothly.
+  const int scale = std::clamp(int(soft / kShadowSmallSoft), 1, kMaxShadowScale);
+  const float small = soft / float(scale);
+  const int w = (box.w + scale - 1) / scale + 1, h = (box.h + scale - 1) / scale + 1;
   // The edge fades like a smooth step of the distance to it, from full at soft pixels inside to
   // clear at soft pixels outside: the sum of the shape grown to evenly spaced distances, each
   // weighted by the step's rise over its band, then smoothed over one band.
-  const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
+  const int levels = std::clamp(int(std::ceil(small / 1.4f)), 1, 12);
   const float band = 2 * soft / float(levels);
   auto step = [](float t) { return t * t * (3 - 2 * t); };
-  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
-  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+  // Image pixels on the small mask: scaled down about the box's corner.
+  auto onMask = [&](cairo_t* cr) {
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_translate(cr, -box.x0, -box.y0);
+    cairo_set_tolerance(cr, kShadowTolerance);
+  };
+  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
   // A shrunk polygon that is no single path adds its weight over the box less its weight over the
   // part of the box outside it (one path): no coverage mask of its own per level.
   cairo_surface_t* outside = nullptr;
   int outsideLevels = 0;  // the weights of those levels in the mask's levels
   {
     Context cr(mask);
-    cairo_set_tolerance(cr, kShadowTolerance);
+    onMask(cr);
     for (int i = 0; i < levels; ++i) {
       const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
       const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
@@ -331,15 +344,12 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
         cairo_fill(cr);
         continue;
       }
-      if (!outside) {
-        outside = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
-        cairo_surface_set_device_offset(outside, -box.x0, -box.y0);
-      }
+      if (!outside) outside = NewArtSurface(CAIRO_FORMAT_A8, w, h);
       Context out(outside);
-      cairo_set_tolerance(out, kShadowTolerance);
+      onMask(out);
       cairo_set_operator(out, CAIRO_OPERATOR_ADD);
       cairo_set_source_rgba(out, 0, 0, 0, weight);
-      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(box.w), float(box.h)})) {
+      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(w * scale), float(h * scale)})) {
         cairo_fill(out);
         outsideLevels += WeightLevel(weight);
       } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
@@ -352,10 +362,19 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     SubtractFrom(mask, outside, outsideLevels);
     cairo_surface_destroy(outside);
   }
-  if (band > 3) BoxBlur(mask, band);
+  if (band / float(scale) > 1.5f) BoxBlur(mask, band / float(scale));
   Context cr(surface_);
   cr.SetSource(color);
-  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_matrix_t toMask;
+  cairo_matrix_init_scale(&toMask, 1.0 / scale, 1.0 / scale);
+  cairo_matrix_translate(&toMask, -box.x0, -box.y0);
+  cairo_pattern_set_matrix(pattern, &toMask);
+  cairo_pattern_set_filter(pattern, scale > 1 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, box.x0, box.y0, box.w, box.h);
+  cairo_clip(cr);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
   cairo_surface_destroy(mask);
 }
 
