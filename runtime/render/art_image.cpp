@@ -198,6 +198,50 @@ void SubtractFrom(cairo_surface_t* mask, cairo_surface_t* outside, int levels) {
   cairo_surface_mark_dirty(mask);
 }
 
+// The A8 mask `small`, one pixel per scale x scale image pixels from the box's corner, at the
+// box's full size, filtered linearly between the small pixels' centres (rows first, then
+// columns; weights in 1/256).
+cairo_surface_t* ScaledUp(cairo_surface_t* small, int scale, PixelBox box) {
+  cairo_surface_flush(small);
+  const uint8_t* in = cairo_image_surface_get_data(small);
+  const size_t inStride = size_t(cairo_image_surface_get_stride(small));
+  const int sw = cairo_image_surface_get_width(small), sh = cairo_image_surface_get_height(small);
+  // Where full pixel i falls between small pixels: the left one and the right one's weight.
+  auto taps = [&](int n, int last) {
+    std::vector<std::pair<int, int>> t(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const float u = (float(i) + 0.5f) / float(scale) - 0.5f;
+      const int lo = int(std::floor(u));
+      const int weight = int(std::lround((u - float(lo)) * 256));
+      t[size_t(i)] = {std::clamp(lo, 0, last), weight};
+    }
+    return t;
+  };
+  const auto across = taps(box.w, sw - 1), down = taps(box.h, sh - 1);
+  std::vector<uint16_t> rows(size_t(sh) * size_t(box.w));  // small rows at full width, 8.8 fixed point
+  for (int y = 0; y < sh; ++y) {
+    const uint8_t* row = in + size_t(y) * inStride;
+    uint16_t* out = &rows[size_t(y) * size_t(box.w)];
+    for (int x = 0; x < box.w; ++x) {
+      const auto [lo, weight] = across[size_t(x)];
+      const int hi = std::min(lo + 1, sw - 1);
+      out[x] = uint16_t(row[lo] * (256 - weight) + row[hi] * weight);
+    }
+  }
+  cairo_surface_t* full = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
+  uint8_t* data = cairo_image_surface_get_data(full);
+  const size_t stride = size_t(cairo_image_surface_get_stride(full));
+  for (int y = 0; y < box.h; ++y) {
+    const auto [lo, weight] = down[size_t(y)];
+    const uint16_t* a = &rows[size_t(lo) * size_t(box.w)];
+    const uint16_t* b = &rows[size_t(std::min(lo + 1, sh - 1)) * size_t(box.w)];
+    uint8_t* out = data + size_t(y) * stride;
+    for (int x = 0; x < box.w; ++x) out[x] = uint8_t((uint32_t(a[x]) * uint32_t(256 - weight) + uint32_t(b[x]) * uint32_t(weight) + 32768) >> 16);
+  }
+  cairo_surface_mark_dirty(full);
+  return full;
+}
+
 }  // namespace
 
 Paint Paint::Linear(Vec2 start, Vec2 end, Color from, Color to) {
@@ -363,18 +407,15 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     cairo_surface_destroy(outside);
   }
   if (band / float(scale) > 1.5f) BoxBlur(mask, band / float(scale));
+  if (scale > 1) {
+    cairo_surface_t* full = ScaledUp(mask, scale, box);
+    cairo_surface_destroy(mask);
+    mask = full;
+  }
+  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   Context cr(surface_);
   cr.SetSource(color);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_matrix_t toMask;
-  cairo_matrix_init_scale(&toMask, 1.0 / scale, 1.0 / scale);
-  cairo_matrix_translate(&toMask, -box.x0, -box.y0);
-  cairo_pattern_set_matrix(pattern, &toMask);
-  cairo_pattern_set_filter(pattern, scale > 1 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr, box.x0, box.y0, box.w, box.h);
-  cairo_clip(cr);
-  cairo_mask(cr, pattern);
-  cairo_pattern_destroy(pattern);
+  cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
 
