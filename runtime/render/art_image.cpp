@@ -75,6 +75,61 @@ cairo_pattern_t* PatternOf(const Paint& paint, float opacity) {
   return p;
 }
 
+struct PixelBox {
+  int x0, y0, w, h;
+};
+
+PixelBox BoxOf(Rect r, float grow, int width, int height) {
+  const int x0 = std::max(0, int(std::floor(r.x - grow))), y0 = std::max(0, int(std::floor(r.y - grow)));
+  const int x1 = std::min(width, int(std::ceil(r.x + r.w + grow))), y1 = std::min(height, int(std::ceil(r.y + r.h + grow)));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The gradient over box as premultiplied pixels, in an image placed at the box; null for a
+// gradient without extent. Worked out here from a ramp of its colours, as the compositor would
+// (straight colours and alpha interpolated, then premultiplied, at pixel centres), the gradient
+// costs a few operations a pixel instead of the compositor's own per-pixel walk.
+cairo_surface_t* GradientImage(const Paint& paint, float opacity, PixelBox box) {
+  const Vec2 d = paint.end - paint.start;
+  const float reach = d.Dot(d);
+  if (box.w <= 0 || box.h <= 0 || reach <= 0) return nullptr;
+  constexpr int kSteps = 1024;
+  std::array<uint32_t, kSteps + 1> ramp{};
+  for (int i = 0; i <= kSteps; ++i) {
+    const Color c = Color::Lerp(paint.from.WithAlpha(paint.from.a * opacity), paint.to.WithAlpha(paint.to.a * opacity),
+                                float(i) / kSteps);
+    const float a = std::clamp(c.a, 0.f, 1.f);
+    auto level = [&](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * a * 255)); };
+    ramp[size_t(i)] = uint32_t(std::lround(a * 255)) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
+  }
+  auto at = [&](float t) { return ramp[size_t(std::clamp(int(std::lround(t * kSteps)), 0, kSteps))]; };
+  cairo_surface_t* image = NewArtSurface(CAIRO_FORMAT_ARGB32, box.w, box.h);
+  uint8_t* data = cairo_image_surface_get_data(image);
+  const size_t stride = size_t(cairo_image_surface_get_stride(image));
+  for (int y = 0; y < box.h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    const float py = float(box.y0 + y) + 0.5f - paint.start.y;
+    if (paint.kind == Paint::Kind::Linear) {
+      // t grows by a constant step along the row.
+      const float step = d.x / reach, first = ((float(box.x0) + 0.5f - paint.start.x) * d.x + py * d.y) / reach;
+      if (step == 0) {
+        std::fill(row, row + box.w, at(first));
+      } else {
+        for (int x = 0; x < box.w; ++x) row[x] = at(first + float(x) * step);
+      }
+    } else {
+      const float radius = std::sqrt(reach);
+      for (int x = 0; x < box.w; ++x) {
+        const float px = float(box.x0 + x) + 0.5f - paint.start.x;
+        row[x] = at(std::sqrt(px * px + py * py) / radius);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  cairo_surface_set_device_offset(image, -box.x0, -box.y0);
+  return image;
+}
+
 // A drawing context on the image that frees itself.
 class Context {
  public:
@@ -86,13 +141,30 @@ class Context {
   Context& operator=(const Context&) = delete;
   operator cairo_t*() const { return cr_; }  // NOLINT: used where the library wants its context
 
-  void SetSource(const Paint& paint, float opacity = 1) {
+  // The paint as the source of what is drawn next, which stays inside `reach`.
+  void SetSource(const Paint& paint, float opacity, PixelBox reach) {
+    if (paint.kind != Paint::Kind::Solid)
+      if (cairo_surface_t* gradient = GradientImage(paint, opacity, reach)) {
+        cairo_set_source_surface(cr_, gradient, 0, 0);
+        cairo_surface_destroy(gradient);
+        return;
+      }
     cairo_pattern_t* p = PatternOf(paint, opacity);
     cairo_set_source(cr_, p);
     cairo_pattern_destroy(p);
   }
+  // What the path now traced can paint, filled (or stroked as wide as it is now), in image pixels.
+  PixelBox FillReach() const { return Reach(0); }
+  PixelBox StrokeReach() const { return Reach(float(cairo_get_line_width(cr_)) / 2); }
 
  private:
+  PixelBox Reach(float grow) const {
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr_, &x0, &y0, &x1, &y1);  // the path's points: far cheaper than its fill's extents
+    cairo_surface_t* target = cairo_get_target(cr_);
+    return BoxOf({float(x0), float(y0), float(x1 - x0), float(y1 - y0)}, grow + 1, cairo_image_surface_get_width(target),
+                 cairo_image_surface_get_height(target));
+  }
   cairo_t* cr_;
 };
 
@@ -102,15 +174,6 @@ constexpr double kShadowTolerance = 0.25;
 constexpr float kShadowSmallSoft = 5;
 constexpr int kMaxShadowScale = 4;
 
-struct PixelBox {
-  int x0, y0, w, h;
-};
-
-PixelBox BoxOf(Rect r, float grow, int width, int height) {
-  const int x0 = std::max(0, int(std::floor(r.x - grow))), y0 = std::max(0, int(std::floor(r.y - grow)));
-  const int x1 = std::min(width, int(std::ceil(r.x + r.w + grow))), y1 = std::min(height, int(std::ceil(r.y + r.h + grow)));
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
 
 // The shape's coverage over box, in the alpha of an A8 image placed at the box (image pixels
 // address it). Null when the box is empty.
@@ -298,13 +361,14 @@ void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
   Context cr(surface_);
   if (shape.FillsAsPath()) {
     shape.TraceFill(cr);
-    cr.SetSource(paint, opacity);
+    cr.SetSource(paint, opacity, cr.FillReach());
     cairo_fill(cr);
     return;
   }
-  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  const PixelBox box = BoxOf(shape.bounds(), 2, width_, height_);
+  cairo_surface_t* mask = CoverageMask(shape, box);
   if (!mask) return;
-  cr.SetSource(paint, opacity);
+  cr.SetSource(paint, opacity, box);
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
@@ -318,24 +382,21 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
   shape.TraceOutline(cr);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cr.SetSource(paint);
+  cr.SetSource(paint, 1, cr.StrokeReach());
   cairo_stroke(cr);
 }
 
 void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
-  if (!shape.IsOutline()) {
-    Fill(shape.Subtract(shape.Offset(-width)), paint);
+  const Shape inner = shape.Offset(-width);
+  Context cr(surface_);
+  // The shape and the one inside it: the even-odd rule fills the band between them.
+  if (shape.TraceEitherNotBoth(cr, inner)) {
+    cr.SetSource(paint, 1, cr.FillReach());
+    cairo_fill(cr);
     return;
   }
-  Context cr(surface_);
-  const Shape inner = shape.Offset(-width);
-  if (inner.IsOutline()) {
-    // The outline and the one inside it: the even-odd rule fills the band between them.
-    shape.TraceOutline(cr);
-    inner.TraceOutline(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cr.SetSource(paint);
-    cairo_fill(cr);
+  if (!shape.IsOutline()) {
+    Fill(shape.Subtract(inner), paint);
     return;
   }
   // The inner half of a stroke twice as wide.
@@ -343,7 +404,7 @@ void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
   cairo_clip_preserve(cr);
   cairo_set_line_width(cr, 2 * width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cr.SetSource(paint);
+  cr.SetSource(paint, 1, cr.StrokeReach());
   cairo_stroke(cr);
 }
 
@@ -414,16 +475,24 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   }
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   Context cr(surface_);
-  cr.SetSource(color);
+  cr.SetSource(color, 1, box);
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
 
 void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color color) {
-  const Shape inner = shape.Offset(-inset);
-  const Shape band = inner.Subtract(inner.Translated({0, drop}));
-  const Rect b = band.bounds();
-  Fill(band, Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0)));
+  const Shape inner = shape.Offset(-inset), lower = inner.Translated({0, drop});
+  const Rect b = inner.bounds();
+  const Paint fade = Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0));
+  // Points of the moved copy outside the shape lie at least drop below its top, where the fade
+  // is clear: the points in exactly one of the two paint as the crescent alone.
+  Context cr(surface_);
+  if (inner.TraceEitherNotBoth(cr, lower)) {
+    cr.SetSource(fade, 1, cr.FillReach());
+    cairo_fill(cr);
+    return;
+  }
+  Fill(inner.Subtract(lower), fade);
 }
 
 void ArtImage::Erase(const Shape& shape) {

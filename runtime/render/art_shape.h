@@ -51,6 +51,10 @@ class Shape {
   // For a polygon shrunk by Offset: adds the part of box outside it as one path, with its fill
   // rule; false for any other shape.
   bool TraceOutside(_cairo* cr, Rect box) const;
+  // Adds the points in exactly one of this shape and other as one path, with its fill rule (the
+  // part of this shape outside other, when other lies inside it); false when either shape is
+  // not drawn as separate loops.
+  bool TraceEitherNotBoth(_cairo* cr, const Shape& other) const;
   // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
   // the shape is (intersection).
   enum class Compose { Add, Cut, Keep };
