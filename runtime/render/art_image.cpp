@@ -16,27 +16,23 @@ namespace rt {
 
 namespace {
 
+// The first and last painted column of a row of pixels (first > last when none is).
+struct PaintedSpan {
+  int first, last;
+};
+
 // Fully clear pixels next to painted ones take their neighbours' colour (alpha stays 0), so
 // bilinear filtering of straight-alpha pixels does not darken the edges. Only clear pixels change,
 // and only painted ones are read, so the pass works in place. Most pictures are mostly clear:
-// a dilated painted mask (one row and one column pass over bytes) finds the few pixels to visit.
-void BleedEdgeColours(Texture& tex) {
+// only the columns of each row within one pixel of a painted span are visited.
+void BleedEdgeColours(Texture& tex, const std::vector<PaintedSpan>& spans) {
   const int w = tex.width, h = tex.height;
   uint8_t* px = tex.rgba.data();
-  std::vector<uint8_t> across(size_t(w) * size_t(h));  // painted here or left or right of here
   for (int y = 0; y < h; ++y) {
-    const uint8_t* row = px + size_t(y) * w * 4;
-    uint8_t* out = &across[size_t(y) * w];
-    for (int x = 0; x < w; ++x)
-      out[x] = (row[size_t(x) * 4 + 3] != 0) | (x > 0 && row[size_t(x - 1) * 4 + 3] != 0) |
-               (x + 1 < w && row[size_t(x + 1) * 4 + 3] != 0);
-  }
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* above = y > 0 ? &across[size_t(y - 1) * w] : nullptr;
-    const uint8_t* here = &across[size_t(y) * w];
-    const uint8_t* below = y + 1 < h ? &across[size_t(y + 1) * w] : nullptr;
-    for (int x = 0; x < w; ++x) {
-      if (!(here[x] | (above && above[x]) | (below && below[x]))) continue;  // no painted neighbour
+    int lo = w, hi = -1;
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+      lo = std::min(lo, spans[size_t(ny)].first), hi = std::max(hi, spans[size_t(ny)].last);
+    for (int x = std::max(0, lo - 1); x <= std::min(w - 1, hi + 1); ++x) {
       uint8_t* p = px + (size_t(y) * w + x) * 4;
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
@@ -93,16 +89,16 @@ cairo_surface_t* GradientImage(const Paint& paint, float opacity, PixelBox box) 
   const Vec2 d = paint.end - paint.start;
   const float reach = d.Dot(d);
   if (box.w <= 0 || box.h <= 0 || reach <= 0) return nullptr;
-  constexpr int kSteps = 1024;
+  constexpr int kSteps = 256;  // t to within half a step: colours to within half a level
   std::array<uint32_t, kSteps + 1> ramp{};
   for (int i = 0; i <= kSteps; ++i) {
     const Color c = Color::Lerp(paint.from.WithAlpha(paint.from.a * opacity), paint.to.WithAlpha(paint.to.a * opacity),
                                 float(i) / kSteps);
     const float a = std::clamp(c.a, 0.f, 1.f);
-    auto level = [&](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * a * 255)); };
-    ramp[size_t(i)] = uint32_t(std::lround(a * 255)) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
+    auto level = [&](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * a * 255 + 0.5f); };
+    ramp[size_t(i)] = uint32_t(a * 255 + 0.5f) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
   }
-  auto at = [&](float t) { return ramp[size_t(std::clamp(int(std::lround(t * kSteps)), 0, kSteps))]; };
+  auto at = [&](float t) { return ramp[size_t(std::clamp(int(t * kSteps + 0.5f), 0, kSteps))]; };
   cairo_surface_t* image = NewArtSurface(CAIRO_FORMAT_ARGB32, box.w, box.h);
   uint8_t* data = cairo_image_surface_get_data(image);
   const size_t stride = size_t(cairo_image_surface_get_stride(image));
@@ -546,14 +542,18 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const {
   cairo_surface_flush(surface_);
   const uint8_t* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<PaintedSpan> spans(size_t(height_), PaintedSpan{width_, -1});
   for (int y = 0; y < height_; ++y) {
     const uint8_t* row = data + size_t(y) * stride;
     uint8_t* out = &tex->rgba[size_t(y) * width_ * 4];
+    PaintedSpan& span = spans[size_t(y)];
     for (int x = 0; x < width_; ++x, out += 4) {
       uint32_t argb;
       std::memcpy(&argb, row + size_t(x) * 4, 4);
       const uint32_t a = argb >> 24;
       if (a == 0) continue;  // fully clear stays (0, 0, 0, 0)
+      span.first = std::min(span.first, x);
+      span.last = x;
       if (a == 255) {
         out[0] = uint8_t(argb >> 16), out[1] = uint8_t(argb >> 8), out[2] = uint8_t(argb);
       } else {
@@ -566,7 +566,7 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const {
       out[3] = uint8_t(a);
     }
   }
-  BleedEdgeColours(*tex);
+  BleedEdgeColours(*tex, spans);
   return tex;
 }
 

@@ -142,6 +142,33 @@ TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
   EXPECT_EQ(tex->rgba[3], 128);
 }
 
+// Clear pixels beside painted ones carry their colour (alpha still 0) so that filtering does not
+// darken edges; clear pixels away from any painting, and painted ones, stay as they are.
+TEST(ArtRaster, TextureCarriesEdgeColoursIntoClearNeighbours) {
+  rt::ArtImage img(24, 16);
+  img.Fill(rt::Shape::RoundedRect({4, 4, 4, 4}, 0), rt::Color::Rgb(0xFF0000));
+  img.Fill(rt::Shape::RoundedRect({16, 4, 4, 4}, 0), rt::Color::Rgb(0x0000FF));
+  auto tex = img.ToTexture();
+  auto at = [&](int x, int y) { return &tex->rgba[(size_t(y) * 24 + x) * 4]; };
+  struct Case {
+    const char* name;
+    int x, y;
+    uint8_t r, b, a;
+  } cases[] = {
+      {"painted red", 5, 5, 255, 0, 255},       {"left of red", 3, 5, 255, 0, 0},
+      {"diagonal of red", 8, 8, 255, 0, 0},     {"right of blue", 20, 7, 0, 255, 0},
+      {"above blue", 17, 3, 0, 255, 0},         {"between, far from both", 12, 6, 0, 0, 0},
+      {"two rows below red", 5, 10, 0, 0, 0},   {"corner far away", 23, 15, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t* p = at(c.x, c.y);
+    EXPECT_EQ(p[0], c.r);
+    EXPECT_EQ(p[2], c.b);
+    EXPECT_EQ(p[3], c.a);
+  }
+}
+
 TEST(ArtRaster, ShadowIsSoftAndOffset) {
   rt::ArtImage img(48, 48);
   img.Shadow(rt::Shape::Circle({20, 20}, 10), {4, 4}, 4, rt::Color(0, 0, 0, 0.5f));
