@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "puzzle/level_data.h"
@@ -20,17 +21,18 @@ constexpr float kCell = 0.26f;  // metres between repeats of a mark
 constexpr float kInkTone = 0.45f;
 constexpr float kInkOpacity = 0.4f;
 
-// Paints the mark's elements, given in plate metres, into the layer.
+// Gathers the mark's elements, given in plate metres, as one shape in the layer's pixels: filled
+// at once, as one path, rather than element by element.
 struct Marker {
-  rt::ArtImage& layer;
   rt::Affine2 toPixels;
   float ppm;  // pixels per metre
-  rt::Color ink;
   float minX, maxX, minY, maxY;  // the plate's extent in plate metres, a cell added all round
+  std::optional<rt::Shape> marks;
 
+  void Add(const rt::Shape& element) { marks = marks ? marks->Union(element) : element; }
   void Fill(std::vector<rt::Vec2> points) {
     for (rt::Vec2& p : points) p = toPixels.Apply(p);
-    layer.Fill(rt::Shape::Polygon(std::move(points)), ink);
+    Add(rt::Shape::Polygon(std::move(points)));
   }
   // Parallel lines of the direction, `spacing` apart, one through the plate's origin.
   void Lines(rt::Vec2 direction, float spacing, float halfWidth) {
@@ -41,9 +43,8 @@ struct Marker {
       s0 = std::min(s0, c.Dot(d)), s1 = std::max(s1, c.Dot(d));
     }
     for (float k = std::ceil(t0 / spacing); k * spacing <= t1; ++k)
-      layer.Fill(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
-                                    halfWidth * ppm),
-                 ink);
+      Add(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
+                             halfWidth * ppm));
   }
   // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step.
   template <class Spot>
@@ -78,11 +79,11 @@ void PaintMark(Marker& m, PlateMark mark) {
       m.Lines({0, 1}, kCell, 0.018f);
       break;
     case PlateMark::Dots:
-      m.Staggered(kCell, [&](rt::Vec2 c) { m.layer.Fill(rt::Shape::Circle(m.toPixels.Apply(c), 0.05f * m.ppm), m.ink); });
+      m.Staggered(kCell, [&](rt::Vec2 c) { m.Add(rt::Shape::Circle(m.toPixels.Apply(c), 0.05f * m.ppm)); });
       break;
     case PlateMark::Rings:
       m.Staggered(kCell * 1.15f, [&](rt::Vec2 c) {
-        m.layer.Fill(rt::Shape::Ring(m.toPixels.Apply(c), 0.07f * m.ppm, 0.03f * m.ppm), m.ink);
+        m.Add(rt::Shape::Ring(m.toPixels.Apply(c), 0.07f * m.ppm, 0.03f * m.ppm));
       });
       break;
     case PlateMark::Diamonds:
@@ -130,15 +131,16 @@ void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::Pl
   if (x1 <= x0 || y1 <= y0) return;
   rt::ArtImage layer(x1 - x0, y1 - y0);
   const puzzle::Extent extent = puzzle::ExtentOf(puzzle::PlateOutline(plate), {});
-  Marker m{layer,
-           rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
+  Marker m{rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
            std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)),
-           rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1},
            extent.minX - kCell,
            extent.maxX + kCell,
            extent.minY - kCell,
-           extent.maxY + kCell};
+           extent.maxY + kCell,
+           {}};
   PaintMark(m, mark);
+  if (!m.marks) return;
+  layer.Fill(*m.marks, rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1});
   layer.Keep(area.Translated({-float(x0), -float(y0)}));
   image.Draw(layer, x0, y0, kInkOpacity);
 }
