@@ -301,6 +301,55 @@ cairo_surface_t* ScaledUp(cairo_surface_t* small, int scale, PixelBox box) {
   return full;
 }
 
+// A shadow's mask at full resolution: its edge fades like a smooth step of the distance to it,
+// from full at soft pixels inside to clear at soft pixels outside: the sum of the shape grown to
+// evenly spaced distances, each weighted by the step's rise over its band, then smoothed over
+// one band.
+template <class OnMask>
+void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, PixelBox box, OnMask onMask) {
+  const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
+  const float band = 2 * soft / float(levels);
+  auto step = [](float t) { return t * t * (3 - 2 * t); };
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // A shrunk polygon that is no single path adds its weight over the box less its weight over the
+  // part of the box outside it (one path): no coverage mask of its own per level.
+  cairo_surface_t* outside = nullptr;
+  int outsideLevels = 0;  // the weights of those levels in the mask's levels
+  {
+    Context cr(mask);
+    onMask(cr);
+    for (int i = 0; i < levels; ++i) {
+      const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
+      const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
+      cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+      cairo_set_source_rgba(cr, 0, 0, 0, weight);
+      if (grown.FillsAsPath()) {
+        cairo_new_path(cr);
+        grown.TraceFill(cr);
+        cairo_fill(cr);
+        continue;
+      }
+      if (!outside) outside = NewArtSurface(CAIRO_FORMAT_A8, w, h);
+      Context out(outside);
+      onMask(out);
+      cairo_set_operator(out, CAIRO_OPERATOR_ADD);
+      cairo_set_source_rgba(out, 0, 0, 0, weight);
+      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(w), float(h)})) {
+        cairo_fill(out);
+        outsideLevels += WeightLevel(weight);
+      } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
+        cairo_mask_surface(cr, level, 0, 0);
+        cairo_surface_destroy(level);
+      }
+    }
+  }
+  if (outside) {
+    SubtractFrom(mask, outside, outsideLevels);
+    cairo_surface_destroy(outside);
+  }
+  if (band > 3) BoxBlur(mask, band);
+}
+
 }  // namespace
 
 Paint Paint::Linear(Vec2 start, Vec2 end, Color from, Color to) {
@@ -414,12 +463,6 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   const int scale = std::clamp(int(soft / kShadowSmallSoft), 1, kMaxShadowScale);
   const float small = soft / float(scale);
   const int w = (box.w + scale - 1) / scale + 1, h = (box.h + scale - 1) / scale + 1;
-  // The edge fades like a smooth step of the distance to it, from full at soft pixels inside to
-  // clear at soft pixels outside: the sum of the shape grown to evenly spaced distances, each
-  // weighted by the step's rise over its band, then smoothed over one band.
-  const int levels = std::clamp(int(std::ceil(small / 1.4f)), 1, 12);
-  const float band = 2 * soft / float(levels);
-  auto step = [](float t) { return t * t * (3 - 2 * t); };
   // Image pixels on the small mask: scaled down about the box's corner.
   auto onMask = [&](cairo_t* cr) {
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
@@ -427,44 +470,25 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     cairo_set_tolerance(cr, kShadowTolerance);
   };
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
-  // A shrunk polygon that is no single path adds its weight over the box less its weight over the
-  // part of the box outside it (one path): no coverage mask of its own per level.
-  cairo_surface_t* outside = nullptr;
-  int outsideLevels = 0;  // the weights of those levels in the mask's levels
-  {
+  if (scale > 1) {
+    // Soft enough to be drawn once and blurred: two box passes as wide as the edge is soft ramp
+    // it from clear at soft pixels outside to full at soft pixels inside, close to the smooth
+    // step of the levels below.
     Context cr(mask);
     onMask(cr);
-    for (int i = 0; i < levels; ++i) {
-      const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
-      const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
-      cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-      cairo_set_source_rgba(cr, 0, 0, 0, weight);
-      if (grown.FillsAsPath()) {
-        cairo_new_path(cr);
-        grown.TraceFill(cr);
-        cairo_fill(cr);
-        continue;
-      }
-      if (!outside) outside = NewArtSurface(CAIRO_FORMAT_A8, w, h);
-      Context out(outside);
-      onMask(out);
-      cairo_set_operator(out, CAIRO_OPERATOR_ADD);
-      cairo_set_source_rgba(out, 0, 0, 0, weight);
-      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(w * scale), float(h * scale)})) {
-        cairo_fill(out);
-        outsideLevels += WeightLevel(weight);
-      } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
-        cairo_mask_surface(cr, level, 0, 0);
-        cairo_surface_destroy(level);
-      }
+    if (moved.FillsAsPath()) {
+      moved.TraceFill(cr);
+      cairo_fill(cr);
+    } else if (cairo_surface_t* coverage = CoverageMask(moved, box)) {
+      cairo_mask_surface(cr, coverage, 0, 0);
+      cairo_surface_destroy(coverage);
     }
+  } else {
+    DrawShadowLevels(mask, moved, soft, box, onMask);
   }
-  if (outside) {
-    SubtractFrom(mask, outside, outsideLevels);
-    cairo_surface_destroy(outside);
-  }
-  if (band / float(scale) > 1.5f) BoxBlur(mask, band / float(scale));
   if (scale > 1) {
+    BoxBlur(mask, small);
+    BoxBlur(mask, small);
     cairo_surface_t* full = ScaledUp(mask, scale, box);
     cairo_surface_destroy(mask);
     mask = full;
