@@ -434,23 +434,47 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
 void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
   const Shape inner = shape.Offset(-width);
   Context cr(surface_);
-  // The shape and the one inside it: the even-odd rule fills the band between them.
-  if (shape.TraceEitherNotBoth(cr, inner)) {
-    cr.SetSource(paint, 1, cr.FillReach());
-    cairo_fill(cr);
+  if (shape.TraceLoops(cr)) {
+    if (inner.TraceLoops(cr)) {
+      // The shape and the one inside it: the even-odd rule fills the band between them.
+      cr.SetSource(paint, 1, cr.FillReach());
+      cairo_fill(cr);
+      return;
+    }
+    // The points within width of the edge: the inner half of a stroke twice as wide.
+    cairo_clip_preserve(cr);
+    cairo_set_line_width(cr, 2 * width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cr.SetSource(paint, 1, cr.StrokeReach());
+    cairo_stroke(cr);
     return;
   }
-  if (!shape.IsOutline()) {
-    Fill(shape.Subtract(inner), paint);
+  Shape base = shape;
+  float depth = 0;
+  if (shape.ShrunkPolygon(&base, &depth) && base.TraceLoops(nullptr)) {
+    // The points of the polygon from depth to depth + width inside its edge: strokes of the
+    // polygon inside it, the wider one less the narrower, on a mask of their own.
+    const PixelBox box = BoxOf(base.bounds(), 1, width_, height_);
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
+    cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+    {
+      Context band(mask);
+      base.TraceLoops(band);
+      cairo_clip_preserve(band);
+      cairo_set_line_join(band, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_width(band, 2 * (depth + width));
+      cairo_stroke_preserve(band);
+      cairo_set_operator(band, CAIRO_OPERATOR_DEST_OUT);
+      cairo_set_line_width(band, 2 * depth);
+      cairo_stroke(band);
+    }
+    cr.SetSource(paint, 1, box);
+    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_surface_destroy(mask);
     return;
   }
-  // The inner half of a stroke twice as wide.
-  shape.TraceOutline(cr);
-  cairo_clip_preserve(cr);
-  cairo_set_line_width(cr, 2 * width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cr.SetSource(paint, 1, cr.StrokeReach());
-  cairo_stroke(cr);
+  Fill(shape.Subtract(inner), paint);
 }
 
 void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
@@ -507,7 +531,9 @@ void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color colo
   // Points of the moved copy outside the shape lie at least drop below its top, where the fade
   // is clear: the points in exactly one of the two paint as the crescent alone.
   Context cr(surface_);
-  if (inner.TraceEitherNotBoth(cr, lower)) {
+  if (inner.TraceLoops(nullptr) && lower.TraceLoops(nullptr)) {
+    inner.TraceLoops(cr);
+    lower.TraceLoops(cr);
     cr.SetSource(fade, 1, cr.FillReach());
     cairo_fill(cr);
     return;

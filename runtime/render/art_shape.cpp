@@ -582,11 +582,20 @@ void Shape::TraceFill(cairo_t* cr) const {
 
 bool Shape::TraceOutside(cairo_t* cr, Rect box) const { return TraceOutsideShrunkPolygon(cr, *node_, box); }
 
-bool Shape::TraceEitherNotBoth(cairo_t* cr, const Shape& other) const {
-  if (!TracesAsLoops(*node_) || !TracesAsLoops(*other.node_)) return false;
+bool Shape::TraceLoops(cairo_t* cr) const {
+  if (!TracesAsLoops(*node_)) return false;
+  if (!cr) return true;
   TraceFillNode(cr, *node_);
-  TraceFillNode(cr, *other.node_);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  return true;
+}
+
+bool Shape::ShrunkPolygon(Shape* base, float* depth) const {
+  if (node_->kind != Node::Kind::Polygon || node_->rings.size() != 1 || node_->grow >= 0) return false;
+  auto unmoved = std::make_shared<Node>(*node_);
+  unmoved->grow = 0;
+  *base = Shape(unmoved, bounds_);
+  *depth = -node_->grow;
   return true;
 }
 

@@ -51,10 +51,12 @@ class Shape {
   // For a polygon shrunk by Offset: adds the part of box outside it as one path, with its fill
   // rule; false for any other shape.
   bool TraceOutside(_cairo* cr, Rect box) const;
-  // Adds the points in exactly one of this shape and other as one path, with its fill rule (the
-  // part of this shape outside other, when other lies inside it); false when either shape is
-  // not drawn as separate loops.
-  bool TraceEitherNotBoth(_cairo* cr, const Shape& other) const;
+  // Adds the shape's boundary as loops that cross neither themselves nor each other, whose
+  // even-odd fill is the shape (and, with another such shape's loops, the points in exactly one
+  // of the two); false, adding nothing, for other shapes. Only checks when cr is null.
+  bool TraceLoops(_cairo* cr) const;
+  // For a one-ring polygon with its edge moved in: the polygon before the move, and how far.
+  bool ShrunkPolygon(Shape* base, float* depth) const;
   // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
   // the shape is (intersection).
   enum class Compose { Add, Cut, Keep };
