@@ -84,11 +84,14 @@ PixelBox BoxOf(Rect r, float grow, int width, int height) {
 // The gradient over box as premultiplied pixels, in an image placed at the box; null for a
 // gradient without extent. Worked out here from a ramp of its colours, as the compositor would
 // (straight colours and alpha interpolated, then premultiplied, at pixel centres), the gradient
-// costs a few operations a pixel instead of the compositor's own per-pixel walk.
+// costs a few operations a pixel instead of the compositor's own per-pixel walk. A vertical one
+// is a strip of kStripWidth columns at most, to be repeated across the box.
+constexpr int kStripWidth = 64;
 cairo_surface_t* GradientImage(const Paint& paint, float opacity, PixelBox box) {
   const Vec2 d = paint.end - paint.start;
   const float reach = d.Dot(d);
   if (box.w <= 0 || box.h <= 0 || reach <= 0) return nullptr;
+  if (paint.kind == Paint::Kind::Linear && d.x == 0) box.w = std::min(box.w, kStripWidth);
   constexpr int kSteps = 256;  // t to within half a step: colours to within half a level
   std::array<uint32_t, kSteps + 1> ramp{};
   for (int i = 0; i <= kSteps; ++i) {
@@ -142,6 +145,7 @@ class Context {
     if (paint.kind != Paint::Kind::Solid)
       if (cairo_surface_t* gradient = GradientImage(paint, opacity, reach)) {
         cairo_set_source_surface(cr_, gradient, 0, 0);
+        if (cairo_image_surface_get_width(gradient) < reach.w) cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
         cairo_surface_destroy(gradient);
         return;
       }
