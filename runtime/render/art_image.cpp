@@ -378,7 +378,12 @@ ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
-  surface_ = NewArtSurface(CAIRO_FORMAT_ARGB32, width, height);
+  // Rows of 4-byte pixels without padding: the layout of a texture's, so the memory can become one.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride != width * 4)
+    throw std::runtime_error("ArtImage: rows of " + std::to_string(width) + " pixels take " + std::to_string(stride) + " bytes");
+  pixels_ = TakeArtMemory(size_t(stride) * size_t(height));
+  surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
@@ -393,17 +398,20 @@ ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_
 }
 
 ArtImage::ArtImage(ArtImage&& other) noexcept
-    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)) {}
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)),
+      surface_(std::exchange(other.surface_, nullptr)) {}
 
 ArtImage& ArtImage::operator=(ArtImage other) noexcept {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(pixels_, other.pixels_);
   std::swap(surface_, other.surface_);
   return *this;
 }
 
 ArtImage::~ArtImage() {
   if (surface_) cairo_surface_destroy(surface_);
+  GiveArtMemory(std::move(pixels_));
 }
 
 void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
@@ -585,51 +593,78 @@ Color ArtImage::Pixel(int x, int y) const {
   return {channel(16), channel(8), channel(0), a};
 }
 
-std::shared_ptr<Texture> ArtImage::ToTexture() const {
+namespace {
+
+// Premultiplied pixels of the drawing library (32-bit words, alpha on top) to straight RGBA bytes
+// at `out`, which may be the pixels themselves (each word is read before its bytes are written);
+// clear pixels are left as they are, all zero either way. Returns each row's painted span.
+std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int width, int height, uint8_t* out) {
   // 255 / a in 16.16 fixed point, so straightening a pixel takes no division.
   static const std::array<uint32_t, 256> kInverse = [] {
     std::array<uint32_t, 256> t{};
     for (uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
     return t;
   }();
-  auto tex = std::make_shared<Texture>(width_, height_);
-  cairo_surface_flush(surface_);
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  std::vector<PaintedSpan> spans(size_t(height_), PaintedSpan{width_, -1});
-  for (int y = 0; y < height_; ++y) {
+  std::vector<PaintedSpan> spans(size_t(height), PaintedSpan{width, -1});
+  for (int y = 0; y < height; ++y) {
     const uint8_t* row = data + size_t(y) * stride;
-    uint8_t* out = &tex->rgba[size_t(y) * width_ * 4];
+    uint8_t* to = out + size_t(y) * size_t(width) * 4;
     PaintedSpan& span = spans[size_t(y)];
-    for (int x = 0; x < width_; ++x, out += 4) {
+    for (int x = 0; x < width; ++x, to += 4) {
       uint32_t argb;
       std::memcpy(&argb, row + size_t(x) * 4, 4);
       const uint32_t a = argb >> 24;
-      if (a == 0) continue;  // fully clear stays (0, 0, 0, 0)
+      if (a == 0) continue;
       span.first = std::min(span.first, x);
       span.last = x;
       if (a == 255) {
-        out[0] = uint8_t(argb >> 16), out[1] = uint8_t(argb >> 8), out[2] = uint8_t(argb);
+        to[0] = uint8_t(argb >> 16), to[1] = uint8_t(argb >> 8), to[2] = uint8_t(argb);
       } else {
         const uint32_t inverse = kInverse[a];
         auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
-        out[0] = straight(16);
-        out[1] = straight(8);
-        out[2] = straight(0);
+        to[0] = straight(16);
+        to[1] = straight(8);
+        to[2] = straight(0);
       }
-      out[3] = uint8_t(a);
+      to[3] = uint8_t(a);
     }
   }
+  return spans;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> ArtImage::ToTexture() const& {
+  auto tex = std::make_shared<Texture>(width_, height_);
+  cairo_surface_flush(surface_);
+  BleedEdgeColours(*tex, Straighten(cairo_image_surface_get_data(surface_), size_t(cairo_image_surface_get_stride(surface_)),
+                                    width_, height_, tex->rgba.data()));
+  return tex;
+}
+
+std::shared_ptr<Texture> ArtImage::ToTexture() && {
+  cairo_surface_flush(surface_);
+  std::vector<PaintedSpan> spans = Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data());
+  cairo_surface_destroy(std::exchange(surface_, nullptr));
+  // Reused memory may be bigger than the picture; a texture keeps no more than it needs.
+  if (pixels_.capacity() > pixels_.size() + pixels_.size() / 8) pixels_ = std::vector<uint8_t>(pixels_.begin(), pixels_.end());
+  auto tex = std::make_shared<Texture>(width_, height_, std::move(pixels_));
   BleedEdgeColours(*tex, spans);
   return tex;
 }
 
-SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const {
+SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const& {
   return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
 }
 
-SpritePtr ArtImage::ToShownSprite(std::string name) const {
-  std::shared_ptr<Texture> texture = ToTexture();
+SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) && {
+  return Sprite::Create(std::move(*this).ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
+}
+
+SpritePtr ArtImage::ToShownSprite(std::string name) const& { return ArtImage(*this).ToShownSprite(std::move(name)); }
+
+SpritePtr ArtImage::ToShownSprite(std::string name) && {
+  std::shared_ptr<Texture> texture = std::move(*this).ToTexture();
   texture->shownOnly = true;
   return Sprite::Create(std::move(texture), std::move(name));
 }

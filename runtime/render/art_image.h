@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/math.h"
 #include "runtime/render/art_shape.h"
@@ -58,16 +59,23 @@ class ArtImage {
   // Straight alpha of pixel (x, y), 0..1 (tests and tools).
   Color Pixel(int x, int y) const;
 
-  std::shared_ptr<Texture> ToTexture() const;
-  // A sprite over the whole image.
+  // The picture as a texture. Called on an image about to go (std::move(image).ToTexture()),
+  // its memory becomes the texture's, straightened in place; the image is left empty.
+  std::shared_ptr<Texture> ToTexture() const&;
+  std::shared_ptr<Texture> ToTexture() &&;
+  // A sprite over the whole image (its memory taken, as above, from an image about to go).
   SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
-                     SpriteBorder border = SpriteBorder()) const;
+                     SpriteBorder border = SpriteBorder()) const&;
+  SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
+                     SpriteBorder border = SpriteBorder()) &&;
   // A sprite over the whole image that is only ever drawn as it is (Texture::shownOnly): big
   // pictures whose pixels the renderer may let go of once they are on the screen.
-  SpritePtr ToShownSprite(std::string name) const;
+  SpritePtr ToShownSprite(std::string name) const&;
+  SpritePtr ToShownSprite(std::string name) &&;
 
  private:
   int width_, height_;
+  std::vector<uint8_t> pixels_;  // the surface's memory
   _cairo_surface* surface_;
 };
 
