@@ -20,14 +20,20 @@ constexpr float kCell = 0.26f;  // metres between repeats of a mark
 // enough to keep the plate's hue, strong enough to read at the hint picture's scale.
 constexpr float kInkTone = 0.45f;
 constexpr float kInkOpacity = 0.4f;
+// Metres from a spot's centre (dot, ring, diamond, cross) that cover all of it.
+constexpr float kSpotReach = 0.11f;
 
 // Gathers the mark's elements, given in plate metres, as one shape in the layer's pixels: filled
 // at once, as one path, rather than element by element.
 struct Marker {
   rt::Affine2 toPixels;
   float ppm;  // pixels per metre
+  const puzzle::Polygon& outline;  // the plate's, in plate metres
   float minX, maxX, minY, maxY;  // the plate's extent in plate metres, a cell added all round
   std::optional<rt::Shape> marks;
+
+  // False for an element reaching no further than `reach` from `centre` that misses the plate.
+  bool Touches(rt::Vec2 centre, float reach) const { return puzzle::SignedDistance(outline, centre) < reach; }
 
   void Add(const rt::Shape& element) { marks = marks ? marks->Union(element) : element; }
   void Fill(std::vector<rt::Vec2> points) {
@@ -46,13 +52,17 @@ struct Marker {
       Add(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
                              halfWidth * ppm));
   }
-  // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step.
+  // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step,
+  // where a spot reaching kSpotReach from its centre touches the plate.
   template <class Spot>
   void Staggered(float spacing, Spot spot) {
     const float rowStep = spacing * 0.866f;
     for (float j = std::floor(minY / rowStep); j * rowStep <= maxY; ++j) {
       const float shift = int(j) % 2 ? spacing / 2 : 0;
-      for (float i = std::floor(minX / spacing) - 1; i * spacing + shift <= maxX; ++i) spot(rt::Vec2{i * spacing + shift, j * rowStep});
+      for (float i = std::floor(minX / spacing) - 1; i * spacing + shift <= maxX; ++i) {
+        const rt::Vec2 centre{i * spacing + shift, j * rowStep};
+        if (Touches(centre, kSpotReach)) spot(centre);
+      }
     }
   }
   // Bands along x, one per row `spacing` apart, following y = row + wave(x), `halfWidth` thick.
@@ -104,7 +114,7 @@ void PaintMark(Marker& m, PlateMark mark) {
       const float s = kCell / 2;
       for (float j = std::floor(m.minY / s); j * s <= m.maxY; ++j)
         for (float i = std::floor(m.minX / s); i * s <= m.maxX; ++i)
-          if ((int(i) + int(j)) % 2 == 0)
+          if ((int(i) + int(j)) % 2 == 0 && m.Touches({(i + 0.5f) * s, (j + 0.5f) * s}, s * 0.75f))
             m.Fill({{i * s, j * s}, {(i + 1) * s, j * s}, {(i + 1) * s, (j + 1) * s}, {i * s, (j + 1) * s}});
       break;
     }
@@ -130,9 +140,11 @@ void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::Pl
   const int x1 = std::min(image.width(), int(std::ceil(b.x + b.w))), y1 = std::min(image.height(), int(std::ceil(b.y + b.h)));
   if (x1 <= x0 || y1 <= y0) return;
   rt::ArtImage layer(x1 - x0, y1 - y0);
-  const puzzle::Extent extent = puzzle::ExtentOf(puzzle::PlateOutline(plate), {});
+  const puzzle::Polygon outline = puzzle::PlateOutline(plate);
+  const puzzle::Extent extent = puzzle::ExtentOf(outline, {});
   Marker m{rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
            std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)),
+           outline,
            extent.minX - kCell,
            extent.maxX + kCell,
            extent.minY - kCell,

@@ -195,7 +195,8 @@ void BoxBlur(cairo_surface_t* mask, float width) {
   const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
   const int k = int((width - 1) / 2);
   const int32_t end = int32_t(std::lround(((width - 1) / 2 - float(k)) * 256)), total = (2 * k + 1) * 256 + 2 * end;
-  auto store = [&](int64_t v) { return uint8_t(std::min<int64_t>(255, (v + total / 2) / total)); };
+  const double perTotal = 1.0 / total;  // a multiplication per pixel, not a division
+  auto store = [&](int64_t v) { return uint8_t(std::min(255.0, double(v) * perTotal + 0.5)); };
   std::vector<int32_t> sums(size_t(std::max(w, h)) + 1);
   std::vector<uint8_t> line(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
