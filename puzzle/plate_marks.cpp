@@ -23,8 +23,8 @@ constexpr float kInkOpacity = 0.4f;
 // Metres from a spot's centre (dot, ring, diamond, cross) that cover all of it.
 constexpr float kSpotReach = 0.11f;
 
-// Gathers the mark's elements, given in plate metres, as one shape in the layer's pixels: filled
-// at once, as one path, rather than element by element.
+// Gathers the mark's elements, given in plate metres, as one shape in image pixels: filled at
+// once, as one path, rather than element by element.
 struct Marker {
   rt::Affine2 toPixels;
   float ppm;  // pixels per metre
@@ -133,16 +133,11 @@ void PaintMark(Marker& m, PlateMark mark) {
 void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::PlateData& plate, const rt::Affine2& toPixels) {
   const PlateMark mark = puzzle::PlateMarkOf(plate.color);
   if (mark == PlateMark::Plain) return;
-  // The mark is painted solid into a layer over the plate's pixels, cut to the plate, then laid
-  // on at the ink's opacity: crossing lines do not darken twice.
-  const rt::Rect b = area.bounds();
-  const int x0 = std::max(0, int(std::floor(b.x))), y0 = std::max(0, int(std::floor(b.y)));
-  const int x1 = std::min(image.width(), int(std::ceil(b.x + b.w))), y1 = std::min(image.height(), int(std::ceil(b.y + b.h)));
-  if (x1 <= x0 || y1 <= y0) return;
-  rt::ArtImage layer(x1 - x0, y1 - y0);
+  // The mark is one shape, so crossing lines do not darken twice, cut to the plate and laid on
+  // at the ink's opacity.
   const puzzle::Polygon outline = puzzle::PlateOutline(plate);
   const puzzle::Extent extent = puzzle::ExtentOf(outline, {});
-  Marker m{rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
+  Marker m{toPixels,
            std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)),
            outline,
            extent.minX - kCell,
@@ -151,10 +146,9 @@ void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::Pl
            extent.maxY + kCell,
            {}};
   PaintMark(m, mark);
-  if (!m.marks) return;
-  layer.Fill(*m.marks, rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1});
-  layer.Keep(area.Translated({-float(x0), -float(y0)}));
-  image.Draw(layer, x0, y0, kInkOpacity);
+  if (m.marks)
+    image.Fill(m.marks->Intersect(area),
+               rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1}, kInkOpacity);
 }
 
 }  // namespace boltfall

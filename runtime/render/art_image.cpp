@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -170,8 +171,11 @@ class Context {
 
 // The shadow's levels are blurred over several pixels: their curves need no finer lines than this.
 constexpr double kShadowTolerance = 0.25;
-// How soft, in its own pixels, a shadow's edge stays on its reduced mask, and how far it is reduced.
-constexpr float kShadowSmallSoft = 5;
+// Shadows this soft (pixels) and more are drawn once and blurred; softer ones in levels. The
+// blurred ones are drawn on a mask reduced until their edge is kShadowSmallSoft pixels soft on
+// it, at most kMaxShadowScale times.
+constexpr float kBlurFromSoft = 10;
+constexpr float kShadowSmallSoft = 4;
 constexpr int kMaxShadowScale = 4;
 
 
@@ -187,7 +191,8 @@ cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
 }
 
 // A box filter `width` pixels wide (fractional ends), along rows and then along columns. Weights
-// are in 1/256: 256 for the 2k + 1 middle taps, `end` for the two fractional ones.
+// are in 1/256: 256 for the 2k + 1 middle taps, `end` for the two fractional ones. Each line is
+// read from a copy with k + 1 clear pixels either side, so the window needs no bounds.
 void BoxBlur(cairo_surface_t* mask, float width) {
   cairo_surface_flush(mask);
   uint8_t* data = cairo_image_surface_get_data(mask);
@@ -195,39 +200,23 @@ void BoxBlur(cairo_surface_t* mask, float width) {
   const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
   const int k = int((width - 1) / 2);
   const int32_t end = int32_t(std::lround(((width - 1) / 2 - float(k)) * 256)), total = (2 * k + 1) * 256 + 2 * end;
-  const double perTotal = 1.0 / total;  // a multiplication per pixel, not a division
-  auto store = [&](int64_t v) { return uint8_t(std::min(255.0, double(v) * perTotal + 0.5)); };
-  std::vector<int32_t> sums(size_t(std::max(w, h)) + 1);
-  std::vector<uint8_t> line(static_cast<size_t>(w));
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = data + size_t(y) * stride;
-    std::copy(row, row + w, line.begin());
-    for (int i = 0; i < w; ++i) sums[size_t(i) + 1] = sums[size_t(i)] + line[size_t(i)];
-    auto at = [&](int i) { return i < 0 || i >= w ? 0 : int32_t(line[size_t(i)]); };
-    for (int i = 0; i < w; ++i) {
-      const int lo = std::max(0, i - k), hi = std::min(w, i + k + 1);
-      row[i] = store(int64_t(sums[size_t(hi)] - sums[size_t(lo)]) * 256 + end * (at(i - k - 1) + at(i + k + 1)));
+  const float perTotal = 1.f / float(total);  // a multiplication per pixel, not a division
+  // One line (row or column, `step` bytes apart) of n pixels, blurred in place.
+  std::vector<int32_t> padded(size_t(std::max(w, h) + 2 * (k + 1)));
+  auto blur = [&](uint8_t* first, size_t step, int n) {
+    std::fill(padded.begin(), padded.end(), 0);
+    for (int i = 0; i < n; ++i) padded[size_t(i + k + 1)] = first[size_t(i) * step];
+    int32_t window = 0;  // the 2k + 1 middle taps of pixel 0
+    for (int i = 0; i <= 2 * k; ++i) window += padded[size_t(i + 1)];
+    for (int i = 0; i < n; ++i) {
+      const int32_t* at = &padded[size_t(i)];  // at[0] and at[2k + 2] are the fractional ends
+      const float v = float(window * 256 + end * (at[0] + at[2 * k + 2])) * perTotal + 0.5f;
+      first[size_t(i) * step] = uint8_t(std::min(255.f, v));
+      window += at[2 * k + 2] - at[1];
     }
-  }
-  // Columns: a running sum per column over the rows in the window, rows read in order.
-  std::vector<uint8_t> source(data, data + stride * size_t(h));
-  std::vector<int32_t> window(size_t(w), 0);
-  auto rowAt = [&](int y) { return source.data() + size_t(y) * stride; };
-  for (int y = 0; y < std::min(h, k); ++y)
-    for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y)[x];
-  for (int y = 0; y < h; ++y) {
-    if (y + k < h)
-      for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y + k)[x];
-    if (y - k - 1 >= 0)
-      for (int x = 0; x < w; ++x) window[size_t(x)] -= rowAt(y - k - 1)[x];
-    const uint8_t* above = y - k - 1 >= 0 ? rowAt(y - k - 1) : nullptr;
-    const uint8_t* below = y + k + 1 < h ? rowAt(y + k + 1) : nullptr;
-    uint8_t* out = data + size_t(y) * stride;
-    for (int x = 0; x < w; ++x) {
-      const int32_t ends = (above ? above[x] : 0) + (below ? below[x] : 0);
-      out[x] = store(int64_t(window[size_t(x)]) * 256 + int64_t(end) * ends);
-    }
-  }
+  };
+  for (int y = 0; y < h; ++y) blur(data + size_t(y) * stride, 1, w);
+  for (int x = 0; x < w; ++x) blur(data + x, stride, h);
   cairo_surface_mark_dirty(mask);
 }
 
@@ -497,7 +486,8 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   if (box.w <= 0 || box.h <= 0) return;
   // A soft edge loses nothing at a lower resolution: the mask is drawn at one pixel per `scale`
   // image pixels (the edge still some kShadowSmallSoft pixels soft there) and scaled up smoothly.
-  const int scale = std::clamp(int(soft / kShadowSmallSoft), 1, kMaxShadowScale);
+  const bool blurred = soft >= kBlurFromSoft;
+  const int scale = blurred ? std::clamp(int(soft / kShadowSmallSoft), 1, kMaxShadowScale) : 1;
   const float small = soft / float(scale);
   const int w = (box.w + scale - 1) / scale + 1, h = (box.h + scale - 1) / scale + 1;
   // Image pixels on the small mask: scaled down about the box's corner.
@@ -507,7 +497,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     cairo_set_tolerance(cr, kShadowTolerance);
   };
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
-  if (scale > 1) {
+  if (blurred) {
     // Soft enough to be drawn once and blurred: two box passes as wide as the edge is soft ramp
     // it from clear at soft pixels outside to full at soft pixels inside, close to the smooth
     // step of the levels below.
@@ -523,9 +513,11 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
   } else {
     DrawShadowLevels(mask, moved, soft, box, onMask);
   }
+  if (blurred) {
+    BoxBlur(mask, small);
+    BoxBlur(mask, small);
+  }
   if (scale > 1) {
-    BoxBlur(mask, small);
-    BoxBlur(mask, small);
     cairo_surface_t* full = ScaledUp(mask, scale, box);
     cairo_surface_destroy(mask);
     mask = full;
@@ -619,7 +611,10 @@ std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int widt
       span.first = std::min(span.first, x);
       span.last = x;
       if (a == 255) {
-        to[0] = uint8_t(argb >> 16), to[1] = uint8_t(argb >> 8), to[2] = uint8_t(argb);
+        // Red and blue swap places: bytes R, G, B, A in memory order.
+        static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
+        const uint32_t rgba = ((argb >> 16) & 0xFFu) | (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16);
+        std::memcpy(to, &rgba, 4);
       } else {
         const uint32_t inverse = kInverse[a];
         auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
