@@ -18,21 +18,10 @@ BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
   BoardAnswer answer;
   try {
     const puzzle::RulesModel model(board.level, board.links, board.held);
-    puzzle::SolveLimits sure = limits;
-    sure.avoidAmbiguous = true;
-    // Rescue keys are not read: winning is clearing the plates.
-    sure.requireRescue = false;
-    puzzle::SolveResult result = puzzle::SolveFrom(model, model.Initial(), sure);
-    const bool overBudget =
-        result.status == puzzle::SolveStatus::StateLimit || result.status == puzzle::SolveStatus::Stopped;
-    if (result.status != puzzle::SolveStatus::Solved && !overBudget) {
-      puzzle::SolveLimits any = sure;
-      any.avoidAmbiguous = false;
-      result = puzzle::SolveFrom(model, model.Initial(), any);
-    }
-    answer.winnable = result.status == puzzle::SolveStatus::Solved;
-    answer.lost = result.status == puzzle::SolveStatus::Unsolvable;
-    if (answer.winnable) answer.moves = std::move(result.moves);
+    puzzle::BoardVerdict verdict = puzzle::JudgeBoard(model, model.Initial(), limits);
+    answer.winnable = verdict.winnable;
+    answer.lost = verdict.lost;
+    answer.moves = std::move(verdict.moves);
   } catch (const std::invalid_argument& e) {
     spdlog::info("board outlook: the rules model cannot hold this board ({})", e.what());
   }
@@ -52,6 +41,10 @@ std::vector<int> BoardSignature(const Level& level) {
   }
   for (const rt::Ref<Key>& key : level.keys) out.push_back(key ? 1 + key->isUnlock : 0);
   return out;
+}
+
+bool BoardOutlook::NoWayOutFor(const Level& level) const {
+  return NoWayOut() && level_.get() == &level && BoardSignature(level) == signature_;
 }
 
 void BoardOutlook::Drop() {
@@ -84,7 +77,8 @@ void BoardOutlook::Update() {
   Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
   // A level ends lost (the game state) or won (every plate counted).
   if (game::CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
-  if (level != level_.get()) {
+  // Turned off, it keeps no answer either: the defeat test reads it.
+  if (level != level_.get() || !enabled) {
     Drop();
     level_ = level;
   }

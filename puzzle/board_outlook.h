@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "puzzle/board_reading.h"
+#include "puzzle/board_verdict.h"
 #include "puzzle/solver.h"
 #include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
@@ -28,14 +29,13 @@ struct BoardAnswer {
   std::vector<puzzle::MoveData> moves;  // the shortest way found, when winnable
 };
 
-// Searches a board read in play: first for moves that replay the same in the game, then, when
-// none win, for any that might. Runs on any thread.
+// Judges a board read in play (board_verdict.h). Runs on any thread.
 BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits);
 
 class BoardOutlook : public SceneSingleton<BoardOutlook> {
  public:
   // Scene data: the budget of one search.
-  size_t maxStates = 200'000;  // distinct boards
+  size_t maxStates = puzzle::kOutlookStates;  // distinct boards
   double maxSeconds = 0.5;     // of search on the worker
   // Frames in a row the board must rest before it is read (a swing is slow at its turning points).
   int stillFrames = 8;
@@ -46,6 +46,9 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   const BoardAnswer* Current() const { return answer_ ? &*answer_ : nullptr; }
   // The board as it stands can no longer be won.
   bool NoWayOut() const { return answer_ && answer_->lost; }
+  // The same, checked against the level's board right now: a change this frame, before this
+  // outlook has seen it, already drops the answer.
+  bool NoWayOutFor(const Level& level) const;
   bool Searching() const { return search_.valid(); }
   // No screw has moved, no piece has been drilled, removed or unlocked since the level started.
   bool AtStart() const { return start_ == signature_; }

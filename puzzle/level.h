@@ -64,7 +64,8 @@ class Level : public rt::Component {
   void FlashingSquare();
   void StopFlashingSquare();
 
-  // True when no hole could take a screw (never in super-hard mode).
+  // True when no hole could take a screw, or when the board outlook has proven the board as it
+  // stands lost (never in super-hard mode).
   bool CheckDefeatCondition();
   // Starts the defeat check when the board is stuck during play.
   void Update() override;
@@ -81,11 +82,12 @@ class Level : public rt::Component {
   // The pending turn back to "sad_loop"; a later key cancels it, so the last one's joy stays.
   rt::Tween rescueSadTurn_;
 
-  // Everything the defeat test reads: the physics world's revision, the mode, the layer masks and
-  // each hole's flags. Equal stamps give the same answer.
+  // Everything the defeat test reads: the physics world's revision, the mode, the outlook's proof,
+  // the layer masks and each hole's flags. Equal stamps give the same answer.
   struct BoardStamp {
     uint64_t physicsRevision = 0;
     bool superHard = false;
+    bool provenLost = false;
     uint32_t ironMask = 0, ironHoleMask = 0;
     std::vector<uint8_t> holes;
     bool operator==(const BoardStamp&) const = default;

@@ -3,6 +3,7 @@
 
 #include "game/game_context.h"
 #include "puzzle/board_layers.h"
+#include "puzzle/board_outlook.h"
 #include "puzzle/game_play.h"
 #include "puzzle/hole.h"
 #include "puzzle/hole_cover.h"
@@ -15,6 +16,13 @@
 
 namespace boltfall {
 
+namespace {
+
+// The board outlook has searched the board as it stands: no way to win is left.
+bool ProvenLost(const Level& level) { return BoardOutlook::Exists() && BoardOutlook::Ins().NoWayOutFor(level); }
+
+}  // namespace
+
 bool Level::CheckDefeatCondition() {
   if (game::Record().isSuperHard) return false;
   const bool play = GamePlay::Exists();
@@ -24,7 +32,7 @@ bool Level::CheckDefeatCondition() {
   for (const rt::Ref<Hole>& ref : holes) {
     const Hole* hole = ref.get();
     if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
-    if (CoverAt(physics, hole->transform().position().xy(), ironMask, ironHoleMask).ScrewMayEnter()) return false;
+    if (CoverAt(physics, hole->transform().position().xy(), ironMask, ironHoleMask).ScrewMayEnter()) return ProvenLost(*this);
   }
   return true;
 }
@@ -40,6 +48,8 @@ Level::BoardStamp Level::CurrentBoardStamp() {
   BoardStamp stamp;
   stamp.physicsRevision = engine().system<rt::PhysicsWorld>().Revision();
   stamp.superHard = game::Record().isSuperHard;
+  // The outlook's answer comes frames after the board came to rest, for the same board.
+  stamp.provenLost = ProvenLost(*this);
   const bool play = GamePlay::Exists();
   stamp.ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   stamp.ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
@@ -55,7 +65,8 @@ void Level::Update() {
   if (game::CurrentGameState() != GameState::GAMEPLAY || isDefeatChecked || BoosterTapPending()) return;
   // Nothing changes the scene between the stamp and the test's queries: one sync serves them all.
   const rt::PhysicsWorld::QueryBatch batch(engine().system<rt::PhysicsWorld>());
-  // A board unchanged since it was last found with a free hole still has one.
+  // A board unchanged since it was last found with a free hole, and not proven lost since, still
+  // plays on.
   BoardStamp stamp = CurrentBoardStamp();
   if (stamp == lastFreeBoard_) return;
   if (CheckDefeatCondition()) {

@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
     const char* name = puzzle::LevelListFolder(kLists[l]);
     names.push_back(name);
     size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0, outside = 0;
-    size_t loss30 = 0, from10 = 0, loss50 = 0, from30 = 0, loss60 = 0, silentLevels = 0;
+    size_t loss30 = 0, from10 = 0, loss50 = 0, from30 = 0, loss60 = 0, silentLevels = 0, fragileWins = 0;
     int longestBy150 = 0;
     for (size_t i = 0; i < rows[l].size(); ++i) {
       const tools::Difficulty& d = rows[l][i].d;
@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
       if (i >= 29) ++from30, loss50 += d.randomLossShare >= 0.5;
       if (i < 150) longestBy150 = std::max(longestBy150, d.solutionMoves);
       (d.complete ? silent : silentSampled) += d.silentDeadStates;
+      fragileWins += d.silentFragileWins;
       explored += d.complete;
       samples += d.deadSamples;
       outside += PlatesOutsideBoard(*rows[l][i].level) > 0;
@@ -276,8 +277,10 @@ int main(int argc, char** argv) {
       if (i >= 19) ++from20, parkFrom20 += d.parkingNeeded == 1;
     }
     std::printf("%s: %zu levels; silent dead states: %zu in the %zu levels explored in full, %zu of %zu sampled states "
-                "in the others; %zu levels park (%zu of %zu from level 20); %zu levels have a plate reaching past the board\n",
-                name, rows[l].size(), silent, explored, silentSampled, samples, parks, parkFrom20, from20, outside);
+                "in the others (%zu of all those a fragile move might still win); %zu levels park (%zu of %zu from "
+                "level 20); %zu levels have a plate reaching past the board\n",
+                name, rows[l].size(), silent, explored, silentSampled, samples, fragileWins, parks, parkFrom20, from20,
+                outside);
     std::printf("%s: random play loses >= 30%% in %zu of %zu levels from level 10, >= 50%% in %zu of %zu from level 30, "
                 ">= 60%% in %zu of %zu; longest shortest solution up to level 150: %d moves; %zu levels with a silent dead state\n",
                 name, loss30, from10, loss50, from30, loss60, rows[l].size(), longestBy150, silentLevels);

@@ -10,6 +10,9 @@ class BoosterFixture : public BoardFixture {
  protected:
   void OpenBoard(const std::vector<std::string>& levels, int index = 0) {
     Open(levels, index);
+    RewardAdsAtOnce();
+  }
+  void RewardAdsAtOnce() {
     if (!AdsManager::Ins) {
       rt::GameObject* go = engine.CreateObject("TestAds");
       go->AddComponent<AdsManager>();

@@ -1,7 +1,7 @@
 // The board that knows when it is lost, in the real game scene on normal/005: letting its plate
 // fall past the key leaves the locked screw holding the last plate for good. The restart button
-// pulses and the caption shows, while the defeat rules stay as they are; a board that can still
-// be won shows nothing.
+// pulses and the caption shows until the defeat check, which now counts the proven-lost board as
+// stuck, loses the level; a board that can still be won shows nothing and plays on.
 #include "boosters/booster_drill.h"
 #include "puzzle/board_outlook.h"
 #include "puzzle/iron.h"
@@ -69,14 +69,17 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   screentest::Shot(engine, std::string("no_way_out_") + GetParam().name);
   if (GetParam().lost) EXPECT_GT(largest, 1.05f) << "the restart button does not pulse";
   else EXPECT_FLOAT_EQ(largest, 1.f);
-  // The boosters stay offered and no defeat is declared.
+  // The boosters stay offered through the grace; a proven-lost board is then lost like a stuck one.
   EXPECT_TRUE(form().boosterDrill->gameObject().activeInHierarchy());
   EXPECT_TRUE(form().boosterScrew->gameObject().activeInHierarchy());
+  EXPECT_EQ(level().isDefeatChecked, GetParam().lost);
   Seconds(kPastDefeatSeconds);
-  EXPECT_EQ(manager().outcome, LevelOutcome::None);
-  EXPECT_FALSE(level().isDefeatChecked);
-  EXPECT_FALSE(form().popupLose->gameObject().activeInHierarchy());
-  EXPECT_EQ(CaptionShown(), GetParam().lost);
+  EXPECT_EQ(manager().outcome, GetParam().lost ? LevelOutcome::Lost : LevelOutcome::None);
+  EXPECT_EQ(form().popupLose->gameObject().activeInHierarchy(), GetParam().lost);
+  if (!GetParam().lost) {
+    EXPECT_FALSE(level().isDefeatChecked);
+    EXPECT_FALSE(CaptionShown());
+  }
 }
 
 // A booster armed on a board with no way out is the way out: while its tap is pending the caption

@@ -3,6 +3,7 @@
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
 #include "puzzle/state_table.h"
+#include "tools/lib/silent_dead.h"
 
 #include <algorithm>
 #include <optional>
@@ -237,14 +238,18 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
   std::vector<Move> moves;
   std::vector<State> next;
   if (graph.complete) {
-    size_t dead = 0;
+    std::vector<State> missedByDefeatTest;
     for (size_t i = 0; i < graph.states.size(); ++i)
-      if (!graph.canWin[i]) {
-        ++dead;
-        d.silentDeadStates += !model.DefeatTest(graph.states[i]);
-      }
-    d.deadEndShare = double(dead) / double(graph.states.size());
+      if (!graph.canWin[i] && !model.DefeatTest(graph.states[i])) missedByDefeatTest.push_back(graph.states[i]);
+    d.deadEndShare = double(std::count(graph.canWin.begin(), graph.canWin.end(), 0)) / double(graph.states.size());
+    const SilentCount silent = SilentDeadStates(model, missedByDefeatTest, limits.proofStates, [&](const State& s) {
+      const uint32_t at = graph.IndexOf(s);
+      return at != StateTable::kNone && graph.canWin[at];
+    });
+    d.silentDeadStates = silent.silent;
+    d.silentFragileWins = silent.fragileWins;
   } else {
+    OutlookProofs proofs(model, limits.proofStates);
     // States met along random play, each at a random depth of its sequence.
     size_t decided = 0, dead = 0;
     for (int k = 0; k < limits.deadSamples; ++k) {
@@ -257,10 +262,12 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
       std::optional<bool> verdict = isDead(s);
       if (!verdict) continue;
       ++decided;
-      if (*verdict) {
-        ++dead;
-        d.silentDeadStates += !model.DefeatTest(s);
-      }
+      if (!*verdict) continue;
+      ++dead;
+      if (model.DefeatTest(s)) continue;
+      const DeadVerdict judged = proofs.Judge(s);
+      d.silentDeadStates += judged != DeadVerdict::ProvenLost;
+      d.silentFragileWins += judged == DeadVerdict::FragileWin;
     }
     d.deadEndShare = decided ? double(dead) / double(decided) : 0;
     d.deadSamples = decided;

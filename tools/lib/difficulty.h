@@ -3,6 +3,7 @@
 // shortest solution lose, and whether every shortest solution parks a screw; folded into one
 // score for the generator and the report.
 #pragma once
+#include "puzzle/board_verdict.h"
 #include "puzzle/rules_model.h"
 
 #include <cstddef>
@@ -19,6 +20,8 @@ struct DifficultyLimits {
   // bounded search, and the bound of that search.
   int deadSamples = 200;
   size_t sampleStates = 20'000;
+  // A dead state the board outlook proves lost within this many boards is one the game declares.
+  size_t proofStates = puzzle::kOutlookStates;
   bool parking = true;  // search for a shortest solution without a parking move
   uint64_t seed = 1;
   // Boards kept per move by the search for some solution when the shortest is out of reach.
@@ -36,9 +39,13 @@ struct Difficulty {
   double branching = 0;    // mean number of moves over explored states that are not won
   // Dead states among the reachable ones: exact when complete, else over the sampled states.
   double deadEndShare = 0;
-  // Dead states in which the game's defeat test stays false: the board is lost but the game
-  // lets play go on. Counted over the explored states (or the samples when incomplete).
+  // Dead states the game misses: the defeat test is false and the board outlook would not prove
+  // the board lost within proofStates boards, so play goes on. Counted over the explored states
+  // (or the samples when incomplete).
   size_t silentDeadStates = 0;
+  // Of those, the boards some move physics might decide the player's way could still win (the
+  // outlook finds that win); the others it cannot search to the end within its budget.
+  size_t silentFragileWins = 0;
   size_t deadSamples = 0;  // sampled states judged, when incomplete
   double randomStuckShare = 0;  // random sequences that ended in the game's defeat (no move left)
   // Random sequences that lost: no move left, or a dead state entered.

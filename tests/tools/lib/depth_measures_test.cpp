@@ -1,6 +1,7 @@
 // The depth measures against plain searches: parking, losing moves along the solution, silent
 // dead states and random-play losses.
 #include "tools/lib/difficulty.h"
+#include "puzzle/board_verdict.h"
 #include "puzzle/solver.h"
 
 #include <gtest/gtest.h>
@@ -94,16 +95,31 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DepthOfLevel,
                            return name.substr(0, name.find('/')) + "_" + name.substr(name.find('/') + 1, 3);
                          });
 
-TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
-  // Dropping the top plate away from the key shuts the lock for good while holes stay free.
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/005.json");
+struct SilentCase {
+  const char* name;
+  const char* level;
+  size_t proofStates;
+  bool someSilent;
+};
+
+class SilentDeadStates : public testing::TestWithParam<SilentCase> {};
+
+// Silent: dead, the defeat test false, and the outlook's own search not proving the board lost
+// within the budget; counted against that search run on every dead state.
+TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatches) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam().level);
   puzzle::RulesModel model(level);
-  tools::Difficulty d = tools::MeasureDifficulty(model);
+  tools::DifficultyLimits limits;
+  limits.proofStates = GetParam().proofStates;
+  limits.playouts = 50;
+  tools::Difficulty d = tools::MeasureDifficulty(model, limits);
   ASSERT_TRUE(d.complete);
-  size_t silent = 0, dead = 0;
+  size_t silent = 0, missed = 0, dead = 0, fragileWins = 0;
   std::vector<puzzle::State> frontier{model.Initial()};
   std::unordered_map<puzzle::State, char, puzzle::StateHash> seen{{model.Initial(), 1}};
   std::vector<puzzle::Move> moves;
+  puzzle::SolveLimits proof;
+  proof.maxStates = GetParam().proofStates;
   while (!frontier.empty()) {
     puzzle::State s = frontier.back();
     frontier.pop_back();
@@ -111,7 +127,12 @@ TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
     any.requireRescue = false;
     if (puzzle::SolveFrom(model, s, any).status == puzzle::SolveStatus::Unsolvable) {
       ++dead;
-      silent += !model.DefeatTest(s);
+      if (!model.DefeatTest(s)) {
+        ++missed;
+        const puzzle::BoardVerdict verdict = puzzle::JudgeBoard(model, s, proof);
+        silent += !verdict.lost;
+        fragileWins += verdict.winnable;
+      }
     }
     if (model.Won(s)) continue;
     model.LegalMoves(s, moves);
@@ -121,9 +142,39 @@ TEST(DepthMeasures, SilentDeadStatesAreDeadStatesTheDefeatTestMisses) {
       if (!fx.ambiguous && seen.emplace(n, 1).second) frontier.push_back(n);
     }
   }
+  EXPECT_GT(missed, 0u) << "the defeat test catches every dead state here";
   EXPECT_EQ(d.silentDeadStates, silent);
-  EXPECT_GT(silent, 0u);
+  EXPECT_EQ(d.silentFragileWins, fragileWins);
+  EXPECT_EQ(silent > 0, GetParam().someSilent);
   EXPECT_DOUBLE_EQ(d.deadEndShare, double(dead) / double(seen.size()));
+}
+
+// normal/005: dropping the top plate away from the key shuts the lock for good while holes stay
+// free; the outlook proves those boards lost, unless its budget is too small. normal/020: dead
+// boards a fragile move might still win (physics deciding the player's way) stay silent.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SilentDeadStates,
+    testing::Values(SilentCase{"KeyMissedProvenLost", "normal/005.json", puzzle::kOutlookStates, false},
+                    SilentCase{"KeyMissedOverATinyBudget", "normal/005.json", 2, true},
+                    SilentCase{"WinOnlyByAFragileMove", "normal/020.json", puzzle::kOutlookStates, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Past the explored states the sampled dead states are judged by the same search.
+TEST(DepthMeasures, SampledSilentDeadStatesAreThoseTheOutlookCannotProveLost) {
+  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/005.json");
+  puzzle::RulesModel model(level);
+  tools::DifficultyLimits limits;
+  limits.maxStates = 10;
+  limits.playouts = 10;
+  tools::Difficulty proven = tools::MeasureDifficulty(model, limits);
+  limits.proofStates = 2;
+  tools::Difficulty tiny = tools::MeasureDifficulty(model, limits);
+  ASSERT_FALSE(proven.complete);
+  ASSERT_GT(proven.deadSamples, 0u);
+  EXPECT_EQ(proven.silentDeadStates, 0u);
+  EXPECT_GT(tiny.silentDeadStates, 0u);
+  EXPECT_EQ(tiny.silentFragileWins, 0u) << "a dead board of this level has no win, fragile or not";
+  EXPECT_EQ(tiny.deadSamples, proven.deadSamples);
 }
 
 TEST(DepthMeasures, LosingPlayoutEndsWithNoMoveLeftBeforeAWin) {
