@@ -93,7 +93,7 @@ cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
   ArtContext cr(mask);
-  shape.ComposeCoverage(cr, Shape::Compose::Add);
+  shape.DrawCoverageOnClear(cr);
   return mask;
 }
 

@@ -601,4 +601,6 @@ bool Shape::ShrunkPolygon(Shape* base, float* depth) const {
 
 void Shape::ComposeCoverage(cairo_t* cr, Compose how) const { ComposeNode(cr, *node_, bounds_, how); }
 
+void Shape::DrawCoverageOnClear(cairo_t* cr) const { DrawFirst(cr, *node_, bounds_); }
+
 }  // namespace rt

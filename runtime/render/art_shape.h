@@ -62,6 +62,9 @@ class Shape {
   enum class Compose { Add, Cut, Keep };
   // Composes the shape's coverage onto the alpha of cr's target.
   void ComposeCoverage(_cairo* cr, Compose how) const;
+  // Draws the shape's coverage into the alpha of cr's target, which is clear: straight into it,
+  // with no mask of its own for a combination.
+  void DrawCoverageOnClear(_cairo* cr) const;
 
   struct Node;
 
