@@ -19,6 +19,8 @@ namespace boltfall {
 namespace {
 
 constexpr float kPpm = kHintPixelsPerMetre;
+// The picture is only ever shown reduced in its popup, where coarser edges cannot be seen.
+constexpr rt::ArtImage::Edges kEdges = rt::ArtImage::Edges::Coarse;
 // Board metres.
 constexpr float kScrewHeadRadius = 0.17f;
 constexpr float kArrowWidth = 0.075f;
@@ -53,7 +55,7 @@ class Stamps {
     const std::pair<float, float> within{at.x - whole.x, at.y - whole.y};
     auto it = drawn_.find(within);
     if (it == drawn_.end()) {
-      rt::ArtImage stamp(side_, side_);
+      rt::ArtImage stamp(side_, side_, kEdges);
       draw(stamp, rt::Vec2{within.first, within.second} + rt::Vec2(Corner(), Corner()));
       it = drawn_.emplace(within, std::move(stamp)).first;
     }
@@ -235,7 +237,7 @@ rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) { return Hint
 
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
   Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
-                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)))};
+                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges)};
   DrawBoard(c);
   Stamps holes(puzzle::kHoleRadius * kPpm), screws(kScrewReach);
   for (const puzzle::HoleData& h : level.holes) holes.Put(c.image, c.Px(h.position), DrawHole);

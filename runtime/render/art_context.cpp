@@ -88,11 +88,11 @@ PixelBox BoxOf(Rect r, float grow, int width, int height) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
+cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box, bool coarse) {
   if (box.w <= 0 || box.h <= 0) return nullptr;
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
-  ArtContext cr(mask);
+  ArtContext cr(mask, coarse);
   shape.DrawCoverageOnClear(cr);
   return mask;
 }

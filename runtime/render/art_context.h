@@ -18,13 +18,15 @@ PixelBox BoxOf(Rect r, float grow, int width, int height);
 
 // The shape's coverage over box, in the alpha of an A8 image placed at the box (image pixels
 // address it). Null when the box is empty.
-cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box);
+cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box, bool coarse = false);
 
 // A drawing context on an image that frees itself.
 class ArtContext {
  public:
-  explicit ArtContext(cairo_surface_t* surface) : cr_(cairo_create(surface)) {
+  // `coarse`: edges antialiased on the library's coarser grid (ArtImage::Edges::Coarse).
+  explicit ArtContext(cairo_surface_t* surface, bool coarse = false) : cr_(cairo_create(surface)) {
     cairo_set_tolerance(cr_, Shape::kCurveTolerance);
+    if (coarse) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
   }
   ~ArtContext() { cairo_destroy(cr_); }
   ArtContext(const ArtContext&) = delete;

@@ -71,7 +71,7 @@ Paint Paint::Radial(Vec2 center, float radius, Color inner, Color outer) {
   return p;
 }
 
-ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
+ArtImage::ArtImage(int width, int height, Edges edges) : width_(width), height_(height), edges_(edges) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
@@ -87,20 +87,21 @@ ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
   }
 }
 
-ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_) {
-  ArtContext cr(surface_);
+ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_, other.edges_) {
+  ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, other.surface_, 0, 0);
   cairo_paint(cr);
 }
 
 ArtImage::ArtImage(ArtImage&& other) noexcept
-    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)),
+    : width_(other.width_), height_(other.height_), edges_(other.edges_), pixels_(std::move(other.pixels_)),
       surface_(std::exchange(other.surface_, nullptr)) {}
 
 ArtImage& ArtImage::operator=(ArtImage other) noexcept {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(edges_, other.edges_);
   std::swap(pixels_, other.pixels_);
   std::swap(surface_, other.surface_);
   return *this;
@@ -112,7 +113,7 @@ ArtImage::~ArtImage() {
 }
 
 void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   if (shape.FillsAsPath()) {
     shape.TraceFill(cr);
     cr.SetSource(paint, opacity, cr.FillReach());
@@ -120,7 +121,7 @@ void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
     return;
   }
   const PixelBox box = BoxOf(shape.bounds(), 2, width_, height_);
-  cairo_surface_t* mask = CoverageMask(shape, box);
+  cairo_surface_t* mask = CoverageMask(shape, box, coarse());
   if (!mask) return;
   cr.SetSource(paint, opacity, box);
   cairo_mask_surface(cr, mask, 0, 0);
@@ -132,7 +133,7 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
     Fill(shape.Offset(width / 2).Subtract(shape.Offset(-width / 2)), paint);
     return;
   }
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   shape.TraceOutline(cr);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -142,7 +143,7 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
 
 void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
   const Shape inner = shape.Offset(-width);
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   if (shape.TraceLoops(cr)) {
     if (inner.TraceLoops(cr)) {
       // The shape and the one inside it: the even-odd rule fills the band between them.
@@ -168,7 +169,7 @@ void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
     cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
     cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
     {
-      ArtContext band(mask);
+      ArtContext band(mask, coarse());
       base.TraceLoops(band);
       cairo_clip_preserve(band);
       cairo_set_line_join(band, CAIRO_LINE_JOIN_ROUND);
@@ -192,7 +193,7 @@ void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color colo
   const Paint fade = Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0));
   // Points of the moved copy outside the shape lie at least drop below its top, where the fade
   // is clear: the points in exactly one of the two paint as the crescent alone.
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   if (inner.TraceLoops(nullptr) && lower.TraceLoops(nullptr)) {
     inner.TraceLoops(cr);
     lower.TraceLoops(cr);
@@ -204,7 +205,7 @@ void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color colo
 }
 
 void ArtImage::Erase(const Shape& shape) {
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   if (shape.FillsAsPath()) {
@@ -212,19 +213,19 @@ void ArtImage::Erase(const Shape& shape) {
     cairo_fill(cr);
     return;
   }
-  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_), coarse());
   if (!mask) return;
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
 
 void ArtImage::Keep(const Shape& shape) {
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   shape.ComposeCoverage(cr, Shape::Compose::Keep);
 }
 
 void ArtImage::Draw(const ArtImage& layer, int x, int y, float opacity) {
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse());
   cairo_set_source_surface(cr, layer.surface_, x, y);
   cairo_paint_with_alpha(cr, opacity);
 }

@@ -29,7 +29,10 @@ struct Paint {
 
 class ArtImage {
  public:
-  ArtImage(int width, int height);
+  // How finely edges are antialiased: Coarse (a coarser grid, about a third faster to draw) suits
+  // pictures only ever shown reduced, where the difference cannot be seen.
+  enum class Edges { Fine, Coarse };
+  ArtImage(int width, int height, Edges edges = Edges::Fine);
   ArtImage(const ArtImage& other);
   ArtImage(ArtImage&& other) noexcept;
   ArtImage& operator=(ArtImage other) noexcept;
@@ -74,7 +77,9 @@ class ArtImage {
   SpritePtr ToShownSprite(std::string name) &&;
 
  private:
+  bool coarse() const { return edges_ == Edges::Coarse; }
   int width_, height_;
+  Edges edges_;
   std::vector<uint8_t> pixels_;  // the surface's memory
   _cairo_surface* surface_;
 };

@@ -132,7 +132,7 @@ cairo_surface_t* ScaledUp(cairo_surface_t* small, int scale, PixelBox box) {
 // evenly spaced distances, each weighted by the step's rise over its band, then smoothed over
 // one band.
 template <class OnMask>
-void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, PixelBox box, OnMask onMask) {
+void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, PixelBox box, bool coarse, OnMask onMask) {
   const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
   const float band = 2 * soft / float(levels);
   auto step = [](float t) { return t * t * (3 - 2 * t); };
@@ -142,7 +142,7 @@ void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, Pix
   cairo_surface_t* outside = nullptr;
   int outsideLevels = 0;  // the weights of those levels in the mask's levels
   {
-    ArtContext cr(mask);
+    ArtContext cr(mask, coarse);
     onMask(cr);
     for (int i = 0; i < levels; ++i) {
       const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
@@ -156,14 +156,14 @@ void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, Pix
         continue;
       }
       if (!outside) outside = NewArtSurface(CAIRO_FORMAT_A8, w, h);
-      ArtContext out(outside);
+      ArtContext out(outside, coarse);
       onMask(out);
       cairo_set_operator(out, CAIRO_OPERATOR_ADD);
       cairo_set_source_rgba(out, 0, 0, 0, weight);
       if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(w), float(h)})) {
         cairo_fill(out);
         outsideLevels += WeightLevel(weight);
-      } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
+      } else if (cairo_surface_t* level = CoverageMask(grown, box, coarse)) {
         cairo_mask_surface(cr, level, 0, 0);
         cairo_surface_destroy(level);
       }
@@ -196,21 +196,22 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     cairo_set_tolerance(cr, kShadowTolerance);
   };
   cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, w, h);
+  const bool coarse = this->coarse();
   if (blurred) {
     // Soft enough to be drawn once and blurred: two box passes as wide as the edge is soft ramp
     // it from clear at soft pixels outside to full at soft pixels inside, close to the smooth
     // step of the levels below.
-    ArtContext cr(mask);
+    ArtContext cr(mask, coarse);
     onMask(cr);
     if (moved.FillsAsPath()) {
       moved.TraceFill(cr);
       cairo_fill(cr);
-    } else if (cairo_surface_t* coverage = CoverageMask(moved, box)) {
+    } else if (cairo_surface_t* coverage = CoverageMask(moved, box, coarse)) {
       cairo_mask_surface(cr, coverage, 0, 0);
       cairo_surface_destroy(coverage);
     }
   } else {
-    DrawShadowLevels(mask, moved, soft, box, onMask);
+    DrawShadowLevels(mask, moved, soft, box, coarse, onMask);
   }
   if (blurred) {
     BoxBlur(mask, small);
@@ -222,7 +223,7 @@ void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) 
     mask = full;
   }
   cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
-  ArtContext cr(surface_);
+  ArtContext cr(surface_, coarse);
   cr.SetSource(color, 1, box);
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);

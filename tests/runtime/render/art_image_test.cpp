@@ -81,6 +81,38 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
   }
 }
 
+// Coarse edges are antialiased on a coarser grid: the same shapes, areas and soft edges.
+TEST(ArtRaster, CoarseEdgesCoverTheSameArea) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    double area;
+  } cases[] = {
+      {"circle", rt::Shape::Circle({16, 16}, 9.3f), 3.14159265 * 9.3 * 9.3},
+      {"plate with a hole", rt::Shape::Polygon({{3, 5}, {29, 3}, {27, 29}, {5, 27}}).Subtract(rt::Shape::Circle({16, 16}, 4)),
+       (26 * 26 - 2 * (26 * 2 / 2.0) - 2 * (26 * 2 / 2.0) + 4) - 3.14159265 * 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage fine(32, 32), coarse(32, 32, rt::ArtImage::Edges::Coarse);
+    fine.Fill(c.shape, rt::Color::White());
+    coarse.Fill(c.shape, rt::Color::White());
+    double sum = 0, partial = 0, apart = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const float a = coarse.Pixel(x, y).a;
+        sum += a;
+        partial += a > 0.05f && a < 0.95f;
+        apart = std::max(apart, double(std::fabs(a - fine.Pixel(x, y).a)));
+      }
+    EXPECT_NEAR(sum, c.area, c.area * 0.01 + 1);
+    EXPECT_GT(partial, 20) << "edges stay soft";
+    // A pixel that edges cross is sampled on a 4 x 4 grid: within about a third of the fine value
+    // (an edge without antialiasing would be off by up to a whole pixel's coverage).
+    EXPECT_LT(apart, 0.4) << "no pixel far from the finely drawn one";
+  }
+}
+
 TEST(ArtRaster, CapsulesKeepTheirShapeAtEveryAngle) {
   const rt::Vec2 c{32, 32};
   const float half = 16, radius = 5;
