@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -69,7 +71,17 @@ int Run(const platform::CommandLine& line) {
 
   rt::Engine engine;
   rt::Services& services = engine.services();
-  services.prefs = rt::OpenPreferenceStore(dataDir.string());
+  // A new store waits for the disk several times (each commit is a sync): it opens on a worker
+  // while the system makes the window.
+  std::future<std::unique_ptr<rt::PreferenceStore>> store =
+      std::async(std::launch::async, [folder = dataDir.string()] { return rt::OpenPreferenceStore(folder); });
+  platform::WindowOptions windowOptions;
+  windowOptions.maxFrames = line.frames;
+  windowOptions.screenshotPath = line.screenshotPath;
+  std::optional<platform::GameWindow> window;
+  if (!line.headless) window.emplace(windowOptions);
+  services.prefs = store.get();
+  if (window && !window->ok()) return 1;
   // A level run leaves the player's record as it was.
   if (!line.level.empty()) services.prefs = std::make_shared<rt::MemoryPreferenceStore>();
   services.random->Seed(line.seed);
@@ -108,10 +120,7 @@ int Run(const platform::CommandLine& line) {
     headless.frameTimesPath = line.frameTimesPath;
     return platform::RunHeadless(engine, headless, rt::BuildDrawList) ? 0 : 1;
   }
-  platform::WindowOptions window;
-  window.maxFrames = line.frames;
-  window.screenshotPath = line.screenshotPath;
-  return platform::RunWindow(engine, window, rt::BuildDrawList);
+  return platform::RunWindow(engine, *window, windowOptions, rt::BuildDrawList);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The largest normal level, against bare baselines doing the same work by the least means:
 // - a scene change into it (the Game scene built, the level copied and wired, its first frame)
 //   beside a bare parse of its level file plus creating its bodies in a fresh Box2D world;
-// - one frame of its board in play, two solution moves in so that plates swing, beside a bare
-//   Box2D step of the same bodies as the game has then: each plate as its own convex pieces with
-//   its hole sensors, static, hinged or free as the game holds it, the holes and the counting
-//   trigger, plates meeting nothing but the trigger as in the game.
+// - one frame of its board in play, in the frames right after two solution moves, while plates
+//   swing, beside a bare Box2D step of the same bodies as the game has then: each plate as its own
+//   convex pieces with its hole sensors, static, hinged or free as the game holds it, with the
+//   game's velocities, damping and sleep state, the holes and the counting trigger, plates meeting
+//   nothing but the trigger as in the game. Both time the same windows of frames, each from the
+//   same start, so neither times a board that has come to rest.
 // Prints both ratios.
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
@@ -15,7 +17,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/headless_game.h"
 #include "bench/ratio_main.h"
@@ -33,6 +37,8 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 constexpr int kSettleFrames = 120;     // frames before timing: the level loaded and the fade gone
 constexpr int kMovesBeforeTiming = 2;  // solution moves played first, so plates swing
+constexpr int kWindowFrames = 120;     // frames timed after the moves: the swing, until plates rest
+constexpr int kWindows = 25;           // windows timed, each from a fresh start of the level
 constexpr int kVelocityIterations = 8, kPositionIterations = 3;  // the game's solver passes
 constexpr float kGravityY = -9.81f;
 constexpr uint16_t kPlateBits = 0x1, kTriggerBits = 0x2, kFixedBits = 0x4;
@@ -68,6 +74,10 @@ struct PlateState {
   rt::RigidbodyType2D type = rt::RigidbodyType2D::Static;
   rt::Vec2 position;
   float degrees = 0;
+  rt::Vec2 velocity;             // metres per second
+  float degreesPerSecond = 0;
+  float linearDamping = 0, angularDamping = 0, gravityScale = 1;
+  bool awake = true;
   bool hinged = false;
   rt::Vec2 pin;  // world point of the hinge
 };
@@ -77,6 +87,20 @@ b2Body* AddBody(b2World& world, b2BodyType type, rt::Vec2 at, float degrees = 0)
   def.type = type;
   def.position = {at.x, at.y};
   def.angle = degrees * rt::kDegToRad;
+  return world.CreateBody(&def);
+}
+
+b2Body* AddPlateBody(b2World& world, const PlateState& s) {
+  b2BodyDef def;
+  def.type = s.type == rt::RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
+  def.position = {s.position.x, s.position.y};
+  def.angle = s.degrees * rt::kDegToRad;
+  def.linearVelocity = {s.velocity.x, s.velocity.y};
+  def.angularVelocity = s.degreesPerSecond * rt::kDegToRad;
+  def.linearDamping = s.linearDamping;
+  def.angularDamping = s.angularDamping;
+  def.gravityScale = s.gravityScale;
+  def.awake = s.awake;
   return world.CreateBody(&def);
 }
 
@@ -99,9 +123,11 @@ void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::v
   for (const puzzle::HoleData& h : level.holes) AddCircle(AddBody(world, b2_staticBody, h.position), {}, puzzle::kHoleRadius, false, kFixedBits, 0);
   for (size_t i = 0; i < level.plates.size(); ++i) {
     const puzzle::PlateData& p = level.plates[i];
-    PlateState s{rt::RigidbodyType2D::Static, p.position, p.rotation};
+    PlateState s;
+    s.position = p.position;
+    s.degrees = p.rotation;
     if (i < states.size()) s = states[i];
-    b2Body* body = AddBody(world, s.type == rt::RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody, s.position, s.degrees);
+    b2Body* body = AddPlateBody(world, s);
     for (const puzzle::Polygon& piece : puzzle::ConvexPieces(puzzle::PlateOutline(p))) {
       b2Vec2 points[b2_maxPolygonVertices];
       for (size_t k = 0; k < piece.size(); ++k) points[k] = {piece[k].x, piece[k].y};
@@ -162,15 +188,14 @@ void BM_BareParseAndBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParseAndBodies)->Unit(benchmark::kMicrosecond);
 
-std::vector<PlateState> gPlates;  // the game's plates as the timed frames found them
+// The game's plates as each timed window found them.
+std::vector<std::vector<PlateState>> gWindows;
 
-void BM_LevelFrame(benchmark::State& state) {
-  const std::filesystem::path dir = TempDir();
-  rt::Engine engine;
-  const int index = LargestLevel();
-  engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(index)));
+// Starts the level afresh and plays its first moves as a player would, so some plates hang on one
+// screw and swing; returns how the game holds each plate then.
+std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
+  engine.scenes().LoadScene("Game");
   for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kFrame);
-  // Play the first moves as a player would, so some plates hang on one screw and swing.
   const auto& solution = Levels()[index].solution;
   boltfall::SolutionPlayer player({solution.begin(), solution.begin() + std::min<size_t>(kMovesBeforeTiming, solution.size())});
   for (int i = 0; i < 600 && !player.finished(); ++i) {
@@ -178,38 +203,78 @@ void BM_LevelFrame(benchmark::State& state) {
     engine.Frame(kFrame);
     engine.input().QueuePointerUp(engine.input().mousePosition());
   }
-  gPlates.clear();
+  std::vector<PlateState> plates;
   for (const rt::Ref<boltfall::Iron>& iron : boltfall::LevelManager::Ins().currentLevel->irons) {
     PlateState s;
     if (iron && iron->rb) {
-      s.type = iron->rb->bodyType();
+      const rt::Rigidbody2D& rb = *iron->rb;
+      s.type = rb.bodyType();
       s.position = iron->transform().position().xy();
       s.degrees = iron->transform().rotation();
+      s.velocity = rb.velocity();
+      s.degreesPerSecond = rb.angularVelocity();
+      s.linearDamping = rb.linearDamping();
+      s.angularDamping = rb.angularDamping();
+      s.gravityScale = rb.gravityScale();
+      s.awake = !rb.IsSleeping();
       s.hinged = iron->hinge && iron->hinge->enabled() && s.type == rt::RigidbodyType2D::Dynamic;
       if (s.hinged) s.pin = iron->transform().TransformPoint(iron->hinge->anchor());
     }
-    gPlates.push_back(s);
+    plates.push_back(s);
   }
-  int moving = 0;
-  for (const PlateState& s : gPlates) moving += s.type == rt::RigidbodyType2D::Dynamic;
-  for (auto _ : state) engine.Frame(kFrame);
+  return plates;
+}
+
+// One timed frame, a function of its own so a profiler can count exactly the timed frames.
+[[gnu::noinline]] void TimedFrame(rt::Engine& engine) {
+  engine.Frame(kFrame);
+  benchmark::ClobberMemory();  // no tail call: the profiler sees the frame end here
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  const std::filesystem::path dir = TempDir();
+  rt::Engine engine;
+  const int index = LargestLevel();
+  engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(index)));
+  engine.Frame(kFrame);
+  gWindows.clear();
+  int frame = 0, moving = 0;
+  for (auto _ : state) {
+    if (frame++ % kWindowFrames == 0) {
+      state.PauseTiming();
+      gWindows.push_back(StartSwing(engine, index));
+      moving = 0;
+      for (const PlateState& s : gWindows.back()) moving += s.type == rt::RigidbodyType2D::Dynamic && s.awake;
+      state.ResumeTiming();
+    }
+    TimedFrame(engine);
+  }
   if (boltfall::LevelManager::Ins().outcome != boltfall::LevelOutcome::None) state.SkipWithError("level ended");
   state.counters["moving_plates"] = moving;
   engine.NotifyQuit();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(kWindows * kWindowFrames);
 
 void BM_BareBox2DStep(benchmark::State& state) {
-  if (gPlates.empty()) {
+  if (gWindows.empty()) {
     state.SkipWithError("run BM_LevelFrame first: it finds how the game holds each plate");
     return;
   }
-  b2World world({0, kGravityY});
-  AddLevelBodies(world, Levels()[LargestLevel()], gPlates);
-  for (auto _ : state) world.Step(kFrame, kVelocityIterations, kPositionIterations);
+  std::unique_ptr<b2World> world;
+  int step = 0;
+  for (auto _ : state) {
+    if (step % kWindowFrames == 0) {
+      state.PauseTiming();
+      world = std::make_unique<b2World>(b2Vec2{0, kGravityY});
+      AddLevelBodies(*world, Levels()[LargestLevel()], gWindows[size_t(step / kWindowFrames) % gWindows.size()]);
+      state.ResumeTiming();
+    }
+    ++step;
+    world->Step(kFrame, kVelocityIterations, kPositionIterations);
+  }
 }
-BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kWindows * kWindowFrames);
 
 }  // namespace
 
@@ -219,7 +284,9 @@ int main(int argc, char** argv) {
   spdlog::set_level(spdlog::level::warn);  // time the game, not the terminal printing its info lines
   std::printf("largest normal level: %s (%zu plates, %zu holes)\n", LevelName(LargestLevel()).c_str(),
               Levels()[LargestLevel()].plates.size(), Levels()[LargestLevel()].holes.size());
+  const std::string iterations = "/iterations:" + std::to_string(kWindows * kWindowFrames);
+  const std::string frame = "BM_LevelFrame" + iterations, step = "BM_BareBox2DStep" + iterations;
   return bench::RunWithRatios(argc, argv,
                               {{"BM_LevelSceneChange", "BM_BareParseAndBodies", "level scene change / bare parse and bodies"},
-                               {"BM_LevelFrame", "BM_BareBox2DStep", "level frame / bare Box2D step"}});
+                               {frame.c_str(), step.c_str(), "level frame / bare Box2D step"}});
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -43,6 +46,53 @@ bool CopiedWrong(const std::vector<SDL_Vertex>& vertices, const std::vector<int>
       if (a.position.y == b.position.y && a.tex_coord.y != b.tex_coord.y) return true;
     }
   return false;
+}
+
+// The rectangle and colour of a plain-colour mesh that is one upright rectangle in one colour.
+std::optional<std::pair<SDL_FRect, SDL_Color>> PlainRectangle(const rt::DrawCommand& command, const std::vector<SDL_Vertex>& vertices,
+                                                             const std::vector<int>& indices) {
+  if (command.kind != rt::DrawCommand::Kind::Mesh || command.texture || command.indexCount != 6 ||
+      size_t(command.firstIndex) + 6 > indices.size())
+    return std::nullopt;
+  for (uint32_t k = command.firstIndex; k < command.firstIndex + 6; ++k)
+    if (indices[k] < 0 || size_t(indices[k]) >= vertices.size()) return std::nullopt;
+  const SDL_Vertex& first = vertices[size_t(indices[command.firstIndex])];
+  float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+  for (uint32_t k = command.firstIndex; k < command.firstIndex + 6; ++k) {
+    const SDL_Vertex& v = vertices[size_t(indices[k])];
+    if (std::memcmp(&v.color, &first.color, sizeof v.color) != 0) return std::nullopt;
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  // Two triangles whose every corner is a corner of the box, and which cover half of it each.
+  float area = 0;
+  for (uint32_t k = command.firstIndex; k < command.firstIndex + 6; k += 3) {
+    const SDL_FPoint a = vertices[size_t(indices[k])].position, b = vertices[size_t(indices[k + 1])].position,
+                     c = vertices[size_t(indices[k + 2])].position;
+    for (SDL_FPoint p : {a, b, c})
+      if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+  }
+  if (area != (x1 - x0) * (y1 - y0)) return std::nullopt;
+  return std::pair{SDL_FRect{x0, y0, x1 - x0, y1 - y0}, first.color};
+}
+
+// The last command that covers the whole screen in an opaque colour: nothing drawn before it
+// shows (a scene's fade starts that way).
+std::optional<size_t> OpaqueCover(const rt::DrawList& list, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                         const SDL_Rect& screen, const Viewport& viewport) {
+  for (size_t i = list.commands.size(); i-- > 0;) {
+    const rt::DrawCommand& command = list.commands[i];
+    const auto plain = PlainRectangle(command, vertices, indices);
+    if (!plain || plain->second.a != 255) continue;
+    const SDL_FRect& r = plain->first;
+    const bool covers = r.x <= screen.x && r.y <= screen.y && r.x + r.w >= screen.x + screen.w && r.y + r.h >= screen.y + screen.h;
+    const SDL_Rect clip = command.clip.w > 0 ? ToOutput(command.clip, viewport) : screen;
+    const bool unclipped = clip.x <= screen.x && clip.y <= screen.y && clip.x + clip.w >= screen.x + screen.w &&
+                           clip.y + clip.h >= screen.y + screen.h;
+    if (covers && unclipped) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -178,7 +228,19 @@ void DrawListRenderer::Draw(const rt::DrawList& list, const Viewport& viewport) 
   }
   indices_.assign(list.indices.begin(), list.indices.end());
 
-  for (const rt::DrawCommand& command : list.commands) {
+  const std::optional<size_t> cover = OpaqueCover(list, vertices_, indices_, screen, viewport);
+  for (size_t i = cover.value_or(0); i < list.commands.size(); ++i) {
+    const rt::DrawCommand& command = list.commands[i];
+    if (i == cover) {
+      // One opaque fill, the cheapest thing a software renderer draws.
+      const rt::DrawVertex& v = list.vertices[list.indices[command.firstIndex]];
+      SDL_RenderSetClipRect(renderer_, &screen);
+      SetDrawColor(renderer_, v.color);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, &screen);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      continue;
+    }
     if (command.clip.w > 0) {
       SDL_Rect clip = ToOutput(command.clip, viewport);
       SDL_RenderSetClipRect(renderer_, &clip);

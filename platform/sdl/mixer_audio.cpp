@@ -20,20 +20,28 @@ MixerAudio::Converted::~Converted() {
   if (chunk) Mix_FreeChunk(chunk);  // also halts any channel still playing it
 }
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio() = default;
+
+bool MixerAudio::EnsureOpen() {
+  if (tried_) return open_;
+  tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     spdlog::warn("No sound: audio did not start ({}); the game plays silently", SDL_GetError());
-    return;
+    return false;
   }
   if (Mix_OpenAudio(kDeviceFrequency, MIX_DEFAULT_FORMAT, kDeviceChannels, kChunkFrames) != 0) {
     spdlog::warn("No sound: no audio device opened ({}); the game plays silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);
   open_ = true;
-  Mix_AllocateChannels(0);
+  Mix_AllocateChannels(int(channelState_.size()));
+  for (size_t i = 0; i < channelState_.size(); ++i) ApplyVolume(int(i), channelState_[i]);
+  return true;
 }
+
+bool MixerAudio::deviceOpen() { return EnsureOpen(); }
 
 MixerAudio::~MixerAudio() {
   if (!open_) return;
@@ -92,7 +100,7 @@ std::shared_ptr<MixerAudio::Converted> MixerAudio::Convert(const std::shared_ptr
 
 void MixerAudio::Play(int channel, std::shared_ptr<const rt::AudioClip> clip, bool loop, float volume) {
   Channel* state = Find(channel);
-  if (!open_ || !state || !clip || clip->samples.empty() || clip->sampleRate <= 0) return;
+  if (!state || !clip || clip->samples.empty() || clip->sampleRate <= 0 || !EnsureOpen()) return;
   std::shared_ptr<Converted> converted = Convert(clip);
   if (!converted) return;
   state->volume = volume;

@@ -1,5 +1,7 @@
 // rt::AudioBackend over SDL_mixer: one mixer channel per source, clips converted once to the
-// device format. With no audio device: one warning, then every call is a no-op.
+// device format. The device opens when the first clip plays, so a launch does not wait for the
+// sound system (nor a quit for its drain) before any sound is due. With no audio device: one
+// warning, then every call is a no-op.
 #pragma once
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,7 +21,8 @@ class MixerAudio : public rt::AudioBackend {
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
-  bool deviceOpen() const { return open_; }
+  // Opens the device if that was not tried yet; true when it is open.
+  bool deviceOpen();
   int OpenChannel() override;
   void Play(int channel, std::shared_ptr<const rt::AudioClip> clip, bool loop, float volume) override;
   void Stop(int channel) override;
@@ -42,7 +45,10 @@ class MixerAudio : public rt::AudioBackend {
   std::shared_ptr<Converted> Convert(const std::shared_ptr<const rt::AudioClip>& clip);
   Channel* Find(int channel);
   void ApplyVolume(int channel, const Channel& state);
+  // Opens the device on first use, with every channel opened so far; once only, even on failure.
+  bool EnsureOpen();
 
+  bool tried_ = false;
   bool open_ = false;
   int frequency_ = 0, channels_ = 0;
   Uint16 format_ = 0;

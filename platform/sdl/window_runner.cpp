@@ -16,15 +16,6 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;  // longer stalls (dragging the window) count as this
 
-struct WindowAndRenderer {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  ~WindowAndRenderer() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
     return gpu;
@@ -34,34 +25,47 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 }  // namespace
 
-int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePainter& paint) {
+GameWindow::GameWindow(const WindowOptions& options) {
   try {
     StartVideo(false);
   } catch (const std::exception& e) {
     spdlog::error("{} (no display? try --headless)", e.what());
-    return 1;
+    return;
   }
-  WindowAndRenderer w;
-  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window || !(w.renderer = CreateRenderer(w.window))) {
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_ || !(renderer_ = CreateRenderer(window_)))
     spdlog::error("Cannot open the game window: {} (no display? try --headless)", SDL_GetError());
-    return 1;
-  }
+}
+
+GameWindow::~GameWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePainter& paint) {
+  GameWindow window(options);
+  return RunWindow(engine, window, options, paint);
+}
+
+int RunWindow(rt::Engine& engine, GameWindow& opened, const WindowOptions& options, const FramePainter& paint) {
+  if (!opened.ok()) return 1;
+  SDL_Window* const window = opened.window_;
+  SDL_Renderer* const renderer = opened.renderer_;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w.renderer, &info);
+  SDL_GetRendererInfo(renderer, &info);
   spdlog::info("Window {}x{}, renderer {}", options.width, options.height, info.name);
 
   // A screenshot at the end draws everything again, so it needs every texture's pixels.
-  DrawListRenderer drawer(w.renderer, DefaultFontPath(), options.screenshotPath.empty());
+  DrawListRenderer drawer(renderer, DefaultFontPath(), options.screenshotPath.empty());
   WindowEvents events(engine);
   rt::DrawList list;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   for (int frame = 0; !options.maxFrames || frame < *options.maxFrames; ++frame) {
     int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
-    SDL_GetWindowSize(w.window, &windowW, &windowH);
-    SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
     Viewport viewport = Viewport::Fit(engine.screenWidth(), engine.screenHeight(), outputW, outputH);
     events.SetLayout(viewport, windowW, windowH, outputW);
     if (!events.PollAll() || QuitSignalled()) break;
@@ -74,7 +78,7 @@ int RunWindow(rt::Engine& engine, const WindowOptions& options, const FramePaint
     list.Clear();
     if (paint) paint(engine, list);
     drawer.Draw(list, viewport);
-    SDL_RenderPresent(w.renderer);
+    SDL_RenderPresent(renderer);
 
     // Without vsync (software), hold to the engine's target rate.
     int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;

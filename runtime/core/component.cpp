@@ -16,6 +16,11 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
+void Component::Update() {
+  updates_ = false;
+  engine().updatersDirty_ = true;
+}
+
 void Component::Refresh() {
   if (!IsAlive() || !owner_->IsAlive()) return;
   bool active = owner_->activeInHierarchy();

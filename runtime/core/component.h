@@ -32,7 +32,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The engine calls Update only on components that override it: this one takes the caller off
+  // the engine's list of updated components.
+  virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& other) {}
@@ -48,6 +50,7 @@ class Component : public Object {
   bool enabledNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable called
   bool startQueued_ = false;
   bool started_ = false;
+  bool updates_ = true;  // false once the base Update ran: the class has no Update of its own
   void Refresh();
   void Destroyed();
 };

@@ -129,6 +129,7 @@ void Engine::DestroyImmediate(Component* component) {
 void Engine::DestroyNow(Component* component) {
   GameObject& owner = component->gameObject();
   component->Destroyed();
+  componentsDirty_ = updatersDirty_ = true;
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }), list.end());
 }
@@ -141,6 +142,7 @@ void Engine::DestroyNow(GameObject* object) {
   });
   for (GameObject* go : subtree)
     for (auto& c : go->components_) c->Destroyed();
+  componentsDirty_ = updatersDirty_ = true;
   object->transform().DetachFromParent();
   for (GameObject* go : subtree) {
     go->Expire();
@@ -173,7 +175,13 @@ void Engine::FlushDestroyQueue() {
       if (GameObject* go = r.get()) DestroyNow(go);
   }
   Compact();
-  std::erase_if(components_, [](const Ref<Component>& r) { return r.get() == nullptr; });
+  if (componentsDirty_) std::erase_if(components_, [](const Ref<Component>& r) { return r.get() == nullptr; });
+  if (updatersDirty_)
+    std::erase_if(updaters_, [](const Ref<Component>& r) {
+      const Component* c = r.get();
+      return !c || !c->updates_;
+    });
+  componentsDirty_ = updatersDirty_ = false;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -196,8 +204,8 @@ void Engine::ClearScene() {
   for (GameObject* go : roots)
     if (go->IsAlive()) DestroyNow(go);
   Compact();
-  // components_ keeps its dead entries until the end of the frame: a load started from Update
-  // runs while the update loop walks that list by index.
+  // components_ and updaters_ keep their dead entries until the end of the frame: a load started
+  // from Update runs while the update loop walks that list by index.
 }
 
 std::vector<GameObject*> Engine::LoadAll(const std::string& folder) const {
@@ -268,9 +276,9 @@ void Engine::Frame(float dt) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPointer();
 
   // Components added during Update wait for the next frame (they have not started yet).
-  const size_t count = components_.size();
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i].get();
+    Component* c = updaters_[i].get();
     if (c && c->started_ && c->enabledNotified_) c->Update();
   }
 

@@ -131,7 +131,10 @@ class Engine {
   friend class Component;
   friend class SceneManager;
   Component* InstantiateComponent(const Component& original, Transform* parent);
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c) {
+    components_.push_back(c);
+    updaters_.push_back(c);
+  }
   void QueueRefresh(GameObject* subtreeRoot) { refreshQueue_.push_back(subtreeRoot); }
   bool building() const { return buildDepth_ > 0; }
   void QueueStart(Component* c) { startQueue_.push_back(c); }
@@ -165,6 +168,11 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> assets_;   // templates
   std::multimap<std::string, GameObject*> folders_;
   std::vector<Ref<Component>> components_;  // scene components, creation order
+  // The scene components Update may still be called on, creation order: each leaves the list
+  // after its first call when its class has no Update of its own.
+  std::vector<Ref<Component>> updaters_;
+  bool updatersDirty_ = false;    // updaters_ holds components that left it
+  bool componentsDirty_ = false;  // components_ holds destroyed components
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> refreshQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -86,9 +86,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
       fail("integrity check failed", report);
     }
   }
-  // The value column has no declared type, so integers and text keep their own storage class.
-  rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
-  if (rc != SQLITE_OK) fail("cannot create the table");
+  try {
+    CheckWritable();
+  } catch (const std::runtime_error& e) {
+    fail("cannot write", e.what());
+  }
   if ((rc = sqlite3_prepare_v2(db_,
                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -96,19 +98,18 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
       (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr)) != SQLITE_OK) {
     fail("cannot prepare");
   }
-  try {
-    CheckWritable();
-  } catch (const std::runtime_error& e) {
-    fail("cannot write", e.what());
-  }
   LoadAll();
 }
 
 void SqlitePreferenceStore::CheckWritable() {
   // A committed write reaches the WAL and its index; a read-only file, WAL or shared-memory file
-  // fails here instead of at the first save.
-  const char* steps[] = {"CREATE TABLE IF NOT EXISTS write_check (n)", "BEGIN IMMEDIATE",
-                         "INSERT INTO write_check VALUES (1)", "DELETE FROM write_check", "COMMIT"};
+  // fails here instead of at the first save. The tables are made in the same transaction: a new
+  // store costs one commit (each is a sync of the disk), not three.
+  // The value column has no declared type, so integers and text keep their own storage class.
+  const char* steps[] = {"BEGIN IMMEDIATE",
+                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+                         "CREATE TABLE IF NOT EXISTS write_check (n)", "INSERT INTO write_check VALUES (1)",
+                         "DELETE FROM write_check", "COMMIT"};
   for (const char* step : steps) {
     if (Exec(db_, step) == SQLITE_OK) continue;
     const std::string reason = sqlite3_errmsg(db_);

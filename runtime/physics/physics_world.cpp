@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -68,21 +68,63 @@ bool SafeForEngine(const ColliderPiece& p, std::vector<b2Vec2>& welded) {
 // cheaply whether it may have changed: equal bits in, equal result out.
 struct InputKey {
   std::vector<const void*> nodes;
-  std::vector<float> values;
-  // Takes the new inputs; true when they differ from the kept ones.
-  bool Refresh(std::vector<const void*>& newNodes, std::vector<float>& newValues) {
-    const bool same = newNodes == nodes && newValues.size() == values.size() &&
-                      std::memcmp(newValues.data(), values.data(), values.size() * sizeof(float)) == 0;
-    if (same) return false;
-    nodes.swap(newNodes);
-    values.swap(newValues);
-    return true;
-  }
+  std::vector<uint32_t> values;  // the bits of each float
 };
 
-void AppendLocalPose(const Transform& t, std::vector<float>& values) {
-  values.insert(values.end(), {t.localPosition.x, t.localPosition.y, t.localRotation, t.localScale.x, t.localScale.y});
-}
+// Reads a key's inputs one by one against the kept ones and takes the new ones in place, so an
+// unchanged key (nearly every one, every sync) costs a compare per input and no copy.
+class KeyCheck {
+ public:
+  explicit KeyCheck(InputKey& key) : key_(key) {}
+
+  [[gnu::always_inline]] void Node(const void* node) {
+    if (nodes_ == key_.nodes.size()) {
+      key_.nodes.push_back(node);
+      changed_ = true;
+    } else if (key_.nodes[nodes_] != node) {
+      key_.nodes[nodes_] = node;
+      changed_ = true;
+    }
+    ++nodes_;
+  }
+  [[gnu::always_inline]] void Value(float value) { Bits(std::bit_cast<uint32_t>(value)); }
+  [[gnu::always_inline]] void Count(uint64_t n) {
+    Bits(uint32_t(n));
+    Bits(uint32_t(n >> 32));
+  }
+  [[gnu::always_inline]] void Bits(uint32_t bits) {
+    if (values_ == key_.values.size()) {
+      key_.values.push_back(bits);
+      changed_ = true;
+    } else if (key_.values[values_] != bits) {
+      key_.values[values_] = bits;
+      changed_ = true;
+    }
+    ++values_;
+  }
+  [[gnu::always_inline]] void LocalPose(const Transform& t) {
+    Node(&t);
+    Value(t.localPosition.x);
+    Value(t.localPosition.y);
+    Value(t.localRotation);
+    Value(t.localScale.x);
+    Value(t.localScale.y);
+  }
+  // True when any input differed from the kept key (which now holds the new inputs).
+  bool Changed() {
+    if (nodes_ != key_.nodes.size() || values_ != key_.values.size()) {
+      key_.nodes.resize(nodes_);
+      key_.values.resize(values_);
+      changed_ = true;
+    }
+    return changed_;
+  }
+
+ private:
+  InputKey& key_;
+  size_t nodes_ = 0, values_ = 0;
+  bool changed_ = false;
+};
 
 }  // namespace
 
@@ -95,6 +137,8 @@ struct PhysicsBodyState {
   b2Vec2 writtenPosition{0, 0};      // body pose last written to the Transform
   float writtenAngle = 0;
   InputKey poseKey;                  // what syncedPosition and syncedRotation were derived from
+  InputKey scaleKey;                 // the scales of the body's node and above
+  uint64_t scaleRevision = 0;        // moves when one of those scales (or the nodes) changed
 };
 
 struct PhysicsColliderState {
@@ -137,8 +181,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   bool rebuilding = false;
   std::vector<ColliderPiece> scratch;
   std::vector<b2Vec2> welded;
-  std::vector<const void*> keyNodes;
-  std::vector<float> keyValues;
+  std::vector<float> shapeValues;  // a collider's shape key as it appends it
+  std::vector<b2Fixture*> queryFound;  // the fixtures a query's box met
 
   Impl() {
     masks.fill(kAllLayers);
@@ -248,35 +292,35 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     return cs.implicit;
   }
 
-  // True when the Transform pose the body follows may differ from the last sync.
-  bool PoseInputsChanged(PhysicsBodyState& bs) {
-    keyNodes.clear();
-    keyValues.clear();
+  // True when the Transform pose the body follows may differ from the last sync. The pose takes
+  // in the scales above: only then may they have changed too.
+  static bool PoseInputsChanged(PhysicsBodyState& bs) {
+    KeyCheck key(bs.poseKey);
+    for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) key.LocalPose(*t);
+    if (!key.Changed()) return false;
+    KeyCheck scales(bs.scaleKey);
     for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) {
-      keyNodes.push_back(t);
-      AppendLocalPose(*t, keyValues);
+      scales.Node(t);
+      scales.Value(t->localScale.x);
+      scales.Value(t->localScale.y);
     }
-    return bs.poseKey.Refresh(keyNodes, keyValues);
+    if (scales.Changed()) ++bs.scaleRevision;
+    return true;
   }
 
   // True when the collider's pieces in body space may differ from the built ones: its shape
-  // values, the nodes between it and its body, or the scale of the body's node and above.
+  // values, the nodes between it and its body, or the scale of the body's node and above (the
+  // body's scale revision, which the poses pass of the same sync brought up to date).
   bool ShapeInputsChanged(PhysicsColliderState& cs) {
-    keyNodes.clear();
-    keyValues.clear();
-    keyNodes.push_back(cs.body);
-    cs.collider->AppendShapeKey(keyValues);
+    KeyCheck key(cs.shapeKey);
+    key.Node(cs.body);
+    key.Count(cs.body->scaleRevision);
+    shapeValues.clear();
+    cs.collider->AppendShapeKey(shapeValues);
+    for (float v : shapeValues) key.Value(v);
     const Transform* bodyNode = &cs.body->owner->transform();
-    const Transform* t = &cs.collider->transform();
-    for (; t && t != bodyNode; t = t->parent()) {
-      keyNodes.push_back(t);
-      AppendLocalPose(*t, keyValues);
-    }
-    for (; t; t = t->parent()) {
-      keyNodes.push_back(t);
-      keyValues.insert(keyValues.end(), {t->localScale.x, t->localScale.y});
-    }
-    return cs.shapeKey.Refresh(keyNodes, keyValues);
+    for (const Transform* t = &cs.collider->transform(); t && t != bodyNode; t = t->parent()) key.LocalPose(*t);
+    return key.Changed();
   }
 
   // Local-to-body matrix of the collider's node: the nodes below the body, under the body's scale.
@@ -524,12 +568,13 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::CollectQuery(Vec2 center, float radius, bool point, uint32_t layerMask, std::vector<Collider2D*>& out) {
   SyncForQuery();
   struct Callback final : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Callback(std::vector<b2Fixture*>& list) : found(list) { found.clear(); }
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
       found.push_back(f);
       return true;
     }
-  } callback;
+  } callback(impl_->queryFound);
   float reach = (point ? 0.f : std::max(radius, 0.f)) + kQueryMargin;
   b2AABB box;
   box.lowerBound = ToB2(center - Vec2{reach, reach});
@@ -560,6 +605,7 @@ void PhysicsWorld::CollectQuery(Vec2 center, float radius, bool point, uint32_t 
     }
     if (hit) out.push_back(cs->collider);
   }
+  if (out.size() < 2) return;
   std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -48,16 +48,24 @@ DragHandler* UiEventSystem::DragAt(GameObject* hit) {
   return nullptr;
 }
 
+bool UiEventSystem::IsPointerOverUI() const {
+  if (!pointerOverUI_) pointerOverUI_ = RaycastHit(engine_.input().mousePosition()).object != nullptr;
+  return *pointerOverUI_;
+}
+
 void UiEventSystem::Process() {
   const Input& in = engine_.input();
   Vec2 pos = in.mousePosition();
-  Hit here = RaycastHit(pos);
-  pointerOverUI_ = here.object != nullptr;
+  // Walking every canvas is the costly part: only a press or a release needs the hit at once.
+  const bool pressOrRelease = in.GetMouseButtonDown() || in.GetMouseButtonUp();
+  Hit here = pressOrRelease ? RaycastHit(pos) : Hit{};
+  pointerOverUI_.reset();
+  if (pressOrRelease) pointerOverUI_ = here.object != nullptr;
 
   if (in.GetMouseButtonDown()) {
     // A press queued with its release in one frame: hit-test where it began.
     Hit atPress = in.pressPosition() == pos ? here : RaycastHit(in.pressPosition());
-    pointerOverUI_ = pointerOverUI_ || atPress.object != nullptr;
+    pointerOverUI_ = *pointerOverUI_ || atPress.object != nullptr;
     pressPosition_ = lastPosition_ = in.pressPosition();
     dragging_ = false;
     pressedButton_ = nullptr;

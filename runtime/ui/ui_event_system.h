@@ -3,6 +3,7 @@
 // over the pressed button), sends drag events, and tells the board whether the pointer is over UI.
 #pragma once
 #include "runtime/core/engine_system.h"
+#include <optional>
 #include <vector>
 
 #include "runtime/core/math.h"
@@ -30,7 +31,7 @@ class UiEventSystem : public EngineSystem {
   GameObject* Raycast(Vec2 screen) const;
   // True when the pointer (at its current position, or where this frame's press began) is over
   // an element that catches it; board code ignores such taps.
-  bool IsPointerOverUI() const { return pointerOverUI_; }
+  bool IsPointerOverUI() const;
 
  private:
   struct Hit {
@@ -43,7 +44,8 @@ class UiEventSystem : public EngineSystem {
   static DragHandler* DragAt(GameObject* hit);
 
   Engine& engine_;
-  bool pointerOverUI_ = false;
+  // A frame without a press or release leaves the answer to the first question asked.
+  mutable std::optional<bool> pointerOverUI_;
   Ref<Button> pressedButton_;
   Ref<DragHandler> dragTarget_;
   bool dragging_ = false;

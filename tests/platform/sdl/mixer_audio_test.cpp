@@ -76,6 +76,25 @@ TEST(MixerAudio, AClipDroppedByTheGameKeepsPlayingUntilReplaced) {
   EXPECT_TRUE(audio.IsPlaying(channel));
 }
 
+// The device opens at the first clip played: channels opened and muted before then keep their
+// place and their volume.
+TEST(MixerAudio, ChannelsSetUpBeforeTheFirstClipKeepTheirState) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  platform::MixerAudio audio;
+  const int music = audio.OpenChannel(), effects = audio.OpenChannel();
+  audio.SetMuted(music, true);
+  EXPECT_FALSE(audio.IsPlaying(music));
+  audio.Play(effects, Tone(1), false, 0.5f);
+  ASSERT_TRUE(audio.deviceOpen());
+  EXPECT_TRUE(audio.IsPlaying(effects));
+  EXPECT_EQ(Mix_AllocateChannels(-1), 2);
+  EXPECT_EQ(Mix_Volume(music, -1), 0) << "muted before the device opened";
+  EXPECT_EQ(Mix_Volume(effects, -1), MIX_MAX_VOLUME / 2);
+  audio.Play(music, Tone(1), true, 1);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_EQ(Mix_Volume(music, -1), 0);
+}
+
 TEST(MixerAudio, NoDeviceMeansOneWarningAndSilentCalls) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   rt::LogCapture log;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -310,4 +311,42 @@ TEST(DrawListRendererTest, ShownOnlyPixelsGoAfterTheUploadAndTheTextureStillDraw
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// A plain quad over the whole screen at full opacity hides what was drawn before it (the renderer
+// starts there); one that lets anything through hides nothing it does not cover.
+TEST(OffscreenTarget, AFullScreenCoverHidesOnlyWhatItCoversOpaquely) {
+  constexpr uint32_t kRed = 0xFF0000FFu, kCover = 0x000000FFu, kGreen = 0x00FF00FFu;
+  struct Case {
+    const char* name;
+    rt::Rect cover, clip;
+    float alpha;
+    uint32_t underCover, outsideCover;  // at (25, 20) and (25, 180), both under the red quads
+  } cases[] = {
+      {"opaque, whole screen", {0, 0, 100, 200}, {}, 1, kCover, kCover},
+      {"opaque, past the screen", {-10, -10, 120, 220}, {}, 1, kCover, kCover},
+      {"see-through", {0, 0, 100, 200}, {}, 0.5f, 0x800000FFu, 0x800000FFu},
+      {"opaque, top half only", {0, 0, 100, 100}, {}, 1, kCover, kRed},
+      {"opaque, clipped to the top half", {0, 0, 100, 200}, {0, 0, 100, 100}, 1, kCover, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OffscreenTarget target(100, 200);
+    rt::DrawList list = Background();
+    AddQuad(list, {10, 10, 30, 20}, rt::Color::Rgb(0xFF0000));
+    AddQuad(list, {10, 170, 30, 20}, rt::Color::Rgb(0xFF0000));
+    AddQuad(list, c.cover, rt::Color::Rgb(0x000000, c.alpha), nullptr, c.clip);
+    AddQuad(list, {60, 10, 30, 20}, rt::Color::Rgb(0x00FF00));  // drawn after the cover
+    target.Draw(list, 100, 200);
+    const uint32_t under = target.PixelAt(25, 20), outside = target.PixelAt(25, 180);
+    // Blending rounds by a step either way.
+    auto near = [](uint32_t a, uint32_t b) {
+      for (int shift = 8; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+      return true;
+    };
+    EXPECT_TRUE(near(under, c.underCover)) << std::hex << under;
+    EXPECT_TRUE(near(outside, c.outsideCover)) << std::hex << outside;
+    EXPECT_EQ(target.PixelAt(75, 20), kGreen);
+  }
 }

@@ -76,6 +76,38 @@ TEST_F(SceneTest, ComponentsStartBeforeTheirFirstUpdateInCreationOrder) {
   EXPECT_EQ(Take(), (Events{"C.Start", "A.Update", "B.Update", "C.Update"}));
 }
 
+// Update reaches every component whose class has one (its own or inherited), in creation order,
+// however many components without one sit between them, come and go or are switched off and on.
+TEST_F(SceneTest, UpdateReachesEveryComponentWithOneInCreationOrder) {
+  struct Quiet : rt::Component {};  // no Update of its own
+  struct Inherits : Probe {
+    using Probe::Probe;
+  };
+  AddProbe("A");
+  engine.CreateObject("Q1")->AddComponent<Quiet>();
+  rt::GameObject* b = engine.CreateObject("B");
+  b->AddComponent<Inherits>(&events);
+  engine.CreateObject("Q2")->AddComponent<Quiet>();
+  Probe* c = AddProbe("C");
+  Take();
+  engine.Frame(kFrame);
+  EXPECT_EQ(Take(), (Events{"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}));
+  engine.Frame(kFrame);
+  EXPECT_EQ(Take(), (Events{"A.Update", "B.Update", "C.Update"}));
+
+  c->SetEnabled(false);
+  engine.CreateObject("Q3")->AddComponent<Quiet>();
+  AddProbe("D");
+  engine.Frame(kFrame);
+  EXPECT_EQ(Take(), (Events{"C.OnDisable", "D.Awake", "D.OnEnable", "D.Start", "A.Update", "B.Update", "D.Update"}));
+  c->SetEnabled(true);
+  engine.Destroy(b);
+  engine.Frame(kFrame);
+  EXPECT_EQ(Take(), (Events{"C.OnEnable", "A.Update", "B.Update", "C.Update", "D.Update", "B.OnDisable", "B.OnDestroy"}));
+  engine.Frame(kFrame);
+  EXPECT_EQ(Take(), (Events{"A.Update", "C.Update", "D.Update"}));
+}
+
 TEST_F(SceneTest, BuildDefersAwakeUntilTheWholeBlueprintHasRun) {
   struct Config : rt::Component {
     int value = 0;

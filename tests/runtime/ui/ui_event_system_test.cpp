@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/ui/ui_button.h"
 #include "runtime/ui/ui_canvas_group.h"
 #include "runtime/ui/ui_drag.h"
@@ -165,6 +167,27 @@ TEST_F(UiEvents, PointerOverUiOnlyWhereSomethingCatchesIt) {
     EXPECT_EQ(engine.system<rt::UiEventSystem>().IsPointerOverUI(), c.over) << c.at.x << "," << c.at.y;
     engine.input().QueuePointerUp(uitest::Screen(c.at));
     engine.Frame(kDt);
+  }
+}
+
+// Between presses the answer follows the pointer and the interface as they are in that frame.
+TEST_F(UiEvents, PointerOverUiWithoutAPressFollowsPointerAndInterface) {
+  rt::Image* panel = uitest::MakeImage(engine, &canvas->transform(), "panel", {500, 1500}, {200, 100});
+  auto& events = engine.system<rt::UiEventSystem>();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool over;
+  } steps[] = {
+      {"pointer over the panel", [&] { engine.input().QueuePointerMove(uitest::Screen({500, 1500})); }, true},
+      {"panel hidden", [&] { panel->gameObject().SetActive(false); }, false},
+      {"panel shown again", [&] { panel->gameObject().SetActive(true); }, true},
+      {"pointer off the panel", [&] { engine.input().QueuePointerMove(uitest::Screen({900, 900})); }, false},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    engine.Frame(kDt);
+    EXPECT_EQ(events.IsPointerOverUI(), s.over) << s.what;
   }
 }
 
