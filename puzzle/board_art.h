@@ -45,8 +45,8 @@ rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook);
 rt::SpritePtr PlateSprite(const puzzle::PlateData& plate);
 // The same drawn afresh, outside the shared cache.
 rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate);
-// Draws the board's sprite in `boardLook` and the plates' sprites not drawn yet side by side on
-// worker threads and keeps them, so that a level's first frame finds them drawn.
+// Draws the board's sprite in `boardLook` and the plates' sprites not drawn yet side by side (the
+// calling thread and a worker) and keeps them, so that a level's first frame finds them drawn.
 void DrawLevelSprites(const SkinLook& boardLook, const puzzle::BoardData& board, const std::vector<puzzle::PlateData>& plates);
 // The washer drawn over a plate hole at a screw of the set-up.
 rt::SpritePtr PlateHoleSprite();

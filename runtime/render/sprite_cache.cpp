@@ -32,8 +32,10 @@ SpritePtr CachedSprite(const std::string& key, const std::function<SpritePtr()>&
 }
 
 void CacheSpritesAtOnce(std::vector<SpriteOrder> orders) {
-  // Sprites a level shows: a handful of threads keeps the machine's other work going.
-  constexpr size_t kMaxThreads = 4;
+  // The calling thread and one more: a level's board, its longest picture, on one and its plates
+  // on the other. More threads left the first frame as it was and the heap more scattered (the
+  // session's memory grew faster).
+  constexpr size_t kMaxThreads = 2;
   Cache& cache = TheCache();
   {
     std::lock_guard<std::mutex> lock(cache.mutex);

@@ -17,8 +17,8 @@ struct SpriteOrder {
   std::string key;
   std::function<SpritePtr()> make;
 };
-// Makes the sprites of the orders whose keys are not stored yet, several at a time on worker
-// threads (the calling one among them), and stores them: the pictures a level starts with are
+// Makes the sprites of the orders whose keys are not stored yet, two at a time (on the calling
+// thread and a worker), and stores them: the pictures a level starts with are
 // drawn side by side instead of one after the other. An order that throws fails the call once
 // every other one is done.
 void CacheSpritesAtOnce(std::vector<SpriteOrder> orders);
