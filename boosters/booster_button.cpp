@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_context.h"
@@ -36,6 +37,7 @@ void BoosterButton::DisableButton() {
 }
 
 void TutorialBoosterButton::StartTut() {
+  if (buildTutorial) std::exchange(buildTutorial, nullptr)();
   if (rt::Button* b = MainButton()) b->SetEnabled(false);
   if (quantityGO) quantityGO->SetActive(false);
   if (quantityAdd) quantityAdd->SetActive(false);

@@ -4,6 +4,7 @@
 // the button, a frame that pops in, a caption and an arrow bobbing over the button.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "runtime/anim/tween.h"
@@ -51,6 +52,8 @@ class TutorialBoosterButton : public BoosterButton {
   rt::Ref<rt::RectTransform> cutOutHolder;
   rt::Ref<rt::Transform> cutOutFrame, cutOutArrow;
   rt::Ref<rt::GameObject> cutOutNote;
+  // Builds the overlay into the fields above; run by the first tutorial (two levels show one).
+  std::function<void()> buildTutorial;
 
   // The button waits disabled and without badges; 0.5 s later the overlay shows and its frame
   // pops in, then the overlay's button answers and the arrow bobs.

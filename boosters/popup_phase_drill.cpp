@@ -3,6 +3,7 @@
 #include "game/game_context.h"
 #include "puzzle/level_manager.h"
 #include "screens/form_game.h"
+#include "screens/lazy_popup.h"
 
 namespace boltfall {
 
@@ -22,7 +23,7 @@ void PopupPhaseDrill::ConfirmDrill() { ConfirmAction(); }
 
 void PopupPhaseDrill::ConfirmInScene() {
   FormGame* form = FormGame::Ins();
-  if (auto* panel = form ? dynamic_cast<PopupPhaseDrill*>(form->popupPhaseDrill.get()) : nullptr) panel->ConfirmDrill();
+  if (auto* panel = form ? dynamic_cast<PopupPhaseDrill*>(BuiltPopup(form->popupPhaseDrill)) : nullptr) panel->ConfirmDrill();
   else ConfirmWithoutPanel();
 }
 

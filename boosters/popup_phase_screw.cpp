@@ -4,6 +4,7 @@
 #include "puzzle/level_manager.h"
 #include "save/player_record.h"
 #include "screens/form_game.h"
+#include "screens/lazy_popup.h"
 
 namespace boltfall {
 
@@ -30,7 +31,7 @@ void PopupPhaseScrew::ConfirmRemoveScrew() { ConfirmAction(); }
 
 void PopupPhaseScrew::ConfirmInScene() {
   FormGame* form = FormGame::Ins();
-  if (auto* panel = form ? dynamic_cast<PopupPhaseScrew*>(form->popupPhaseScrew.get()) : nullptr) panel->ConfirmRemoveScrew();
+  if (auto* panel = form ? dynamic_cast<PopupPhaseScrew*>(BuiltPopup(form->popupPhaseScrew)) : nullptr) panel->ConfirmRemoveScrew();
   else ConfirmWithoutPanel();
 }
 

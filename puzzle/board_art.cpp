@@ -1,8 +1,8 @@
 #include "puzzle/board_art.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -34,10 +34,16 @@ rt::SpritePtr Cached(const std::string& key, Make make) {
   return rt::CachedSprite(CacheKey(key), make);
 }
 
+// Four numbers to thousandths, as whole numbers: keys are made for every plate and screw of a
+// level at each load, and formatting floats cost more than the look-up.
 std::string Hex(rt::Color c) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", c.r, c.g, c.b, c.a);
-  return buf;
+  char buf[96];
+  char* end = buf;
+  for (float v : {c.r, c.g, c.b, c.a}) {
+    end = std::to_chars(end, buf + sizeof buf - 1, std::lround(v * 1000)).ptr;
+    *end++ = ',';
+  }
+  return std::string(buf, end);
 }
 
 std::string LookKey(const SkinLook& look) {

@@ -10,8 +10,10 @@
 #include "puzzle/iron.h"
 #include "puzzle/lock.h"
 #include "puzzle/screw.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/physics/physics_colliders.h"
 #include "runtime/render/sprite_renderer.h"
+#include "services/simple_pool.h"
 
 namespace boltfall {
 
@@ -29,6 +31,15 @@ rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr sprite, int orde
   return rend;
 }
 
+// The look a screw is built with: the same sprites for every screw of the process.
+struct BuiltLook {
+  rt::SpritePtr head, shaft, stroke;
+};
+const BuiltLook& BuiltScrewLook() {
+  static const BuiltLook look{ScrewHeadSprite(DefaultScrewLook()), ScrewShaftSprite(), ScrewStrokeSprite()};
+  return look;
+}
+
 void BuildScrew(rt::GameObject& root) {
   root.layer = kScrewLayer;
   auto* screw = root.AddComponent<Screw>();
@@ -38,33 +49,26 @@ void BuildScrew(rt::GameObject& root) {
 
   rt::GameObject* pins = root.CreateChild("Pins");
   screw->imageScrewPins = &pins->transform();
-  screw->spriteScrewPins = AddSprite(*pins, ScrewShaftSprite(), kShaftOrder);
+  screw->spriteScrewPins = AddSprite(*pins, nullptr, kShaftOrder);
   rt::GameObject* strokes[2] = {pins->CreateChild("Stroke1"), pins->CreateChild("Stroke2")};
-  for (int i = 0; i < 2; ++i) {
-    strokes[i]->transform().localPosition = {0, -0.06f - kStrokeSpacing * float(i), 0};
-    strokes[i]->transform().localScale = {0.22f, 0.22f, 1};
-  }
   screw->stroke1 = &strokes[0]->transform();
   screw->stroke2 = &strokes[1]->transform();
-  screw->spriteStroke1 = AddSprite(*strokes[0], ScrewStrokeSprite(), kShaftOrder);
-  screw->spriteStroke2 = AddSprite(*strokes[1], ScrewStrokeSprite(), kShaftOrder);
+  screw->spriteStroke1 = AddSprite(*strokes[0], nullptr, kShaftOrder);
+  screw->spriteStroke2 = AddSprite(*strokes[1], nullptr, kShaftOrder);
 
   rt::GameObject* head = root.CreateChild("Head");
-  head->transform().localScale = {kHeadNodeScale, kHeadNodeScale, 1};
   screw->imageScrew = &head->transform();
-  screw->spriteScrew = AddSprite(*head, ScrewHeadSprite(DefaultScrewLook()), Screw::kLoweringOrder);
+  screw->spriteScrew = AddSprite(*head, nullptr, Screw::kLoweringOrder);
 
   auto* flinker = root.AddComponent<Flinker>();
   for (int i = 0; i < 2; ++i) {
     rt::GameObject* ring = root.CreateChild(i == 0 ? "Flash1" : "Flash2");
     ring->transform().localScale = i == 0 ? rt::Vec3::One() : rt::Vec3(0.8f, 0.8f, 1);
     rt::SpriteRenderer* rend = AddSprite(*ring, ScrewFlashSprite(), kFlashOrder);
-    rend->color = flinker->originalColor;
-    ring->SetActive(false);
     (i == 0 ? flinker->spr1 : flinker->spr2) = rend;
   }
-  flinker->SetEnabled(false);
   screw->flinker = flinker;
+  ResetScrew(*screw);
 }
 
 void BuildLock(rt::GameObject& root) {
@@ -98,11 +102,60 @@ void BuildRing(rt::GameObject& root) { AddSprite(root, RingSprite(), kTutorialOr
 
 }  // namespace
 
+void ResetScrew(Screw& screw) {
+  rt::Transform& root = screw.transform();
+  // A lift or a lowering of its last level goes no further.
+  rt::TweenManager& tweens = screw.engine().system<rt::TweenManager>();
+  for (const rt::Ref<rt::Transform>& moved : {screw.button, screw.imageScrewPins})
+    if (moved) tweens.KillTarget(*moved);
+  root.localRotation = 0;
+  root.localScale = rt::Vec3::One();
+  // Each sprite drawn again (a won board's screws were hidden under its popups), in the look the
+  // template gives.
+  const BuiltLook& look = BuiltScrewLook();
+  auto dress = [](const rt::Ref<rt::SpriteRenderer>& rend, const rt::SpritePtr& sprite, int order) {
+    if (!rend) return;
+    rend->SetEnabled(true);
+    rend->sprite = sprite;
+    rend->sortingOrder = order;
+    rend->color = rt::Color::White();
+  };
+  dress(screw.spriteScrewPins, look.shaft, kShaftOrder);
+  dress(screw.spriteStroke1, look.stroke, kShaftOrder);
+  dress(screw.spriteStroke2, look.stroke, kShaftOrder);
+  dress(screw.spriteScrew, look.head, Screw::kLoweringOrder);
+  if (screw.imageScrewPins) screw.imageScrewPins->localPosition = {0, 0, 0};
+  int index = 0;
+  for (const rt::Ref<rt::Transform>& stroke : {screw.stroke1, screw.stroke2}) {
+    if (stroke) {
+      stroke->localPosition = {0, -0.06f - kStrokeSpacing * float(index), 0};
+      stroke->localScale = {0.22f, 0.22f, 1};
+    }
+    ++index;
+  }
+  if (rt::Transform* head = screw.imageScrew.get()) {
+    head->localPosition = {0, 0, 0};
+    head->localScale = {kHeadNodeScale, kHeadNodeScale, 1};
+  }
+  if (Flinker* flinker = screw.flinker.get()) {
+    for (const rt::Ref<rt::SpriteRenderer>& ring : {flinker->spr1, flinker->spr2})
+      if (ring) ring->SetEnabled(true);
+    flinker->isTut = false;
+    flinker->DisableFlinker();  // its rings hidden in their resting colour
+    flinker->SetEnabled(false);
+  }
+}
+
 const BoardKit& BoardTemplates(rt::Engine& engine) {
   static std::map<const rt::Engine*, BoardKit> kits;
   BoardKit& kit = kits[&engine];
   if (kit.screw) return kit;
   kit.screw = engine.CreateTemplate("Screw", BuildScrew, kPoolFolder);
+  // The screws outlive the scene: a level change takes them back from the pool instead of
+  // building and destroying every screw of every level.
+  rt::GameObject* screwPool = engine.CreateObject("ScrewPool");
+  engine.DontDestroyOnLoad(screwPool);
+  SimplePool::InitPool(kit.screw->GetComponent<Screw>(), 0, &screwPool->transform(), true);
   kit.lock = engine.CreateTemplate("Lock", BuildLock, kPoolFolder);
   kit.adsHole = engine.CreateTemplate("AdsHole", BuildAdsHole, kPoolFolder);
   kit.holeInIron = engine.CreateTemplate("HoleInIron", BuildHoleInIron)->GetComponent<HoleInIron>();

@@ -8,6 +8,7 @@
 namespace boltfall {
 
 class HoleInIron;
+class Screw;
 
 inline constexpr const char* kPoolFolder = "Pool";
 
@@ -25,7 +26,12 @@ struct BoardKit {
   rt::Ref<rt::GameObject> arrowTutorial, strokeHole;
 };
 
-// The engine's board templates, made on the first call.
+// The engine's board templates, made on the first call, with the screws' pool that outlives
+// the scene.
 const BoardKit& BoardTemplates(rt::Engine& engine);
+
+// Puts a screw back as its template builds it: its look, its pose, every sprite drawn and its
+// flinker at rest. A screw from the pool, used in an earlier level, takes it before the next.
+void ResetScrew(Screw& screw);
 
 }  // namespace boltfall

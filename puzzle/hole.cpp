@@ -1,6 +1,7 @@
 #include "puzzle/hole.h"
 
 #include "puzzle/ads_hole.h"
+#include "puzzle/board_templates.h"
 #include "puzzle/level.h"
 #include "puzzle/level_manager.h"
 #include "puzzle/lock.h"
@@ -14,6 +15,7 @@ void Hole::OnInit(Level& level) {
   const rt::Vec3 at = transform().position();
 
   Screw* s = SimplePool::Spawn<Screw>(PoolType::Screw);
+  ResetScrew(*s);
   screw = s;
   s->OnInit(*this);
   s->TF().SetPosition(at);

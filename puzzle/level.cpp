@@ -13,6 +13,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/physics/physics_world.h"
 #include "save/player_record.h"
+#include "services/simple_pool.h"
 
 namespace boltfall {
 
@@ -61,6 +62,11 @@ void Level::OnInit() {
     ChangeBoardType();
     ChangeBracketType();
   }
+}
+
+void Level::OnDestroy() {
+  for (const rt::Ref<Screw>& screw : screws)
+    if (screw) SimplePool::Reclaim(screw.get());
 }
 
 void Level::FlashingScrew(Screw& target) {

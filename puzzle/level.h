@@ -69,6 +69,8 @@ class Level : public rt::Component {
   bool CheckDefeatCondition();
   // Starts the defeat check when the board is stuck during play.
   void Update() override;
+  // Hands the level's screws back to their pool, which outlives the scene.
+  void OnDestroy() override;
   rt::Routine CheckDefeatContinuously();
 
   void ChangeScrewType();

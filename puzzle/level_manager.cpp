@@ -35,7 +35,7 @@ void LevelManager::Load(const LevelShelf& list, int index, bool sendStart) {
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
     for (const rt::Ref<Screw>& screw : old->screws)
-      if (screw) SimplePool::Despawn(screw.get());
+      if (screw) SimplePool::Reclaim(screw.get());
     engine().Destroy(&old->gameObject());
   }
   Level* level = engine().Instantiate(*tmpl.get());

@@ -14,6 +14,7 @@
 #include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_rect_transform.h"
+#include "scenes/meta_popups.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit.h"
 #include "services/cut_out.h"
@@ -170,39 +171,14 @@ PopupShowHint* BuildShowHint(rt::Engine& engine, rt::GameObject& canvas) {
   return show;
 }
 
-}  // namespace
-
-BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const BoosterButtonParts& drill,
-                                 const BoosterButtonParts& screw, const BoosterButtonParts& hint,
-                                 rt::GameObject& popupCanvas, HintPicturesPtr allHints,
-                                 HintPicturesPtr allSuperHardHints) {
-  BoosterScreenParts parts;
-  rt::GameObject* tutorials = engine.CreateObject("BoosterTutorialCanvas");
-  tutorials->AddComponent<rt::Canvas>()->sortingOrder = kBoosterTutorialOrder;
-  rt::GameObject* tutorialRoot = kit::AddStretched(engine, *tutorials, "Tutorials");
-
-  parts.drill = TakeOver<BoosterDrill>(engine, drill, form.boosterDrill);
-  parts.drill->drillButton = drill.button->GetComponent<rt::Button>();
-  OnClick(*parts.drill->drillButton, *parts.drill, [](BoosterDrill& b) { b.UseBoosterDrill(); });
-  parts.drill->drillTutButton = BuildTutorial(engine, *tutorialRoot, *parts.drill,
-                                              "Drill a new hole - free!",
-                                              [](BoosterDrill& b) { b.UseBoosterDrillTut(); });
-
-  parts.screw = TakeOver<BoosterScrew>(engine, screw, form.boosterScrew);
-  parts.screw->screwButton = screw.button->GetComponent<rt::Button>();
-  OnClick(*parts.screw->screwButton, *parts.screw, [](BoosterScrew& b) { b.UseBoosterScrew(); });
-  parts.screw->screwTutButton = BuildTutorial(engine, *tutorialRoot, *parts.screw,
-                                              "Take one screw off - free!",
-                                              [](BoosterScrew& b) { b.UseBoosterScrewTut(); });
-
-  parts.hint = TakeOver<BoosterHint>(engine, hint, form.boosterHint);
-  parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
-  OnClick(*parts.hint->hintButton, *parts.hint, [](BoosterHint& b) { b.UseBoosterHint(); });
-
-  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, popupCanvas, "PopupPhaseDrill", Icon::Drill,
+void BuildPhaseDrill(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  form.popupPhaseDrill = BuildPhase<PopupPhaseDrill>(engine, canvas, "PopupPhaseDrill", Icon::Drill,
                                                      "Tap a free spot on the board to drill a new hole.",
                                                      [](PopupPhaseDrill& p) { p.ConfirmDrill(); });
-  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, popupCanvas, "PopupPhaseScrew", Icon::Screw,
+}
+
+void BuildPhaseScrew(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  auto* phaseScrew = BuildPhase<PopupPhaseScrew>(engine, canvas, "PopupPhaseScrew", Icon::Screw,
                                                  "Tap the screw you want to take off the board.",
                                                  [](PopupPhaseScrew& p) { p.ConfirmRemoveScrew(); });
   // Super-hard mode's own words and confirm button, in the same places.
@@ -217,15 +193,61 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
   hardOk.go->SetActive(false);
   phaseScrew->confirmSuperHardBtn = hardOk.go;
   form.popupPhaseScrew = phaseScrew;
+}
 
-  form.popupDrill = BuildOffer<PopupDrill>(engine, popupCanvas, "PopupDrill", "FREE DRILL", Icon::Drill,
-                                           "Watch a short video to get 1 drill.", [](PopupDrill& p) { p.AdsDrill(); });
-  form.popupScrew = BuildOffer<PopupScrew>(engine, popupCanvas, "PopupScrew", "FREE REMOVER", Icon::Screw,
-                                           "Watch a short video to get 1 screw remover.",
-                                           [](PopupScrew& p) { p.AdsScrew(); });
-  form.popupHint = BuildOffer<PopupHint>(engine, popupCanvas, "PopupHint", "FREE HINT", Icon::Hint,
-                                         "Watch a short video to get 1 hint.", [](PopupHint& p) { p.AdsHint(); });
+}  // namespace
 
+BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const BoosterButtonParts& drill,
+                                 const BoosterButtonParts& screw, const BoosterButtonParts& hint,
+                                 rt::GameObject& popupCanvas, HintPicturesPtr allHints,
+                                 HintPicturesPtr allSuperHardHints) {
+  BoosterScreenParts parts;
+  rt::GameObject* tutorials = engine.CreateObject("BoosterTutorialCanvas");
+  tutorials->AddComponent<rt::Canvas>()->sortingOrder = kBoosterTutorialOrder;
+  rt::GameObject* tutorialRoot = kit::AddStretched(engine, *tutorials, "Tutorials");
+
+  parts.drill = TakeOver<BoosterDrill>(engine, drill, form.boosterDrill);
+  parts.drill->drillButton = drill.button->GetComponent<rt::Button>();
+  OnClick(*parts.drill->drillButton, *parts.drill, [](BoosterDrill& b) { b.UseBoosterDrill(); });
+  // The tutorial overlays are built when their tutorial first starts.
+  parts.drill->buildTutorial = [root = rt::Ref<rt::GameObject>(tutorialRoot), drill = rt::Ref<BoosterDrill>(parts.drill)] {
+    if (!root || !drill) return;
+    drill->drillTutButton = BuildTutorial(root->engine(), *root.get(), *drill.get(), "Drill a new hole - free!",
+                                          [](BoosterDrill& b) { b.UseBoosterDrillTut(); });
+  };
+
+  parts.screw = TakeOver<BoosterScrew>(engine, screw, form.boosterScrew);
+  parts.screw->screwButton = screw.button->GetComponent<rt::Button>();
+  OnClick(*parts.screw->screwButton, *parts.screw, [](BoosterScrew& b) { b.UseBoosterScrew(); });
+  parts.screw->buildTutorial = [root = rt::Ref<rt::GameObject>(tutorialRoot), screw = rt::Ref<BoosterScrew>(parts.screw)] {
+    if (!root || !screw) return;
+    screw->screwTutButton = BuildTutorial(root->engine(), *root.get(), *screw.get(), "Take one screw off - free!",
+                                          [](BoosterScrew& b) { b.UseBoosterScrewTut(); });
+  };
+
+  parts.hint = TakeOver<BoosterHint>(engine, hint, form.boosterHint);
+  parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
+  OnClick(*parts.hint->hintButton, *parts.hint, [](BoosterHint& b) { b.UseBoosterHint(); });
+
+  // The phase panels and the offers are built when first opened.
+  using metascene::AddLazyPopup;
+  AddLazyPopup(form, popupCanvas, "PopupPhaseDrill", &FormGame::popupPhaseDrill, BuildPhaseDrill);
+  AddLazyPopup(form, popupCanvas, "PopupPhaseScrew", &FormGame::popupPhaseScrew, BuildPhaseScrew);
+  AddLazyPopup(form, popupCanvas, "PopupDrill", &FormGame::popupDrill, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupDrill = BuildOffer<PopupDrill>(e, c, "PopupDrill", "FREE DRILL", Icon::Drill,
+                                          "Watch a short video to get 1 drill.", [](PopupDrill& p) { p.AdsDrill(); });
+  });
+  AddLazyPopup(form, popupCanvas, "PopupScrew", &FormGame::popupScrew, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupScrew = BuildOffer<PopupScrew>(e, c, "PopupScrew", "FREE REMOVER", Icon::Screw,
+                                          "Watch a short video to get 1 screw remover.",
+                                          [](PopupScrew& p) { p.AdsScrew(); });
+  });
+  AddLazyPopup(form, popupCanvas, "PopupHint", &FormGame::popupHint, [](rt::Engine& e, FormGame& f, rt::GameObject& c) {
+    f.popupHint = BuildOffer<PopupHint>(e, c, "PopupHint", "FREE HINT", Icon::Hint,
+                                        "Watch a short video to get 1 hint.", [](PopupHint& p) { p.AdsHint(); });
+  });
+
+  // Built with the screen: the hint's picture is fetched ahead at every level start.
   parts.showHint = BuildShowHint(engine, popupCanvas);
   parts.showHint->allHints = std::move(allHints);
   parts.showHint->allSuperHardHints = std::move(allSuperHardHints);

@@ -7,6 +7,7 @@
 #include "runtime/render/art_image.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "scenes/game_screen.h"
+#include "scenes/meta_popups.h"
 #include "screens/popup_effect.h"
 #include "screens/ui_kit.h"
 
@@ -302,10 +303,14 @@ void DrawGamePopupArt() {
 }
 
 void BuildGamePopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas) {
-  BuildWinPopup(engine, form, popupCanvas);
-  BuildLosePopup(engine, form, popupCanvas);
-  BuildRestartPopup(engine, form, popupCanvas);
-  BuildGiftPopup(engine, form, popupCanvas);
+  // Each is built when the level first opens it; most levels open one or two.
+  using metascene::AddLazyPopup;
+  form.popupWinPlace = &AddLazyPopup(form, popupCanvas, "PopupWin", &FormGame::popupWin, BuildWinPopup);
+  form.popupLosePlace = &AddLazyPopup(form, popupCanvas, "PopupLose", &FormGame::popupLose, BuildLosePopup);
+  form.popupRestartPlace =
+      &AddLazyPopup(form, popupCanvas, "PopupRestart", &FormGame::popupRestart, BuildRestartPopup);
+  form.popupGiftInterPlace =
+      &AddLazyPopup(form, popupCanvas, "PopupGiftInter", &FormGame::popupGiftInter, BuildGiftPopup);
 }
 
 }  // namespace boltfall

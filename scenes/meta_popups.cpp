@@ -39,6 +39,7 @@ namespace {
 
 using kit::ButtonStyle;
 using kit::Icon;
+using metascene::AddLazyPopup;
 using metascene::HiddenPopup;
 using metascene::OnClick;
 
@@ -87,8 +88,8 @@ TrackParts AddTrack(rt::Engine& engine, rt::GameObject& panel, const char* name,
   return t;
 }
 
-// The prize of an opened chest. It opens over the progress popup, so it is built after it.
-PopupClaimPrize* BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+// The prize of an opened chest. It opens over the progress popup.
+void BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
   kit::PopupParts prizePopup =
       HiddenPopup(engine, canvas, "PopupClaimPrize", {900, 1200}, "CHEST OPENED!", kit::kAboveAdSlot);
   auto* prize = prizePopup.root->AddComponent<PopupClaimPrize>();
@@ -129,12 +130,11 @@ PopupClaimPrize* BuildClaimPrizePopup(rt::Engine& engine, FormGame& form, rt::Ga
   kit::ButtonParts prizeContinue = kit::AddButton(engine, pp, "ContinueBtn", ButtonStyle::Primary, "CONTINUE",
                                                   Icon::Check, kit::kBottom, {0, 130}, {560, 160});
   OnClick(prizeContinue, *prize, [](PopupClaimPrize& p) { p.Continue(); });
-  return prize;
 }
 
 // The progress popup opens after the win popup, whose medium-rectangle ad stays on screen, and
-// opens the prize popup over itself.
-void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+// opens the prize popup over itself (built with it: the chest's outcome is known on opening).
+void BuildProgressPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
   kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupProgress", {960, 1300}, "", kit::kAboveAdSlot);
   auto* progress = popup.root->AddComponent<PopupProgress>();
   form.popupProgress = progress;
@@ -158,7 +158,7 @@ void BuildProgressPopups(rt::Engine& engine, FormGame& form, rt::GameObject& can
                                          kit::kBottom, {0, 140}, {560, 160});
   OnClick(next, *progress, [](PopupProgress& p) { p.Continue(); });
   progress->continueBtn = next.go;
-  progress->popupClaimPrize = BuildClaimPrizePopup(engine, form, canvas);
+  progress->popupClaimPrize = dynamic_cast<PopupClaimPrize*>(BuiltPopup(form.popupClaimPrize));
 }
 
 void BuildChallengePopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
@@ -323,34 +323,24 @@ void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas,
   });
 }
 
-// The popup's stand-in in `slot`: `build` makes it when it is first shown.
-void AddLazyPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, const char* name,
-                  rt::Ref<ScreenPopup> FormGame::*slot, void (*build)(rt::Engine&, FormGame&, rt::GameObject&)) {
-  // Named apart from the popup, which is found by its own name once built.
-  rt::GameObject* place = engine.CreateObject(std::string(name) + " (built when shown)", &canvas.transform());
-  place->SetActive(false);
-  auto* lazy = place->AddComponent<LazyPopup>();
-  lazy->build = [formRef = rt::Ref<FormGame>(&form), canvasRef = rt::Ref<rt::GameObject>(&canvas), slot,
-                 build]() -> ScreenPopup* {
-    if (!formRef || !canvasRef) return nullptr;
-    build(canvasRef->engine(), *formRef, *canvasRef);
-    return (formRef.get()->*slot).get();
-  };
-  form.*slot = lazy;
-}
-
 }  // namespace
 
 void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas, rt::GameObject* screenCanvas,
                      const MetaPopupSettings& settings) {
-  BuildProgressPopups(engine, form, popupCanvas);
-  BuildChallengePopup(engine, form, popupCanvas);
-  metascene::BuildSuperHardPopups(engine, form, popupCanvas);
-  // The shop and the settings are big and opened by few players in a level.
-  AddLazyPopup(engine, form, popupCanvas, "PopupShop", &FormGame::popupShop, metascene::BuildShopPopup);
-  AddLazyPopup(engine, form, popupCanvas, "PopupSetting", &FormGame::popupSetting, BuildSettingPopup);
-  BuildRatingPopup(engine, form, popupCanvas, settings.storePageUrl);
-  BuildNoInternetPopup(engine, form, popupCanvas);
+  // Each is built when first wanted, in its stand-in's place: a level seldom shows more than two.
+  AddLazyPopup(form, popupCanvas, "PopupProgress", &FormGame::popupProgress, BuildProgressPopup);
+  AddLazyPopup(form, popupCanvas, "PopupClaimPrize", &FormGame::popupClaimPrize, BuildClaimPrizePopup);
+  AddLazyPopup(form, popupCanvas, "PopupChallenge", &FormGame::popupChallenge, BuildChallengePopup);
+  AddLazyPopup(form, popupCanvas, "PopupSuperHard", &FormGame::popupSuperHard, metascene::BuildSuperHardPopup);
+  AddLazyPopup(form, popupCanvas, "PopupWinSuperHard", &FormGame::popupWinSuperHard,
+               metascene::BuildWinSuperHardPopup);
+  AddLazyPopup(form, popupCanvas, "PopupShop", &FormGame::popupShop, metascene::BuildShopPopup);
+  AddLazyPopup(form, popupCanvas, "PopupSetting", &FormGame::popupSetting, BuildSettingPopup);
+  AddLazyPopup(form, popupCanvas, "PopupRating", &FormGame::popupRating,
+               [url = settings.storePageUrl](rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+                 BuildRatingPopup(engine, form, canvas, url);
+               });
+  AddLazyPopup(form, popupCanvas, "PopupNoInternet", &FormGame::popupNoInternet, BuildNoInternetPopup);
   BuildWarningPopup(engine, popupCanvas);
   if (settings.isMkt) BuildCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
 }

@@ -3,7 +3,9 @@
 // panel of the marketing build. Each is built under the popup canvas, hidden, and put into its
 // slot of the game screen.
 #pragma once
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "meta/popup_rating_settings.h"
@@ -11,6 +13,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "screens/form_game.h"
+#include "screens/lazy_popup.h"
 #include "screens/ui_kit.h"
 
 namespace boltfall {
@@ -45,8 +48,24 @@ void OnClick(const kit::ButtonParts& parts, T& target, F f) {
 // medium-rectangle ad takes kit::kAboveAdSlot as its offset.
 kit::PopupParts HiddenPopup(rt::Engine& engine, rt::GameObject& canvas, const std::string& name, rt::Vec2 size,
                             const std::string& title, rt::Vec2 offset = {0, 0});
+// A stand-in under canvas for the popup that build makes into form's slot when it is first
+// wanted. A ScreenPopup slot holds the stand-in until then; the stand-in is returned for a slot of
+// another type to keep.
+template <class T>
+LazyPopup& AddLazyPopup(FormGame& form, rt::GameObject& canvas, const std::string& name, rt::Ref<T> FormGame::*slot,
+                        std::function<void(rt::Engine&, FormGame&, rt::GameObject&)> build) {
+  LazyPopup& lazy = boltfall::AddLazyPopup(
+      canvas, name, [formRef = rt::Ref<FormGame>(&form), slot, build](rt::GameObject& c) -> rt::Component* {
+        if (!formRef) return nullptr;
+        build(c.engine(), *formRef.get(), c);
+        return (formRef.get()->*slot).get();
+      });
+  if constexpr (std::is_same_v<T, ScreenPopup>) form.*slot = &lazy;
+  return lazy;
+}
 void BuildShopPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
-void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
+void BuildSuperHardPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
+void BuildWinSuperHardPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas);
 }  // namespace metascene
 
 }  // namespace boltfall

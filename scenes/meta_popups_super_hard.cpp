@@ -80,7 +80,7 @@ void CardBlueprint(rt::GameObject& go) {
 
 }  // namespace
 
-void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+void BuildSuperHardPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
   kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupSuperHard", {960, 1800}, "SUPER HARD");
   auto* superHard = popup.root->AddComponent<PopupSuperHard>();
   form.popupSuperHard = superHard;
@@ -94,7 +94,9 @@ void BuildSuperHardPopups(rt::Engine& engine, FormGame& form, rt::GameObject& ca
   superHard->cardSpacing = {kCardW + 20, kCardH + 20};
   superHard->superHardCardPrefab = engine.CreateTemplate("SuperHardCard", CardBlueprint);
   OnClick(kit::AddCloseButton(engine, panel), *superHard, [](PopupSuperHard& p) { p.Close(); });
+}
 
+void BuildWinSuperHardPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
   kit::PopupParts win =
       HiddenPopup(engine, canvas, "PopupWinSuperHard", {900, 1100}, "YOU BEAT IT!", kit::kAboveAdSlot);
   auto* winSuperHard = win.root->AddComponent<PopupWinSuperHard>();

@@ -335,7 +335,8 @@ void FormGame::OpenPopupLose() {
   Offer("revive_screw");
   PauseGame();
   game::BannerToMrec();
-  if (popupLose) Show(popupLose->popupGO ? popupLose->popupGO : rt::Ref<rt::GameObject>(&popupLose->gameObject()), true);
+  if (PopupLose* lose = BuiltPopup(popupLose, popupLosePlace))
+    Show(lose->popupGO ? lose->popupGO : rt::Ref<rt::GameObject>(&lose->gameObject()), true);
   game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 
@@ -343,7 +344,7 @@ void FormGame::OpenPopupRestart() {
   if (GameConfig::Exists()) GameConfig::Ins().isLoseOnce = false;
   game::BannerToMrec();
   game::BlockInput();
-  ShowComponent(popupRestart, true);
+  if (PopupRestart* restart = BuiltPopup(popupRestart, popupRestartPlace)) restart->gameObject().SetActive(true);
   game::UnblockInput();
   game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
@@ -389,7 +390,7 @@ void FormGame::OpenPopupTutorial() {
 
 void FormGame::OpenPopupGiftInter() {
   game::BannerToMrec();
-  if (popupGiftInter) Show(popupGiftInter->popupGO, true);
+  if (PopupGiftInter* gift = BuiltPopup(popupGiftInter, popupGiftInterPlace)) Show(gift->popupGO, true);
   game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/ui/ui_text.h"
 #include "screens/booster_slot.h"
 #include "screens/inter_reward.h"
+#include "screens/lazy_popup.h"
 #include "screens/popup_gift_inter.h"
 #include "screens/popup_lose.h"
 #include "screens/popup_restart.h"
@@ -62,6 +63,8 @@ class FormGame : public rt::Component, public PlayScreen {
   rt::Ref<PopupTutorial> popupTutorial;
   rt::Ref<PopupRestart> popupRestart;
   rt::Ref<PopupGiftInter> popupGiftInter;
+  // Stand-ins of the four popups above until each is first opened (their slots stay empty till then).
+  rt::Ref<LazyPopup> popupWinPlace, popupLosePlace, popupRestartPlace, popupGiftInterPlace;
   rt::Ref<ScreenPopup> popupNoInternet, popupChallenge, popupRating, popupSuperHard, popupWinSuperHard;
   rt::Ref<ScreenPopup> popupProgress, popupClaimPrize;
   rt::Ref<BoosterSlot> boosterDrill, boosterScrew, boosterHint;

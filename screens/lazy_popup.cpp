@@ -8,11 +8,11 @@
 
 namespace boltfall {
 
-ScreenPopup& LazyPopup::Build() {
+rt::Component& LazyPopup::Build() {
   if (built_) return *built_.get();
   if (!build) throw std::logic_error("LazyPopup " + gameObject().name + ": nothing to build");
   const int place = transform().GetSiblingIndex();
-  ScreenPopup* popup = build();
+  rt::Component* popup = build();
   if (!popup) throw std::logic_error("LazyPopup " + gameObject().name + ": the build gave no popup");
   build = nullptr;
   built_ = popup;
@@ -24,8 +24,25 @@ ScreenPopup& LazyPopup::Build() {
   return *popup;
 }
 
+void LazyPopup::Show() {
+  auto* popup = dynamic_cast<ScreenPopup*>(&Build());
+  if (!popup) throw std::logic_error("LazyPopup " + gameObject().name + ": the popup is not shown by its slot");
+  popup->Show();
+}
+
+LazyPopup& AddLazyPopup(rt::GameObject& canvas, const std::string& name,
+                        std::function<rt::Component*(rt::GameObject& canvas)> build) {
+  rt::GameObject* place = canvas.engine().CreateObject(name + " (built when shown)", &canvas.transform());
+  place->SetActive(false);
+  auto* lazy = place->AddComponent<LazyPopup>();
+  lazy->build = [canvasRef = rt::Ref<rt::GameObject>(&canvas), build = std::move(build)]() -> rt::Component* {
+    return canvasRef ? build(*canvasRef.get()) : nullptr;
+  };
+  return *lazy;
+}
+
 ScreenPopup* BuiltPopup(const rt::Ref<ScreenPopup>& slot) {
-  if (auto* lazy = dynamic_cast<LazyPopup*>(slot.get())) return &lazy->Build();
+  if (auto* lazy = dynamic_cast<LazyPopup*>(slot.get())) return dynamic_cast<ScreenPopup*>(&lazy->Build());
   return slot.get();
 }
 

@@ -76,7 +76,7 @@ void FormGame::OpenPopupWin() {
 void FormGame::WinPopupShown() {
   if (backgroundCv) backgroundCv->SetActive(false);
   HideFinishedBoard();
-  if (popupWin) popupWin->gameObject().SetActive(true);
+  if (PopupWin* win = BuiltPopup(popupWin, popupWinPlace)) win->gameObject().SetActive(true);
   game::BannerToMrec();
   game::UnblockInput();
 }

@@ -58,6 +58,18 @@ void SimplePool::Pool::Despawn(GameUnit* unit) {
   if (m_collect) m_active.erase(id);
 }
 
+void SimplePool::Pool::Reclaim(GameUnit* unit) {
+  if (!unit || !unit->IsAlive()) return;
+  if (unit->gameObject().activeSelf()) {
+    Despawn(unit);
+    return;
+  }
+  const int32_t id = IdentityOf(*unit);
+  if (!m_collect || m_active.erase(id) == 0) return;
+  m_inactive.push_back(unit);
+  if (memberInParent.erase(id) > 0) unit->TF().SetParent(m_sRoot.get());
+}
+
 void SimplePool::Pool::Collect() {
   const ActiveSet snapshot = m_active;
   for (const auto& [id, unit] : snapshot) {
@@ -159,6 +171,15 @@ void SimplePool::Despawn(GameUnit* unit) {
   if (Pool* pool = FindPool(unit->poolType)) {
     pool->Despawn(unit);
   } else {
+    unit->engine().Destroy(&unit->gameObject());
+  }
+}
+
+void SimplePool::Reclaim(GameUnit* unit) {
+  if (!unit || !unit->IsAlive()) return;
+  if (Pool* pool = FindPool(unit->poolType)) {
+    pool->Reclaim(unit);
+  } else if (unit->gameObject().activeSelf()) {
     unit->engine().Destroy(&unit->gameObject());
   }
 }

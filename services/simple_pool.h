@@ -34,6 +34,9 @@ class SimplePool {
     GameUnit* Spawn(rt::Vec3 worldPosition, float worldRotation);
     // Deactivates the unit and queues it as idle; an inactive unit is left alone.
     void Despawn(GameUnit* unit);
+    // As Despawn, and a tracked unit that is still out is taken back even when its owner
+    // deactivated it (a screw of an empty hole).
+    void Reclaim(GameUnit* unit);
     // Despawns every tracked active unit.
     void Collect();
     // Destroys every idle unit at once; active units stay alive.
@@ -105,6 +108,8 @@ class SimplePool {
 
   // Hands a unit back; a second despawn is harmless; a unit whose type has no pool is destroyed.
   static void Despawn(GameUnit* unit);
+  // Hands a unit back as Despawn, hidden ones of tracking pools included (Pool::Reclaim).
+  static void Reclaim(GameUnit* unit);
   // Despawns every tracked active unit of the type's pool (nothing when there is none).
   static void Collect(GameUnit* prefab);
   static void Collect(PoolType type);

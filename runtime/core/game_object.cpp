@@ -61,10 +61,12 @@ void GameObject::RefreshTree(uint64_t pass) {
     engine_.QueueRefresh(this);
     return;
   }
-  VisitTree(true, [pass](GameObject& go) {
+  // Copied per object: a notification may add components to it. One list serves the whole walk
+  // (a refresh a notification starts walks with its own).
+  std::vector<Ref<Component>> list;
+  VisitTree(true, [pass, &list](GameObject& go) {
     if (pass) go.refreshPass_ = pass;
-    // Copy: a notification may add components to this object.
-    std::vector<Ref<Component>> list;
+    list.clear();
     for (auto& c : go.components_) list.emplace_back(c.get());
     for (auto& r : list)
       if (Component* c = r.get()) c->Refresh();

@@ -363,8 +363,13 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     WakeBodiesUnder(cs);
   }
 
-  // Sleeping bodies see no new contacts: wake the ones a new shape lands on.
+  // Sleeping bodies see no new contacts: wake the ones a new shape lands on. A world of static
+  // bodies alone (a level being set up) has none to wake: no query per new shape then.
   void WakeBodiesUnder(const PhysicsColliderState& cs) {
+    bool anyMoving = false;
+    for (const b2Body* b = world.GetBodyList(); b && !anyMoving; b = b->GetNext())
+      anyMoving = b->GetType() != b2_staticBody;
+    if (!anyMoving) return;
     struct Waker final : b2QueryCallback {
       bool ReportFixture(b2Fixture* f) override {
         if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);

@@ -6,23 +6,23 @@
 
 namespace rt {
 
-namespace {
-
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [](const Ref<T>& r) { return r.get() == nullptr; });
-  if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.get() == item; })) list.emplace_back(item);
+void RenderRegistry::Add(Renderer* r) {
+  if (!places_.emplace(r->GetInstanceID(), renderers_.size()).second) return;
+  renderers_.emplace_back(r);
 }
 
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [&](const Ref<T>& r) { return r.get() == nullptr || r.get() == item; });
+// The last renderer takes the place of the one that goes: drawing sorts them anyway.
+void RenderRegistry::Remove(Renderer* r) {
+  auto it = places_.find(r->GetInstanceID());
+  if (it == places_.end()) return;
+  const size_t place = it->second;
+  places_.erase(it);
+  if (place + 1 != renderers_.size()) {
+    renderers_[place] = std::move(renderers_.back());
+    if (Renderer* moved = renderers_[place].get()) places_[moved->GetInstanceID()] = place;
+  }
+  renderers_.pop_back();
 }
-
-}  // namespace
-
-void RenderRegistry::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderRegistry::Remove(Renderer* r) { RemoveItem(renderers_, r); }
 
 std::vector<Renderer*> RenderRegistry::SortedRenderers() const {
   std::vector<Renderer*> out;

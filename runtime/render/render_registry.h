@@ -2,6 +2,9 @@
 // the scene.
 #pragma once
 #include "runtime/core/engine_system.h"
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/ref.h"
@@ -20,6 +23,9 @@ class RenderRegistry : public EngineSystem {
 
  private:
   std::vector<Ref<Renderer>> renderers_;
+  // Where each renderer is in renderers_, by instance id: a scene load adds and removes every
+  // board piece, and a search of the list per piece grew with the square of the board.
+  std::unordered_map<int32_t, size_t> places_;
 };
 
 }  // namespace rt

@@ -108,6 +108,20 @@ TEST_F(BoosterButtonsTest, AFailedAdGrantsNothingAndLeavesTheOfferOpenWithInputF
 
 class BoosterTutorialTest : public BoosterScreenFixture {};
 
+// A scene load builds no overlay; the first tutorial builds its own, once, on the tutorial canvas.
+TEST_F(BoosterTutorialTest, AnOverlayIsBuiltWhenItsTutorialFirstStarts) {
+  OpenScreen(1);
+  EXPECT_FALSE(drill().cutOutTut || screw().cutOutTut);
+  form().StartTutDrill();
+  ASSERT_TRUE(drill().cutOutTut);
+  EXPECT_FALSE(screw().cutOutTut) << "the remover's overlay was built with the drill's";
+  EXPECT_EQ(drill().cutOutTut->transform().parent()->name(), "Tutorials");
+  const rt::GameObject* first = drill().cutOutTut.get();
+  Seconds(1);
+  drill().StartTut();
+  EXPECT_EQ(drill().cutOutTut.get(), first) << "built again";
+}
+
 TEST_F(BoosterTutorialTest, TheDrillAndRemoverTutorialsPointAtTheButtonAndGiveAFreeUse) {
   struct Case {
     const char* name;

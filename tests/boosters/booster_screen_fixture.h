@@ -1,6 +1,8 @@
 // The booster fixture with the boosters' scene data built onto three booster buttons made with
 // the look kit, as the game screen makes them: buttons, badges, tutorials, panels and popups.
 #pragma once
+#include <stdexcept>
+
 #include "boosters/booster_drill.h"
 #include "boosters/booster_hint.h"
 #include "boosters/booster_offer.h"
@@ -11,6 +13,7 @@
 #include "runtime/ui/ui_canvas.h"
 #include "runtime/ui/ui_rect_transform.h"
 #include "scenes/booster_screen.h"
+#include "screens/lazy_popup.h"
 #include "screens/ui_kit.h"
 #include "screens/ui_manager.h"
 #include "tests/boosters/booster_fixture.h"
@@ -57,7 +60,9 @@ class BoosterScreenFixture : public BoosterFixture {
   PopupShowHint& showHint() { return *parts.showHint; }
   template <class T>
   T& popup(rt::Ref<ScreenPopup>& slot) {
-    return *dynamic_cast<T*>(slot.get());
+    T* built = dynamic_cast<T*>(BuiltPopup(slot));
+    if (!built) throw std::logic_error("popup slot is empty or of another type");
+    return *built;
   }
   bool Shown(const rt::Ref<ScreenPopup>& slot) { return slot->gameObject().activeInHierarchy(); }
   bool InputBlocked() { return UIManager::Ins().objBlockInput && UIManager::Ins().objBlockInput->activeSelf(); }

@@ -8,6 +8,7 @@
 #include "boosters/popup_phase_drill.h"
 #include "boosters/popup_phase_screw.h"
 #include "boosters/popup_show_hint.h"
+#include "screens/lazy_popup.h"
 #include "screens/popup_lose.h"
 #include "tests/boosters/booster_fixture.h"
 
@@ -27,18 +28,18 @@ TEST_F(ReviveModesTest, TheGameSceneGivesTheScreensSlotsToTheBoosters) {
   EXPECT_TRUE(dynamic_cast<BoosterDrill*>(form().boosterDrill.get()));
   EXPECT_TRUE(dynamic_cast<BoosterScrew*>(form().boosterScrew.get()));
   EXPECT_TRUE(dynamic_cast<BoosterHint*>(form().boosterHint.get()));
-  EXPECT_TRUE(dynamic_cast<PopupDrill*>(form().popupDrill.get()));
-  EXPECT_TRUE(dynamic_cast<PopupScrew*>(form().popupScrew.get()));
-  EXPECT_TRUE(dynamic_cast<PopupHint*>(form().popupHint.get()));
-  EXPECT_TRUE(dynamic_cast<PopupPhaseDrill*>(form().popupPhaseDrill.get()));
-  EXPECT_TRUE(dynamic_cast<PopupPhaseScrew*>(form().popupPhaseScrew.get()));
-  EXPECT_TRUE(dynamic_cast<PopupShowHint*>(form().popupShowHint.get()));
+  EXPECT_TRUE(dynamic_cast<PopupDrill*>(BuiltPopup(form().popupDrill)));
+  EXPECT_TRUE(dynamic_cast<PopupScrew*>(BuiltPopup(form().popupScrew)));
+  EXPECT_TRUE(dynamic_cast<PopupHint*>(BuiltPopup(form().popupHint)));
+  EXPECT_TRUE(dynamic_cast<PopupPhaseDrill*>(BuiltPopup(form().popupPhaseDrill)));
+  EXPECT_TRUE(dynamic_cast<PopupPhaseScrew*>(BuiltPopup(form().popupPhaseScrew)));
+  EXPECT_TRUE(dynamic_cast<PopupShowHint*>(BuiltPopup(form().popupShowHint)));
   EXPECT_TRUE(play().holePrefab && play().holeInSquarePrefab);
 }
 
 TEST_F(ReviveModesTest, TheLoseRevivesArmTheDrillAndTheRemoverForOneFreeUse) {
-  ASSERT_TRUE(form().popupLose) << "the game screen builds its lose popup";
   form().OpenPopupLose();
+  ASSERT_TRUE(form().popupLose) << "the game screen builds its lose popup when it first opens";
   form().popupLose->ReviveDrill();  // the ad rewards at once
   Frames(1);
   ASSERT_TRUE(play().isDrillHole);

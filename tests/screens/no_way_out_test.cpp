@@ -75,7 +75,8 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   EXPECT_EQ(level().isDefeatChecked, GetParam().lost);
   Seconds(kPastDefeatSeconds);
   EXPECT_EQ(manager().outcome, GetParam().lost ? LevelOutcome::Lost : LevelOutcome::None);
-  EXPECT_EQ(form().popupLose->gameObject().activeInHierarchy(), GetParam().lost);
+  // Built when a defeat first opens it.
+  EXPECT_EQ(form().popupLose && form().popupLose->gameObject().activeInHierarchy(), GetParam().lost);
   if (!GetParam().lost) {
     EXPECT_FALSE(level().isDefeatChecked);
     EXPECT_FALSE(CaptionShown());

@@ -1,5 +1,8 @@
 #include "screens/popup_lose.h"
 
+#include <stdexcept>
+
+#include "screens/lazy_popup.h"
 #include "tests/screens/game_screen_fixture.h"
 #include "tests/screens/screen_shots.h"
 
@@ -18,7 +21,12 @@ class PopupLoseTest : public GameScreenTest {
       r.isSuperHard = superHard;
     });
   }
-  PopupLose& lose() { return *form->popupLose; }
+  // Built by its stand-in when no defeat has opened it yet.
+  PopupLose& lose() {
+    PopupLose* popup = BuiltPopup(form->popupLose, form->popupLosePlace);
+    if (!popup) throw std::logic_error("the game screen has no lose popup");
+    return *popup;
+  }
   bool LoseShown() { return Shown(lose().popupGO); }
   bool RestartShown() { return Shown(form->popupRestart); }
 };

@@ -215,6 +215,29 @@ TEST_F(SimplePoolTest, UnitDeactivatedByOtherCodeIsNeitherTakenBackNorReused) {
   EXPECT_NE(SimplePool::Spawn(prefab), unit);
 }
 
+// A level hides the screws of its empty holes; when it goes, they come back to a tracking pool
+// with the others, once, while an untracked pool still leaves a hidden unit alone.
+TEST_F(SimplePoolTest, ReclaimTakesBackTrackedUnitsTheirOwnerHid) {
+  GameUnit* screw = MakeTemplate("Screw", PoolType::Screw);
+  GameUnit* lock = MakeTemplate("Lock", PoolType::Lock);
+  SimplePool::Preload(screw, 0, NewNode("Screws"), true);
+  SimplePool::Preload(lock, 0, NewNode("Locks"), false);
+  GameUnit* shown = SimplePool::Spawn(screw);
+  GameUnit* hidden = SimplePool::Spawn(screw);
+  GameUnit* hiddenLock = SimplePool::Spawn(lock);
+  hidden->gameObject().SetActive(false);
+  hiddenLock->gameObject().SetActive(false);
+  for (GameUnit* unit : {shown, hidden, hidden, hiddenLock}) SimplePool::Reclaim(unit);
+  EXPECT_FALSE(shown->gameObject().activeSelf());
+  EXPECT_EQ(SimplePool::GetPool(screw).IdleCount(), 2u);
+  EXPECT_TRUE(SimplePool::GetAllUnitIsActive(screw).empty());
+  EXPECT_EQ(SimplePool::GetPool(lock).IdleCount(), 0u);
+  EXPECT_EQ(SimplePool::Spawn(screw), shown);
+  EXPECT_EQ(SimplePool::Spawn(screw), hidden);
+  EXPECT_TRUE(hidden->gameObject().activeSelf());
+  EXPECT_NE(SimplePool::Spawn(screw), hidden) << "handed out twice";
+}
+
 TEST_F(SimplePoolTest, TypedSpawnOfTheWrongKindHandsTheUnitBack) {
   GameUnit* prefab = MakeTemplate<Screw>("Screw", PoolType::Screw);
   SimplePool::Preload(prefab, 1, NewNode("Screws"));

@@ -252,6 +252,26 @@ TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
   EXPECT_NEAR(plate->mass(), 2 * 0.5f * 3, 1e-4);
 }
 
+// A body asleep on the floor wakes when a new shape lands on it, so it meets that shape.
+TEST_F(PhysicsScene, ANewShapeWakesTheSleepingBodyItLandsOn) {
+  rt::GameObject* floor = Object("floor", {0, -1}, kBoardLayer);
+  floor->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
+  floor->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  rt::Rigidbody2D* plate = Plate("plate", {0, -0.3f});
+  engine.system<rt::PhysicsWorld>().SetLayerCollision(kPlateLayer, kBoardLayer, true);
+  Run(240);
+  ASSERT_TRUE(plate->IsSleeping()) << "the plate did not come to rest";
+
+  rt::GameObject* block = Object("block", {0.5f, 0}, kBoardLayer);
+  block->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
+  block->AddComponent<rt::BoxCollider2D>()->size = {0.5f, 0.5f};
+  Run(1);
+  EXPECT_FALSE(plate->IsSleeping()) << "the plate slept through a shape landing on it";
+  Run(30);
+  EXPECT_GT(std::abs(plate->transform().position().x) + std::abs(plate->transform().rotation()), 0.01f)
+      << "the plate did not meet the new shape";
+}
+
 // ---- Colliders
 
 TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
