@@ -37,6 +37,9 @@ constexpr int kExitBadUsage = 2;
 // otherwise the allocator keeps what a level let go of for good.
 constexpr int kOwnPagesFromBytes = 128 * 1024;
 constexpr int kTrimFromBytes = 1024 * 1024;
+// One heap for every thread: pictures drawn on worker threads would otherwise leave their freed
+// memory in heaps of their own, which are never handed back.
+constexpr int kHeaps = 1;
 constexpr int kExitAlreadyRunning = 4;  // another instance holds the data folder
 
 int Run(const platform::CommandLine& line) {
@@ -47,6 +50,7 @@ int Run(const platform::CommandLine& line) {
   if (line.headless && !line.paces.empty()) return RunReplayBatch(line, gameDataDir);
   mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
   mallopt(M_TRIM_THRESHOLD, kTrimFromBytes);
+  mallopt(M_ARENA_MAX, kHeaps);
   std::filesystem::path dataDir =
       rt::ChooseDataDir("boltfall", rt::DataDirInputsFromEnvironment(line.dataDir, "BOLTFALL_DATA_DIR"));
   rt::EnsureDataDir(dataDir);

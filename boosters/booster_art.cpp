@@ -1,5 +1,7 @@
 #include "boosters/booster_art.h"
 
+#include <utility>
+
 #include "runtime/render/art_image.h"
 #include "screens/ui_kit_art.h"
 
@@ -14,7 +16,7 @@ rt::SpritePtr SpotlightSprite() {
     rt::ArtImage image(kSpotSize, kSpotSize);
     const float c = kSpotSize / 2.f;
     image.Fill(rt::Shape::Circle({c, c}, c - 4), rt::Color::White());
-    return image.ToSprite("spotlight");
+    return std::move(image).ToSprite("spotlight");
   }();
   return sprite;
 }
@@ -27,7 +29,7 @@ rt::SpritePtr SpotRingSprite() {
     image.Fill(rt::Shape::Ring({c, c}, r, 12),
                rt::Paint::Linear({0, c - r}, {0, c + r}, rt::Color::Rgb(0xFFF1A8), kit::palette::kGoldDark));
     image.Stroke(rt::Shape::Ring({c, c}, r, 12), 2, kit::palette::kOutline.WithAlpha(0.6f));
-    return image.ToSprite("spot_ring");
+    return std::move(image).ToSprite("spot_ring");
   }();
   return sprite;
 }
@@ -42,7 +44,7 @@ rt::SpritePtr TutArrowSprite() {
     image.Fill(arrow.Offset(7), kit::palette::kOutline);
     image.Fill(arrow, rt::Paint::Linear({0, 14}, {0, 186}, rt::Color::Rgb(0xFFF07A), kit::palette::kGold));
     image.Highlight(arrow, 6, 22, rt::Color(1, 1, 1, 0.5f));
-    return image.ToSprite("tut_arrow");
+    return std::move(image).ToSprite("tut_arrow");
   }();
   return sprite;
 }

@@ -1,6 +1,7 @@
 #include "boosters/drill_templates.h"
 
 #include <map>
+#include <utility>
 
 #include "puzzle/board_art.h"
 #include "puzzle/board_layers.h"
@@ -38,7 +39,7 @@ rt::SpritePtr CutOutSprite() {
                  rt::Color(0.2f, 0.22f, 0.26f, 0.35f));
     }
     image.Stroke(bevel, 0.012f * ppu, rt::Color(0, 0, 0, 0.45f));
-    return image.ToSprite("drill_cut_out", ppu);
+    return std::move(image).ToSprite("drill_cut_out", ppu);
   }();
   return sprite;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ namespace boltfall {
 namespace {
 
 constexpr float kPpm = kHintPixelsPerMetre;
+// The picture is only ever shown reduced in its popup, where coarser edges cannot be seen.
+constexpr rt::ArtImage::Edges kEdges = rt::ArtImage::Edges::Coarse;
 // Board metres.
 constexpr float kScrewHeadRadius = 0.17f;
 constexpr float kArrowWidth = 0.075f;
@@ -39,6 +43,32 @@ const rt::Color kWhite = rt::Color::White();
 
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// Pieces that look alike (holes, screws) are drawn once for each distinct place within a pixel
+// they stand at, in a picture of their own laid on where they stand: the same pixels, far fewer
+// drawing calls. `draw(image, centre)` paints a piece reaching no further than `reach` pixels.
+class Stamps {
+ public:
+  explicit Stamps(float reach) : side_(int(std::ceil(2 * reach)) + 2), reach_(reach) {}
+  template <class Draw>
+  void Put(rt::ArtImage& image, rt::Vec2 at, Draw draw) {
+    const rt::Vec2 whole{std::floor(at.x), std::floor(at.y)};
+    const std::pair<float, float> within{at.x - whole.x, at.y - whole.y};
+    auto it = drawn_.find(within);
+    if (it == drawn_.end()) {
+      rt::ArtImage stamp(side_, side_, kEdges);
+      draw(stamp, rt::Vec2{within.first, within.second} + rt::Vec2(Corner(), Corner()));
+      it = drawn_.emplace(within, std::move(stamp)).first;
+    }
+    image.Draw(it->second, int(whole.x) - int(Corner()), int(whole.y) - int(Corner()));
+  }
+
+ private:
+  float Corner() const { return std::ceil(reach_) + 1; }  // whole pixels from a stamp's corner to its piece
+  int side_;
+  float reach_;
+  std::map<std::pair<float, float>, rt::ArtImage> drawn_;
+};
+
 struct Canvas {
   const puzzle::LevelData& level;
   rt::ArtImage image;
@@ -55,11 +85,11 @@ void DrawBoard(Canvas& c) {
   c.image.Stroke(board, 0.02f * kPpm, rt::Color(0, 0, 0, 0.35f));
 }
 
-void DrawHole(Canvas& c, rt::Vec2 at) {
+void DrawHole(rt::ArtImage& image, rt::Vec2 at) {
   const float r = puzzle::kHoleRadius * kPpm;
-  c.image.Fill(rt::Shape::Circle(at, r), rt::Paint::Linear({0, at.y - r}, {0, at.y + r}, rt::Color::Rgb(0x6F8498),
-                                                           rt::Color::Rgb(0xC3D0DC)));
-  c.image.Fill(rt::Shape::Circle(at, r * 0.76f), rt::Color::Rgb(0x121A22));
+  image.Fill(rt::Shape::Circle(at, r), rt::Paint::Linear({0, at.y - r}, {0, at.y + r}, rt::Color::Rgb(0x6F8498),
+                                                         rt::Color::Rgb(0xC3D0DC)));
+  image.Fill(rt::Shape::Circle(at, r * 0.76f), rt::Color::Rgb(0x121A22));
 }
 
 void DrawPlates(Canvas& c) {
@@ -84,15 +114,17 @@ void DrawPlates(Canvas& c) {
   }
 }
 
-void DrawScrew(Canvas& c, rt::Vec2 at) {
+constexpr float kScrewReach = kScrewHeadRadius * kPpm * 1.45f;  // its shadow's offset and blur added
+
+void DrawScrew(rt::ArtImage& image, rt::Vec2 at) {
   const float r = kScrewHeadRadius * kPpm;
   const rt::Shape head = rt::Shape::Circle(at, r);
-  c.image.Shadow(head, {0, r * 0.15f}, r * 0.25f, rt::Color(0, 0, 0, 0.45f));
-  c.image.Fill(head, rt::Paint::Radial(at - rt::Vec2(r * 0.35f, r * 0.4f), r * 1.6f, rt::Color::Rgb(0xF1F3F6),
-                                       rt::Color::Rgb(0x8A929E)));
-  c.image.Rim(head, r * 0.12f, rt::Color::Rgb(0x5D6570));
-  c.image.Fill(rt::Shape::Capsule(at - rt::Vec2(r * 0.55f, 0), at + rt::Vec2(r * 0.55f, 0), r * 0.12f),
-               rt::Color::Rgb(0x4A5260));
+  image.Shadow(head, {0, r * 0.15f}, r * 0.25f, rt::Color(0, 0, 0, 0.45f));
+  image.Fill(head, rt::Paint::Radial(at - rt::Vec2(r * 0.35f, r * 0.4f), r * 1.6f, rt::Color::Rgb(0xF1F3F6),
+                                     rt::Color::Rgb(0x8A929E)));
+  image.Rim(head, r * 0.12f, rt::Color::Rgb(0x5D6570));
+  image.Fill(rt::Shape::Capsule(at - rt::Vec2(r * 0.55f, 0), at + rt::Vec2(r * 0.55f, 0), r * 0.12f),
+             rt::Color::Rgb(0x4A5260));
 }
 
 void DrawLock(Canvas& c, rt::Vec2 at) {
@@ -114,8 +146,9 @@ void DrawAdsMark(Canvas& c, rt::Vec2 at) {
                kWhite);
 }
 
-// A digit drawn as seven rounded strokes in a box of height h (width 0.56 h), top-left at `at`.
-void DrawDigit(rt::ArtImage& image, int digit, rt::Vec2 at, float h, rt::Color color) {
+// A digit as seven rounded strokes in a box of height h (width 0.56 h), top-left at `at`, added to
+// `strokes`.
+void AddDigit(std::optional<rt::Shape>& strokes, int digit, rt::Vec2 at, float h) {
   // Segments a..g as bits 0..6: top, top right, bottom right, bottom, bottom left, top left, middle.
   static constexpr unsigned kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
   const float w = h * 0.56f, t = h * 0.09f;
@@ -123,7 +156,10 @@ void DrawDigit(rt::ArtImage& image, int digit, rt::Vec2 at, float h, rt::Color c
                  bl = at + rt::Vec2(0, h), br = at + rt::Vec2(w, h);
   const rt::Vec2 ends[7][2] = {{tl, tr}, {tr, mr}, {mr, br}, {bl, br}, {ml, bl}, {tl, ml}, {ml, mr}};
   for (int s = 0; s < 7; ++s)
-    if (kSegments[digit] & (1u << s)) image.Fill(rt::Shape::Capsule(ends[s][0], ends[s][1], t), color);
+    if (kSegments[digit] & (1u << s)) {
+      const rt::Shape stroke = rt::Shape::Capsule(ends[s][0], ends[s][1], t);
+      strokes = strokes ? strokes->Union(stroke) : stroke;
+    }
 }
 
 void DrawNumber(rt::ArtImage& image, int number, rt::Vec2 centre, float h, rt::Color color) {
@@ -131,10 +167,12 @@ void DrawNumber(rt::ArtImage& image, int number, rt::Vec2 centre, float h, rt::C
   const float w = h * 0.56f, gap = h * 0.3f;
   const float total = float(text.size()) * w + float(text.size() - 1) * gap;
   rt::Vec2 at = centre - rt::Vec2(total / 2, h / 2);
+  std::optional<rt::Shape> strokes;  // filled as one shape
   for (char ch : text) {
-    DrawDigit(image, ch - '0', at, h, color);
+    AddDigit(strokes, ch - '0', at, h);
     at.x += w + gap;
   }
+  if (strokes) image.Fill(*strokes, color);
 }
 
 void DrawArrow(Canvas& c, rt::Vec2 fromWorld, rt::Vec2 toWorld, rt::Color color) {
@@ -199,14 +237,15 @@ rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) { return Hint
 
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
   Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
-                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)))};
+                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges)};
   DrawBoard(c);
-  for (const puzzle::HoleData& h : level.holes) DrawHole(c, c.Px(h.position));
+  Stamps holes(puzzle::kHoleRadius * kPpm), screws(kScrewReach);
+  for (const puzzle::HoleData& h : level.holes) holes.Put(c.image, c.Px(h.position), DrawHole);
   DrawPlates(c);
   for (const puzzle::HoleData& h : level.holes) {
     const rt::Vec2 at = c.Px(h.position);
     if (h.hasLock) DrawLock(c, at);
-    else if (h.hasScrew) DrawScrew(c, at);
+    else if (h.hasScrew) screws.Put(c.image, at, DrawScrew);
     if (h.hasAdsHole) DrawAdsMark(c, at);
   }
   DrawSolution(c);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "puzzle/level_data.h"
 #include "puzzle/level_geometry.h"
@@ -27,9 +28,10 @@ rt::Color Mix(rt::Color a, rt::Color b, float t) { return rt::Color::Lerp(a, b, 
 rt::Color Darker(rt::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // Keys are kept apart from other files' sprites by a prefix.
+std::string CacheKey(const std::string& key) { return "board/" + key; }
 template <class Make>
 rt::SpritePtr Cached(const std::string& key, Make make) {
-  return rt::CachedSprite("board/" + key, make);
+  return rt::CachedSprite(CacheKey(key), make);
 }
 
 // Four numbers to thousandths, as whole numbers: keys are made for every plate and screw of a
@@ -160,27 +162,37 @@ rt::Shape BoardShape(const puzzle::BoardData& board, const rt::Affine2& toPixels
   return rt::Shape::Polygon(std::move(points));
 }
 
+namespace {
+
+std::string BoardSpriteKey(const SkinLook& look, const puzzle::BoardData& board) {
+  return "board" + LookKey(look) + BoardKey(board);
+}
+
+rt::SpritePtr DrawBoardSprite(const SkinLook& look, const puzzle::BoardData& board) {
+  BoardCanvas c(board);
+  rt::ArtImage& image = c.image;
+  const rt::Shape& shape = c.shape;
+  image.Shadow(shape, {0, 0.08f * kPpu}, 0.18f * kPpu, rt::Color(0, 0, 0, 0.45f));
+  image.Fill(shape, rt::Paint::Linear({0, c.top}, {0, c.bottom}, Mix(look.base, kWhite, 0.08f), look.shade));
+  PaintPattern(image, shape.Offset(-0.12f * kPpu), look.pattern, look.accent, 0.45f * kPpu);
+  image.Rim(shape, 0.05f * kPpu, rt::Color(1, 1, 1, 0.22f));
+  image.Stroke(shape, 0.02f * kPpu, rt::Color(0, 0, 0, 0.35f));
+  // A darker inset frame gives the panel its thickness.
+  image.Rim(shape.Offset(-0.14f * kPpu), 0.03f * kPpu, rt::Color(0, 0, 0, 0.12f));
+  return std::move(image).ToSprite("board", kPpu, c.pivot);
+}
+
+}  // namespace
+
 rt::SpritePtr BoardSprite(const SkinLook& look, const puzzle::BoardData& board) {
-  return Cached("board" + LookKey(look) + BoardKey(board), [&] {
-    BoardCanvas c(board);
-    rt::ArtImage& image = c.image;
-    const rt::Shape& shape = c.shape;
-    image.Shadow(shape, {0, 0.08f * kPpu}, 0.18f * kPpu, rt::Color(0, 0, 0, 0.45f));
-    image.Fill(shape, rt::Paint::Linear({0, c.top}, {0, c.bottom}, Mix(look.base, kWhite, 0.08f), look.shade));
-    PaintPattern(image, shape.Offset(-0.12f * kPpu), look.pattern, look.accent, 0.45f * kPpu);
-    image.Rim(shape, 0.05f * kPpu, rt::Color(1, 1, 1, 0.22f));
-    image.Stroke(shape, 0.02f * kPpu, rt::Color(0, 0, 0, 0.35f));
-    // A darker inset frame gives the panel its thickness.
-    image.Rim(shape.Offset(-0.14f * kPpu), 0.03f * kPpu, rt::Color(0, 0, 0, 0.12f));
-    return image.ToSprite("board", kPpu, c.pivot);
-  });
+  return Cached(BoardSpriteKey(look, board), [&] { return DrawBoardSprite(look, board); });
 }
 
 rt::SpritePtr BoardGlowSprite(const puzzle::BoardData& board) {
   return Cached("boardglow" + BoardKey(board), [&] {
     BoardCanvas c(board);
     c.image.Stroke(c.shape.Offset(0.04f * kPpu), 0.1f * kPpu, kWhite);
-    return c.image.ToSprite("board_glow", kPpu, c.pivot);
+    return std::move(c.image).ToSprite("board_glow", kPpu, c.pivot);
   });
 }
 
@@ -196,7 +208,7 @@ rt::SpritePtr HoleSprite() {
     // Depth: the upper wall of the pit in shadow.
     image.Fill(pit.Subtract(pit.Translated({0, r * 0.22f})), rt::Color(0, 0, 0, 0.55f));
     image.Stroke(rim, 0.012f * kPpu, rt::Color(0, 0, 0, 0.4f));
-    return image.ToSprite("hole", kPpu);
+    return std::move(image).ToSprite("hole", kPpu);
   });
 }
 
@@ -238,14 +250,30 @@ rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate) {
   for (rt::Vec2 hole : holes)
     image.Stroke(rt::Shape::Circle(px(hole), holeR + 0.01f * kPpu), 0.025f * kPpu, rt::Color(1, 1, 1, 0.5f));
   const rt::Vec2 origin = px({0, 0});
-  return image.ToSprite("plate", kPpu, {origin.x / float(w), 1 - origin.y / float(h)});
+  return std::move(image).ToSprite("plate", kPpu, {origin.x / float(w), 1 - origin.y / float(h)});
 }
 
-rt::SpritePtr PlateSprite(const puzzle::PlateData& plate) {
+namespace {
+
+std::string PlateSpriteKey(const puzzle::PlateData& plate) {
   std::string key = "plate" + Hex(plate.color);
   for (rt::Vec2 p : puzzle::PlateOutline(plate)) key += Hex({p.x, p.y, 0, 0});
   for (rt::Vec2 p : puzzle::PlateHoles(plate)) key += Hex({p.x, p.y, 1, 0});
-  return Cached(key, [&] { return DrawPlateSprite(plate); });
+  return key;
+}
+
+}  // namespace
+
+rt::SpritePtr PlateSprite(const puzzle::PlateData& plate) {
+  return Cached(PlateSpriteKey(plate), [&] { return DrawPlateSprite(plate); });
+}
+
+void DrawLevelSprites(const SkinLook& boardLook, const puzzle::BoardData& board, const std::vector<puzzle::PlateData>& plates) {
+  std::vector<rt::SpriteOrder> orders;
+  orders.push_back({CacheKey(BoardSpriteKey(boardLook, board)), [&] { return DrawBoardSprite(boardLook, board); }});
+  for (const puzzle::PlateData& plate : plates)
+    orders.push_back({CacheKey(PlateSpriteKey(plate)), [&plate] { return DrawPlateSprite(plate); }});
+  rt::CacheSpritesAtOnce(std::move(orders));
 }
 
 rt::SpritePtr PlateHoleSprite() {
@@ -254,7 +282,7 @@ rt::SpritePtr PlateHoleSprite() {
     rt::ArtImage image = rt::ArtImage(int(2 * c), int(2 * c));
     image.Stroke(rt::Shape::Circle({c, c}, r), 0.03f * kPpu, rt::Color(0, 0, 0, 0.35f));
     image.Stroke(rt::Shape::Circle({c, c + 0.01f * kPpu}, r + 0.02f * kPpu), 0.012f * kPpu, rt::Color(1, 1, 1, 0.6f));
-    return image.ToSprite("plate_hole", kPpu);
+    return std::move(image).ToSprite("plate_hole", kPpu);
   });
 }
 
@@ -309,7 +337,7 @@ rt::SpritePtr ScrewHeadSprite(const SkinLook& look) {
         image.Fill(rt::Shape::Capsule({c, c - arm}, {c, c + arm}, thick), mark);
         break;
     }
-    return image.ToSprite("screw_head", kPpu * kHeadScale);
+    return std::move(image).ToSprite("screw_head", kPpu * kHeadScale);
   });
 }
 
@@ -323,7 +351,7 @@ rt::SpritePtr ScrewShaftSprite() {
     image.Fill(shaft, rt::Paint::Linear({pad, 0}, {pad + w, 0}, kWhite, rt::Color(0.55f, 0.55f, 0.58f, 1)));
     image.Rim(shaft, 1.5f, rt::Color(0, 0, 0, 0.3f));
     const float h = len + 2 * pad;
-    return image.ToSprite("screw_shaft", kPpu, {0.5f, 1 - (pad + top) / h});
+    return std::move(image).ToSprite("screw_shaft", kPpu, {0.5f, 1 - (pad + top) / h});
   });
 }
 
@@ -334,7 +362,7 @@ rt::SpritePtr ScrewStrokeSprite() {
     rt::ArtImage image = rt::ArtImage(int(w + 4), int(h + 4));
     image.Fill(rt::Shape::Capsule({2 + h / 2, 2 + h * 0.8f}, {2 + w - h / 2, 2 + h * 0.2f}, h * 0.22f),
                rt::Color(0.25f, 0.27f, 0.3f, 0.8f));
-    return image.ToSprite("screw_stroke", kPpu * kStrokeScale);
+    return std::move(image).ToSprite("screw_stroke", kPpu * kStrokeScale);
   });
 }
 
@@ -344,7 +372,7 @@ rt::SpritePtr ScrewFlashSprite() {
     rt::ArtImage image = rt::ArtImage(int(2 * c), int(2 * c));
     image.Shadow(rt::Shape::Ring({c, c}, r, 0.04f * kPpu), {0, 0}, 0.05f * kPpu, kWhite);
     image.Fill(rt::Shape::Ring({c, c}, r, 0.035f * kPpu), kWhite);
-    return image.ToSprite("screw_flash", kPpu);
+    return std::move(image).ToSprite("screw_flash", kPpu);
   });
 }
 
@@ -362,7 +390,7 @@ rt::SpritePtr LockSprite() {
     image.Rim(body, 3, rt::Color::Rgb(0x9A5F14));
     image.Fill(rt::Shape::Circle({s / 2, y0 + bh * 0.42f}, s * 0.07f), rt::Color::Rgb(0x5A3508));
     image.Fill(rt::Shape::Capsule({s / 2, y0 + bh * 0.45f}, {s / 2, y0 + bh * 0.72f}, s * 0.03f), rt::Color::Rgb(0x5A3508));
-    return image.ToSprite("lock", kPpu);
+    return std::move(image).ToSprite("lock", kPpu);
   });
 }
 
@@ -379,7 +407,7 @@ rt::SpritePtr KeySprite() {
     image.Shadow(key, {0, 3}, 4, kShadow);
     image.Fill(key, gold);
     image.Rim(key, 2, edge);
-    return image.ToSprite("key", kPpu);
+    return std::move(image).ToSprite("key", kPpu);
   });
 }
 
@@ -393,7 +421,7 @@ rt::SpritePtr AdsHoleSprite() {
     image.Rim(badge, s * 0.06f, rt::Color(1, 1, 1, 0.9f));
     image.Fill(rt::Shape::Polygon({{c - s * 0.12f, c + 2 - s * 0.2f}, {c + s * 0.24f, c + 2}, {c - s * 0.12f, c + 2 + s * 0.2f}}),
                kWhite);
-    return image.ToSprite("ads_hole", kPpu * kAdsMarkerScale);
+    return std::move(image).ToSprite("ads_hole", kPpu * kAdsMarkerScale);
   });
 }
 
@@ -406,7 +434,7 @@ rt::SpritePtr ArrowSprite() {
     image.Shadow(arrow, {0, 4}, 6, kShadow);
     image.Fill(arrow, rt::Paint::Linear({0, 0}, {0, h}, rt::Color::Rgb(0xFFF07A), rt::Color::Rgb(0xFFB020)));
     image.Rim(arrow, 3, rt::Color::Rgb(0xB8701A));
-    return image.ToSprite("tutorial_arrow", kPpu);
+    return std::move(image).ToSprite("tutorial_arrow", kPpu);
   });
 }
 
@@ -416,7 +444,7 @@ rt::SpritePtr RingSprite() {
     rt::ArtImage image = rt::ArtImage(int(2 * c), int(2 * c));
     image.Shadow(rt::Shape::Ring({c, c}, r, 0.05f * kPpu), {0, 0}, 0.06f * kPpu, rt::Color::Rgb(0x7CFF8A, 0.8f));
     image.Fill(rt::Shape::Ring({c, c}, r, 0.045f * kPpu), rt::Color::Rgb(0x7CFF8A));
-    return image.ToSprite("tutorial_ring", kPpu);
+    return std::move(image).ToSprite("tutorial_ring", kPpu);
   });
 }
 
@@ -425,7 +453,7 @@ rt::SpritePtr SparkSprite() {
     rt::ArtImage image = rt::ArtImage(32, 32);
     image.Shadow(rt::Shape::Circle({16, 16}, 6), {0, 0}, 9, kWhite);
     image.Fill(rt::Shape::Circle({16, 16}, 6), kWhite);
-    return image.ToSprite("spark", 32 / 0.25f);
+    return std::move(image).ToSprite("spark", 32 / 0.25f);
   });
 }
 
@@ -439,7 +467,7 @@ rt::SpritePtr CharacterBodySprite() {
     image.Rim(body, 4, rt::Color::Rgb(0xB86E1E));
     for (float x : {s * 0.3f, s * 0.7f})
       image.Fill(rt::Shape::Ellipse({x, s * 0.2f}, {s * 0.1f, s * 0.12f}), rt::Color::Rgb(0xF2A541));
-    return image.ToSprite("character_body", kPpu);
+    return std::move(image).ToSprite("character_body", kPpu);
   });
 }
 
@@ -454,7 +482,7 @@ rt::SpritePtr CharacterFaceSprite(bool happy) {
     const rt::Rect half = happy ? rt::Rect{0, s * 0.3f, s, s} : rt::Rect{0, 0, s, s * 0.46f};
     image.Fill(mouth.Intersect(rt::Shape::RoundedRect(half, 0)), ink);
     if (!happy) image.Fill(rt::Shape::Ellipse({s * 0.78f, s * 0.32f}, {s * 0.035f, s * 0.06f}), rt::Color::Rgb(0x6FC3FF));
-    return image.ToSprite(happy ? "face_happy" : "face_sad", kPpu);
+    return std::move(image).ToSprite(happy ? "face_happy" : "face_sad", kPpu);
   });
 }
 
@@ -464,7 +492,7 @@ rt::SpritePtr ChainSprite() {
     rt::ArtImage image = rt::ArtImage(int(w), int(h));
     for (float y = w / 2; y < h - w / 4; y += w * 0.7f)
       image.Fill(rt::Shape::Ring({w / 2, y}, w * 0.3f, w * 0.12f), rt::Color::Rgb(0x9AA6B6));
-    return image.ToSprite("chain", kPpu);
+    return std::move(image).ToSprite("chain", kPpu);
   });
 }
 
@@ -476,7 +504,7 @@ rt::SpritePtr CageSprite() {
     for (float x = w * 0.1f; x < w; x += w * 0.16f) image.Fill(rt::Shape::Capsule({x, h * 0.12f}, {x, h * 0.95f}, 5), bar);
     image.Fill(rt::Shape::RoundedRect({0, 0, w, h * 0.12f}, 8), bar);
     image.Fill(rt::Shape::RoundedRect({0, h * 0.9f, w, h * 0.1f}, 8), bar);
-    return image.ToSprite("cage", kPpu);
+    return std::move(image).ToSprite("cage", kPpu);
   });
 }
 

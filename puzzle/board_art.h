@@ -3,6 +3,8 @@
 // soft shadow, plate holes, locks, keys, ads-hole markers, highlights, tutorial markers, the tap
 // effect's dot, and the parts of the rescue character.
 #pragma once
+#include <vector>
+
 #include "catalogue/card_skin.h"
 #include "runtime/core/math.h"
 #include "runtime/render/art_shape.h"
@@ -43,6 +45,9 @@ rt::MaterialPtr BracketMaterial(const SkinLook& bracketLook);
 rt::SpritePtr PlateSprite(const puzzle::PlateData& plate);
 // The same drawn afresh, outside the shared cache.
 rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate);
+// Draws the board's sprite in `boardLook` and the plates' sprites not drawn yet side by side (the
+// calling thread and a worker) and keeps them, so that a level's first frame finds them drawn.
+void DrawLevelSprites(const SkinLook& boardLook, const puzzle::BoardData& board, const std::vector<puzzle::PlateData>& plates);
 // The washer drawn over a plate hole at a screw of the set-up.
 rt::SpritePtr PlateHoleSprite();
 

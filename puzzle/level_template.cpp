@@ -177,6 +177,7 @@ void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTu
   level->holeInIron = BoardTemplates(root.engine()).holeInIron;
   level->currentBackMaterial = HoleMaterial(DefaultHoleLook());
 
+  DrawLevelSprites(DefaultBoardLook(), data.board, data.plates);
   BuildBoard(root, *level, data.board);
   for (size_t i = 0; i < data.holes.size(); ++i) BuildHole(root, *level, data.holes[i], int(i));
   for (size_t i = 0; i < data.plates.size(); ++i) BuildPlate(root, *level, data.plates[i], int(i));

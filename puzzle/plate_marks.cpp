@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "puzzle/level_data.h"
@@ -19,18 +20,25 @@ constexpr float kCell = 0.26f;  // metres between repeats of a mark
 // enough to keep the plate's hue, strong enough to read at the hint picture's scale.
 constexpr float kInkTone = 0.45f;
 constexpr float kInkOpacity = 0.4f;
+// Metres from a spot's centre (dot, ring, diamond, cross) that cover all of it.
+constexpr float kSpotReach = 0.11f;
 
-// Paints the mark's elements, given in plate metres, into the layer.
+// Gathers the mark's elements, given in plate metres, as one shape in image pixels: filled at
+// once, as one path, rather than element by element.
 struct Marker {
-  rt::ArtImage& layer;
   rt::Affine2 toPixels;
   float ppm;  // pixels per metre
-  rt::Color ink;
+  const puzzle::Polygon& outline;  // the plate's, in plate metres
   float minX, maxX, minY, maxY;  // the plate's extent in plate metres, a cell added all round
+  std::optional<rt::Shape> marks;
 
+  // False for an element reaching no further than `reach` from `centre` that misses the plate.
+  bool Touches(rt::Vec2 centre, float reach) const { return puzzle::SignedDistance(outline, centre) < reach; }
+
+  void Add(const rt::Shape& element) { marks = marks ? marks->Union(element) : element; }
   void Fill(std::vector<rt::Vec2> points) {
     for (rt::Vec2& p : points) p = toPixels.Apply(p);
-    layer.Fill(rt::Shape::Polygon(std::move(points)), ink);
+    Add(rt::Shape::Polygon(std::move(points)));
   }
   // Parallel lines of the direction, `spacing` apart, one through the plate's origin.
   void Lines(rt::Vec2 direction, float spacing, float halfWidth) {
@@ -41,17 +49,20 @@ struct Marker {
       s0 = std::min(s0, c.Dot(d)), s1 = std::max(s1, c.Dot(d));
     }
     for (float k = std::ceil(t0 / spacing); k * spacing <= t1; ++k)
-      layer.Fill(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
-                                    halfWidth * ppm),
-                 ink);
+      Add(rt::Shape::Capsule(toPixels.Apply(n * (k * spacing) + d * s0), toPixels.Apply(n * (k * spacing) + d * s1),
+                             halfWidth * ppm));
   }
-  // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step.
+  // Calls spot(centre) on a grid of `spacing` whose every other row is shifted by half a step,
+  // where a spot reaching kSpotReach from its centre touches the plate.
   template <class Spot>
   void Staggered(float spacing, Spot spot) {
     const float rowStep = spacing * 0.866f;
     for (float j = std::floor(minY / rowStep); j * rowStep <= maxY; ++j) {
       const float shift = int(j) % 2 ? spacing / 2 : 0;
-      for (float i = std::floor(minX / spacing) - 1; i * spacing + shift <= maxX; ++i) spot(rt::Vec2{i * spacing + shift, j * rowStep});
+      for (float i = std::floor(minX / spacing) - 1; i * spacing + shift <= maxX; ++i) {
+        const rt::Vec2 centre{i * spacing + shift, j * rowStep};
+        if (Touches(centre, kSpotReach)) spot(centre);
+      }
     }
   }
   // Bands along x, one per row `spacing` apart, following y = row + wave(x), `halfWidth` thick.
@@ -78,11 +89,11 @@ void PaintMark(Marker& m, PlateMark mark) {
       m.Lines({0, 1}, kCell, 0.018f);
       break;
     case PlateMark::Dots:
-      m.Staggered(kCell, [&](rt::Vec2 c) { m.layer.Fill(rt::Shape::Circle(m.toPixels.Apply(c), 0.05f * m.ppm), m.ink); });
+      m.Staggered(kCell, [&](rt::Vec2 c) { m.Add(rt::Shape::Circle(m.toPixels.Apply(c), 0.05f * m.ppm)); });
       break;
     case PlateMark::Rings:
       m.Staggered(kCell * 1.15f, [&](rt::Vec2 c) {
-        m.layer.Fill(rt::Shape::Ring(m.toPixels.Apply(c), 0.07f * m.ppm, 0.03f * m.ppm), m.ink);
+        m.Add(rt::Shape::Ring(m.toPixels.Apply(c), 0.07f * m.ppm, 0.03f * m.ppm));
       });
       break;
     case PlateMark::Diamonds:
@@ -103,7 +114,7 @@ void PaintMark(Marker& m, PlateMark mark) {
       const float s = kCell / 2;
       for (float j = std::floor(m.minY / s); j * s <= m.maxY; ++j)
         for (float i = std::floor(m.minX / s); i * s <= m.maxX; ++i)
-          if ((int(i) + int(j)) % 2 == 0)
+          if ((int(i) + int(j)) % 2 == 0 && m.Touches({(i + 0.5f) * s, (j + 0.5f) * s}, s * 0.75f))
             m.Fill({{i * s, j * s}, {(i + 1) * s, j * s}, {(i + 1) * s, (j + 1) * s}, {i * s, (j + 1) * s}});
       break;
     }
@@ -122,25 +133,22 @@ void PaintMark(Marker& m, PlateMark mark) {
 void PaintPlateMark(rt::ArtImage& image, const rt::Shape& area, const puzzle::PlateData& plate, const rt::Affine2& toPixels) {
   const PlateMark mark = puzzle::PlateMarkOf(plate.color);
   if (mark == PlateMark::Plain) return;
-  // The mark is painted solid into a layer over the plate's pixels, cut to the plate, then laid
-  // on at the ink's opacity: crossing lines do not darken twice.
-  const rt::Rect b = area.bounds();
-  const int x0 = std::max(0, int(std::floor(b.x))), y0 = std::max(0, int(std::floor(b.y)));
-  const int x1 = std::min(image.width(), int(std::ceil(b.x + b.w))), y1 = std::min(image.height(), int(std::ceil(b.y + b.h)));
-  if (x1 <= x0 || y1 <= y0) return;
-  rt::ArtImage layer(x1 - x0, y1 - y0);
-  const puzzle::Extent extent = puzzle::ExtentOf(puzzle::PlateOutline(plate), {});
-  Marker m{layer,
-           rt::Affine2{1, 0, 0, 1, -float(x0), -float(y0)} * toPixels,
+  // The mark is one shape, so crossing lines do not darken twice, cut to the plate and laid on
+  // at the ink's opacity.
+  const puzzle::Polygon outline = puzzle::PlateOutline(plate);
+  const puzzle::Extent extent = puzzle::ExtentOf(outline, {});
+  Marker m{toPixels,
            std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)),
-           rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1},
+           outline,
            extent.minX - kCell,
            extent.maxX + kCell,
            extent.minY - kCell,
-           extent.maxY + kCell};
+           extent.maxY + kCell,
+           {}};
   PaintMark(m, mark);
-  layer.Keep(area.Translated({-float(x0), -float(y0)}));
-  image.Draw(layer, x0, y0, kInkOpacity);
+  if (m.marks)
+    image.Fill(m.marks->Intersect(area),
+               rt::Color{plate.color.r * kInkTone, plate.color.g * kInkTone, plate.color.b * kInkTone, 1}, kInkOpacity);
 }
 
 }  // namespace boltfall

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "runtime/render/art_image.h"
 #include "runtime/render/sprite_cache.h"
@@ -291,7 +292,7 @@ rt::SpritePtr MakeIcon(Icon icon) {
       break;
     }
   }
-  return img.ToSprite("kit_icon_" + std::to_string(int(icon)));
+  return std::move(img).ToSprite("kit_icon_" + std::to_string(int(icon)));
 }
 
 }  // namespace
@@ -304,7 +305,7 @@ rt::SpritePtr ButtonSprite(ButtonStyle style) {
     Shape face = Shape::RoundedRect({4, 4, w - 8, h - 12 - lip}, r);
     PaintFace(img, face, lipShape, 4, h - 12 - lip, Face(style));
     rt::SpriteBorder border{kButtonBorder, kButtonBorder, kButtonBorder, kButtonBorder};
-    return img.ToSprite("kit_button", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_button", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -315,7 +316,7 @@ rt::SpritePtr RoundButtonSprite(ButtonStyle style) {
     Shape lipShape = Shape::Circle({size / 2, size / 2 + 2}, size / 2 - 10);
     Shape face = Shape::Circle({size / 2, size / 2 - 4}, size / 2 - 12);
     PaintFace(img, face, lipShape, 8, size - 20, Face(style));
-    return img.ToSprite("kit_round_button");
+    return std::move(img).ToSprite("kit_round_button");
   });
 }
 
@@ -330,7 +331,7 @@ rt::SpritePtr PanelSprite() {
     img.Fill(face, Paint::Linear({0, 16}, {0, s - 20}, palette::kPanelTop, palette::kPanelBottom));
     img.Rim(face, 4, Color(1, 1, 1, 0.7f));
     rt::SpriteBorder border{kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};
-    return img.ToSprite("kit_panel", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_panel", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -342,7 +343,7 @@ rt::SpritePtr WellSprite() {
     img.Fill(well, palette::kWell);
     img.Rim(well, 5, Color(0, 0, 0, 0.10f));
     rt::SpriteBorder border{kWellBorder, kWellBorder, kWellBorder, kWellBorder};
-    return img.ToSprite("kit_well", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_well", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -354,7 +355,7 @@ rt::SpritePtr PillSprite() {
     img.Fill(pill, palette::kBarDark);
     img.Rim(pill, 3, Color(1, 1, 1, 0.16f));
     rt::SpriteBorder border{kPillBorder, kPillBorder, kPillBorder, kPillBorder};
-    return img.ToSprite("kit_pill", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_pill", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -376,7 +377,7 @@ rt::SpritePtr RibbonSprite() {
     img.Highlight(body, 5, 14, Color(1, 1, 1, 0.35f));
     img.Rim(body, 3, Color(0, 0, 0, 0.2f));
     rt::SpriteBorder border{kRibbonBorder, 0, kRibbonBorder, 0};
-    return img.ToSprite("kit_ribbon", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_ribbon", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -386,7 +387,7 @@ rt::SpritePtr GlowSprite() {
     rt::ArtImage img{int(s), int(s)};
     img.Fill(Shape::Circle({s / 2, s / 2}, s / 2),
              Paint::Radial({s / 2, s / 2}, s / 2, Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0)));
-    return img.ToSprite("kit_glow");
+    return std::move(img).ToSprite("kit_glow");
   });
 }
 
@@ -401,7 +402,7 @@ rt::SpritePtr RaysSprite() {
       Vec2 p1 = Vec2(0, -c * 1.2f).Rotated(a - 7), p2 = Vec2(0, -c * 1.2f).Rotated(a + 7);
       img.Fill(Shape::Polygon({{c, c}, Vec2(c, c) + p1, Vec2(c, c) + p2}), fade);
     }
-    return img.ToSprite("kit_rays");
+    return std::move(img).ToSprite("kit_rays");
   });
 }
 
@@ -411,7 +412,7 @@ rt::SpritePtr BarSprite() {
     rt::ArtImage img{int(w), int(h)};
     img.Fill(Shape::RoundedRect({0, 0, w, h}, h / 2), kWhite);
     rt::SpriteBorder border{kBarBorder, kBarBorder - 2, kBarBorder, kBarBorder - 2};
-    return img.ToSprite("kit_bar", 100, {0.5f, 0.5f}, border);
+    return std::move(img).ToSprite("kit_bar", 100, {0.5f, 0.5f}, border);
   });
 }
 
@@ -421,7 +422,7 @@ rt::SpritePtr BarFillSprite(rt::Vec2 size) {
     rt::ArtImage img{w, h};
     img.Fill(Shape::RoundedRect({0, 0, float(w), float(h)}, float(h) / 2), kWhite);
     const float cap = std::min(float(h), float(w)) / 2;
-    return img.ToSprite("kit_bar_fill", 100, {0.5f, 0.5f}, rt::SpriteBorder{cap, 0, cap, 0});
+    return std::move(img).ToSprite("kit_bar_fill", 100, {0.5f, 0.5f}, rt::SpriteBorder{cap, 0, cap, 0});
   });
 }
 
@@ -461,7 +462,7 @@ rt::SpritePtr SkinCardSprite(const CardData& card) {
         img.Erase(Shape::Circle({116, 80}, 12));
       }
     }
-    return img.ToSprite("kit_card");
+    return std::move(img).ToSprite("kit_card");
   });
 }
 
@@ -471,7 +472,7 @@ rt::SpritePtr SkinFrameSprite(const CardData& card) {
     Shape frame = Shape::RoundedRect({6, 6, 148, 148}, 30).Subtract(Shape::RoundedRect({18, 18, 124, 124}, 22));
     img.Fill(frame, Paint::Linear({0, 0}, {0, 160}, card.look.base, card.look.shade));
     img.Rim(frame, 3, Color(0, 0, 0, 0.25f));
-    return img.ToSprite("kit_card_frame");
+    return std::move(img).ToSprite("kit_card_frame");
   });
 }
 
@@ -482,7 +483,7 @@ rt::SpritePtr ScrewThreadSprite() {
     img.Fill(shaft, Paint::Linear({62, 0}, {98, 0}, kWhite, Color::Rgb(0xB8C0CC)));
     for (float y = 24; y < 130; y += 18)
       img.Fill(Shape::Capsule({60, y + 8}, {100, y - 4}, 3).Intersect(shaft.Offset(2)), Color(0, 0, 0, 0.3f));
-    return img.ToSprite("kit_thread");
+    return std::move(img).ToSprite("kit_thread");
   });
 }
 

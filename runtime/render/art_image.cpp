@@ -1,11 +1,13 @@
 #include "runtime/render/art_image.h"
 
+#include "runtime/render/art_context.h"
 #include "runtime/render/art_pixels.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -16,27 +18,23 @@ namespace rt {
 
 namespace {
 
+// The first and last painted column of a row of pixels (first > last when none is).
+struct PaintedSpan {
+  int first, last;
+};
+
 // Fully clear pixels next to painted ones take their neighbours' colour (alpha stays 0), so
 // bilinear filtering of straight-alpha pixels does not darken the edges. Only clear pixels change,
 // and only painted ones are read, so the pass works in place. Most pictures are mostly clear:
-// a dilated painted mask (one row and one column pass over bytes) finds the few pixels to visit.
-void BleedEdgeColours(Texture& tex) {
+// only the columns of each row within one pixel of a painted span are visited.
+void BleedEdgeColours(Texture& tex, const std::vector<PaintedSpan>& spans) {
   const int w = tex.width, h = tex.height;
   uint8_t* px = tex.rgba.data();
-  std::vector<uint8_t> across(size_t(w) * size_t(h));  // painted here or left or right of here
   for (int y = 0; y < h; ++y) {
-    const uint8_t* row = px + size_t(y) * w * 4;
-    uint8_t* out = &across[size_t(y) * w];
-    for (int x = 0; x < w; ++x)
-      out[x] = (row[size_t(x) * 4 + 3] != 0) | (x > 0 && row[size_t(x - 1) * 4 + 3] != 0) |
-               (x + 1 < w && row[size_t(x + 1) * 4 + 3] != 0);
-  }
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* above = y > 0 ? &across[size_t(y - 1) * w] : nullptr;
-    const uint8_t* here = &across[size_t(y) * w];
-    const uint8_t* below = y + 1 < h ? &across[size_t(y + 1) * w] : nullptr;
-    for (int x = 0; x < w; ++x) {
-      if (!(here[x] | (above && above[x]) | (below && below[x]))) continue;  // no painted neighbour
+    int lo = w, hi = -1;
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+      lo = std::min(lo, spans[size_t(ny)].first), hi = std::max(hi, spans[size_t(ny)].last);
+    for (int x = std::max(0, lo - 1); x <= std::min(w - 1, hi + 1); ++x) {
       uint8_t* p = px + (size_t(y) * w + x) * 4;
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
@@ -51,148 +49,6 @@ void BleedEdgeColours(Texture& tex) {
       for (int k = 0; k < 3; ++k) p[k] = uint8_t(sum[k] / n);
     }
   }
-}
-
-cairo_pattern_t* PatternOf(const Paint& paint, float opacity) {
-  auto stop = [&](cairo_pattern_t* p, double at, Color c) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a * opacity);
-  };
-  cairo_pattern_t* p = nullptr;
-  switch (paint.kind) {
-    case Paint::Kind::Solid:
-      return cairo_pattern_create_rgba(paint.from.r, paint.from.g, paint.from.b, paint.from.a * opacity);
-    case Paint::Kind::Linear:
-      p = cairo_pattern_create_linear(paint.start.x, paint.start.y, paint.end.x, paint.end.y);
-      break;
-    case Paint::Kind::Radial:
-      p = cairo_pattern_create_radial(paint.start.x, paint.start.y, 0, paint.start.x, paint.start.y,
-                                      Vec2::Distance(paint.start, paint.end));
-      break;
-  }
-  stop(p, 0, paint.from);
-  stop(p, 1, paint.to);
-  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);  // the end colours carry on past the ends
-  return p;
-}
-
-// A drawing context on the image that frees itself.
-class Context {
- public:
-  explicit Context(cairo_surface_t* surface) : cr_(cairo_create(surface)) {
-    cairo_set_tolerance(cr_, Shape::kCurveTolerance);
-  }
-  ~Context() { cairo_destroy(cr_); }
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
-  operator cairo_t*() const { return cr_; }  // NOLINT: used where the library wants its context
-
-  void SetSource(const Paint& paint, float opacity = 1) {
-    cairo_pattern_t* p = PatternOf(paint, opacity);
-    cairo_set_source(cr_, p);
-    cairo_pattern_destroy(p);
-  }
-
- private:
-  cairo_t* cr_;
-};
-
-// The shadow's levels are blurred over several pixels: their curves need no finer lines than this.
-constexpr double kShadowTolerance = 0.25;
-
-struct PixelBox {
-  int x0, y0, w, h;
-};
-
-PixelBox BoxOf(Rect r, float grow, int width, int height) {
-  const int x0 = std::max(0, int(std::floor(r.x - grow))), y0 = std::max(0, int(std::floor(r.y - grow)));
-  const int x1 = std::min(width, int(std::ceil(r.x + r.w + grow))), y1 = std::min(height, int(std::ceil(r.y + r.h + grow)));
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-// The shape's coverage over box, in the alpha of an A8 image placed at the box (image pixels
-// address it). Null when the box is empty.
-cairo_surface_t* CoverageMask(const Shape& shape, PixelBox box) {
-  if (box.w <= 0 || box.h <= 0) return nullptr;
-  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
-  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
-  Context cr(mask);
-  shape.ComposeCoverage(cr, Shape::Compose::Add);
-  return mask;
-}
-
-// A box filter `width` pixels wide (fractional ends), along rows and then along columns. Weights
-// are in 1/256: 256 for the 2k + 1 middle taps, `end` for the two fractional ones.
-void BoxBlur(cairo_surface_t* mask, float width) {
-  cairo_surface_flush(mask);
-  uint8_t* data = cairo_image_surface_get_data(mask);
-  const size_t stride = size_t(cairo_image_surface_get_stride(mask));
-  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-  const int k = int((width - 1) / 2);
-  const int32_t end = int32_t(std::lround(((width - 1) / 2 - float(k)) * 256)), total = (2 * k + 1) * 256 + 2 * end;
-  auto store = [&](int64_t v) { return uint8_t(std::min<int64_t>(255, (v + total / 2) / total)); };
-  std::vector<int32_t> sums(size_t(std::max(w, h)) + 1);
-  std::vector<uint8_t> line(static_cast<size_t>(w));
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = data + size_t(y) * stride;
-    std::copy(row, row + w, line.begin());
-    for (int i = 0; i < w; ++i) sums[size_t(i) + 1] = sums[size_t(i)] + line[size_t(i)];
-    auto at = [&](int i) { return i < 0 || i >= w ? 0 : int32_t(line[size_t(i)]); };
-    for (int i = 0; i < w; ++i) {
-      const int lo = std::max(0, i - k), hi = std::min(w, i + k + 1);
-      row[i] = store(int64_t(sums[size_t(hi)] - sums[size_t(lo)]) * 256 + end * (at(i - k - 1) + at(i + k + 1)));
-    }
-  }
-  // Columns: a running sum per column over the rows in the window, rows read in order.
-  std::vector<uint8_t> source(data, data + stride * size_t(h));
-  std::vector<int32_t> window(size_t(w), 0);
-  auto rowAt = [&](int y) { return source.data() + size_t(y) * stride; };
-  for (int y = 0; y < std::min(h, k); ++y)
-    for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y)[x];
-  for (int y = 0; y < h; ++y) {
-    if (y + k < h)
-      for (int x = 0; x < w; ++x) window[size_t(x)] += rowAt(y + k)[x];
-    if (y - k - 1 >= 0)
-      for (int x = 0; x < w; ++x) window[size_t(x)] -= rowAt(y - k - 1)[x];
-    const uint8_t* above = y - k - 1 >= 0 ? rowAt(y - k - 1) : nullptr;
-    const uint8_t* below = y + k + 1 < h ? rowAt(y + k + 1) : nullptr;
-    uint8_t* out = data + size_t(y) * stride;
-    for (int x = 0; x < w; ++x) {
-      const int32_t ends = (above ? above[x] : 0) + (below ? below[x] : 0);
-      out[x] = store(int64_t(window[size_t(x)]) * 256 + int64_t(end) * ends);
-    }
-  }
-  cairo_surface_mark_dirty(mask);
-}
-
-// The 8-bit level a weight is painted at: what a full-coverage fill of it adds to an A8 image.
-int WeightLevel(float weight) {
-  cairo_surface_t* one = NewArtSurface(CAIRO_FORMAT_A8, 1, 1);
-  {
-    Context cr(one);
-    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    cairo_set_source_rgba(cr, 0, 0, 0, weight);
-    cairo_paint(cr);
-  }
-  cairo_surface_flush(one);
-  const int level = cairo_image_surface_get_data(one)[0];
-  cairo_surface_destroy(one);
-  return level;
-}
-
-// mask += levels - outside, pixel by pixel, kept within 0..255 (both A8 images of one size).
-void SubtractFrom(cairo_surface_t* mask, cairo_surface_t* outside, int levels) {
-  cairo_surface_flush(mask);
-  cairo_surface_flush(outside);
-  uint8_t* data = cairo_image_surface_get_data(mask);
-  const uint8_t* cut = cairo_image_surface_get_data(outside);
-  const size_t stride = size_t(cairo_image_surface_get_stride(mask)), cutStride = size_t(cairo_image_surface_get_stride(outside));
-  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = data + size_t(y) * stride;
-    const uint8_t* cutRow = cut + size_t(y) * cutStride;
-    for (int x = 0; x < w; ++x) row[x] = uint8_t(std::clamp(int(row[x]) + levels - int(cutRow[x]), 0, 255));
-  }
-  cairo_surface_mark_dirty(mask);
 }
 
 }  // namespace
@@ -215,49 +71,59 @@ Paint Paint::Radial(Vec2 center, float radius, Color inner, Color outer) {
   return p;
 }
 
-ArtImage::ArtImage(int width, int height) : width_(width), height_(height) {
+ArtImage::ArtImage(int width, int height, Edges edges) : width_(width), height_(height), edges_(edges) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
-  surface_ = NewArtSurface(CAIRO_FORMAT_ARGB32, width, height);
+  // Rows of 4-byte pixels without padding: the layout of a texture's, so the memory can become one.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride != width * 4)
+    throw std::runtime_error("ArtImage: rows of " + std::to_string(width) + " pixels take " + std::to_string(stride) + " bytes");
+  pixels_ = TakeArtMemory(size_t(stride) * size_t(height));
+  surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
   }
 }
 
-ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_) {
-  Context cr(surface_);
+ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_, other.edges_) {
+  ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, other.surface_, 0, 0);
   cairo_paint(cr);
 }
 
 ArtImage::ArtImage(ArtImage&& other) noexcept
-    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)) {}
+    : width_(other.width_), height_(other.height_), edges_(other.edges_), pixels_(std::move(other.pixels_)),
+      surface_(std::exchange(other.surface_, nullptr)) {}
 
 ArtImage& ArtImage::operator=(ArtImage other) noexcept {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(edges_, other.edges_);
+  std::swap(pixels_, other.pixels_);
   std::swap(surface_, other.surface_);
   return *this;
 }
 
 ArtImage::~ArtImage() {
   if (surface_) cairo_surface_destroy(surface_);
+  GiveArtMemory(std::move(pixels_));
 }
 
 void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
-  Context cr(surface_);
+  ArtContext cr(surface_, coarse());
   if (shape.FillsAsPath()) {
     shape.TraceFill(cr);
-    cr.SetSource(paint, opacity);
+    cr.SetSource(paint, opacity, cr.FillReach());
     cairo_fill(cr);
     return;
   }
-  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  const PixelBox box = BoxOf(shape.bounds(), 2, width_, height_);
+  cairo_surface_t* mask = CoverageMask(shape, box, coarse());
   if (!mask) return;
-  cr.SetSource(paint, opacity);
+  cr.SetSource(paint, opacity, box);
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
@@ -267,107 +133,79 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
     Fill(shape.Offset(width / 2).Subtract(shape.Offset(-width / 2)), paint);
     return;
   }
-  Context cr(surface_);
+  ArtContext cr(surface_, coarse());
   shape.TraceOutline(cr);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cr.SetSource(paint);
+  cr.SetSource(paint, 1, cr.StrokeReach());
   cairo_stroke(cr);
 }
 
 void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
-  if (!shape.IsOutline()) {
-    Fill(shape.Subtract(shape.Offset(-width)), paint);
-    return;
-  }
-  Context cr(surface_);
   const Shape inner = shape.Offset(-width);
-  if (inner.IsOutline()) {
-    // The outline and the one inside it: the even-odd rule fills the band between them.
-    shape.TraceOutline(cr);
-    inner.TraceOutline(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cr.SetSource(paint);
-    cairo_fill(cr);
+  ArtContext cr(surface_, coarse());
+  if (shape.TraceLoops(cr)) {
+    if (inner.TraceLoops(cr)) {
+      // The shape and the one inside it: the even-odd rule fills the band between them.
+      cr.SetSource(paint, 1, cr.FillReach());
+      cairo_fill(cr);
+      return;
+    }
+    // The points within width of the edge: the inner half of a stroke twice as wide.
+    cairo_clip_preserve(cr);
+    cairo_set_line_width(cr, 2 * width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cr.SetSource(paint, 1, cr.StrokeReach());
+    cairo_stroke(cr);
     return;
   }
-  // The inner half of a stroke twice as wide.
-  shape.TraceOutline(cr);
-  cairo_clip_preserve(cr);
-  cairo_set_line_width(cr, 2 * width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cr.SetSource(paint);
-  cairo_stroke(cr);
-}
-
-void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
-  const float soft = std::max(blur, 0.5f);
-  const Shape moved = shape.Translated(offset);
-  const PixelBox box = BoxOf(moved.bounds(), soft + 2, width_, height_);
-  if (box.w <= 0 || box.h <= 0) return;
-  // The edge fades like a smooth step of the distance to it, from full at soft pixels inside to
-  // clear at soft pixels outside: the sum of the shape grown to evenly spaced distances, each
-  // weighted by the step's rise over its band, then smoothed over one band.
-  const int levels = std::clamp(int(std::ceil(soft / 1.4f)), 1, 12);
-  const float band = 2 * soft / float(levels);
-  auto step = [](float t) { return t * t * (3 - 2 * t); };
-  cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
-  cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
-  // A shrunk polygon that is no single path adds its weight over the box less its weight over the
-  // part of the box outside it (one path): no coverage mask of its own per level.
-  cairo_surface_t* outside = nullptr;
-  int outsideLevels = 0;  // the weights of those levels in the mask's levels
-  {
-    Context cr(mask);
-    cairo_set_tolerance(cr, kShadowTolerance);
-    for (int i = 0; i < levels; ++i) {
-      const float weight = step(float(i + 1) / float(levels)) - step(float(i) / float(levels));
-      const Shape grown = moved.Offset(soft - (float(i) + 0.5f) * band);
-      cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-      cairo_set_source_rgba(cr, 0, 0, 0, weight);
-      if (grown.FillsAsPath()) {
-        cairo_new_path(cr);
-        grown.TraceFill(cr);
-        cairo_fill(cr);
-        continue;
-      }
-      if (!outside) {
-        outside = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
-        cairo_surface_set_device_offset(outside, -box.x0, -box.y0);
-      }
-      Context out(outside);
-      cairo_set_tolerance(out, kShadowTolerance);
-      cairo_set_operator(out, CAIRO_OPERATOR_ADD);
-      cairo_set_source_rgba(out, 0, 0, 0, weight);
-      if (grown.TraceOutside(out, {float(box.x0), float(box.y0), float(box.w), float(box.h)})) {
-        cairo_fill(out);
-        outsideLevels += WeightLevel(weight);
-      } else if (cairo_surface_t* level = CoverageMask(grown, box)) {
-        cairo_mask_surface(cr, level, 0, 0);
-        cairo_surface_destroy(level);
-      }
+  Shape base = shape;
+  float depth = 0;
+  if (shape.ShrunkPolygon(&base, &depth) && base.TraceLoops(nullptr)) {
+    // The points of the polygon from depth to depth + width inside its edge: strokes of the
+    // polygon inside it, the wider one less the narrower, on a mask of their own.
+    const PixelBox box = BoxOf(base.bounds(), 1, width_, height_);
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_surface_t* mask = NewArtSurface(CAIRO_FORMAT_A8, box.w, box.h);
+    cairo_surface_set_device_offset(mask, -box.x0, -box.y0);
+    {
+      ArtContext band(mask, coarse());
+      base.TraceLoops(band);
+      cairo_clip_preserve(band);
+      cairo_set_line_join(band, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_width(band, 2 * (depth + width));
+      cairo_stroke_preserve(band);
+      cairo_set_operator(band, CAIRO_OPERATOR_DEST_OUT);
+      cairo_set_line_width(band, 2 * depth);
+      cairo_stroke(band);
     }
+    cr.SetSource(paint, 1, box);
+    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_surface_destroy(mask);
+    return;
   }
-  if (outside) {
-    SubtractFrom(mask, outside, outsideLevels);
-    cairo_surface_destroy(outside);
-  }
-  if (band > 3) BoxBlur(mask, band);
-  Context cr(surface_);
-  cr.SetSource(color);
-  cairo_mask_surface(cr, mask, 0, 0);
-  cairo_surface_destroy(mask);
+  Fill(shape.Subtract(inner), paint);
 }
 
 void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color color) {
-  const Shape inner = shape.Offset(-inset);
-  const Shape band = inner.Subtract(inner.Translated({0, drop}));
-  const Rect b = band.bounds();
-  Fill(band, Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0)));
+  const Shape inner = shape.Offset(-inset), lower = inner.Translated({0, drop});
+  const Rect b = inner.bounds();
+  const Paint fade = Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0));
+  // Points of the moved copy outside the shape lie at least drop below its top, where the fade
+  // is clear: the points in exactly one of the two paint as the crescent alone.
+  ArtContext cr(surface_, coarse());
+  if (inner.TraceLoops(nullptr) && lower.TraceLoops(nullptr)) {
+    inner.TraceLoops(cr);
+    lower.TraceLoops(cr);
+    cr.SetSource(fade, 1, cr.FillReach());
+    cairo_fill(cr);
+    return;
+  }
+  Fill(inner.Subtract(lower), fade);
 }
 
 void ArtImage::Erase(const Shape& shape) {
-  Context cr(surface_);
+  ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   if (shape.FillsAsPath()) {
@@ -375,19 +213,19 @@ void ArtImage::Erase(const Shape& shape) {
     cairo_fill(cr);
     return;
   }
-  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_));
+  cairo_surface_t* mask = CoverageMask(shape, BoxOf(shape.bounds(), 2, width_, height_), coarse());
   if (!mask) return;
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_surface_destroy(mask);
 }
 
 void ArtImage::Keep(const Shape& shape) {
-  Context cr(surface_);
+  ArtContext cr(surface_, coarse());
   shape.ComposeCoverage(cr, Shape::Compose::Keep);
 }
 
 void ArtImage::Draw(const ArtImage& layer, int x, int y, float opacity) {
-  Context cr(surface_);
+  ArtContext cr(surface_, coarse());
   cairo_set_source_surface(cr, layer.surface_, x, y);
   cairo_paint_with_alpha(cr, opacity);
 }
@@ -406,47 +244,81 @@ Color ArtImage::Pixel(int x, int y) const {
   return {channel(16), channel(8), channel(0), a};
 }
 
-std::shared_ptr<Texture> ArtImage::ToTexture() const {
+namespace {
+
+// Premultiplied pixels of the drawing library (32-bit words, alpha on top) to straight RGBA bytes
+// at `out`, which may be the pixels themselves (each word is read before its bytes are written);
+// clear pixels are left as they are, all zero either way. Returns each row's painted span.
+std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int width, int height, uint8_t* out) {
   // 255 / a in 16.16 fixed point, so straightening a pixel takes no division.
   static const std::array<uint32_t, 256> kInverse = [] {
     std::array<uint32_t, 256> t{};
     for (uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
     return t;
   }();
-  auto tex = std::make_shared<Texture>(width_, height_);
-  cairo_surface_flush(surface_);
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < height_; ++y) {
+  std::vector<PaintedSpan> spans(size_t(height), PaintedSpan{width, -1});
+  for (int y = 0; y < height; ++y) {
     const uint8_t* row = data + size_t(y) * stride;
-    uint8_t* out = &tex->rgba[size_t(y) * width_ * 4];
-    for (int x = 0; x < width_; ++x, out += 4) {
+    uint8_t* to = out + size_t(y) * size_t(width) * 4;
+    PaintedSpan& span = spans[size_t(y)];
+    for (int x = 0; x < width; ++x, to += 4) {
       uint32_t argb;
       std::memcpy(&argb, row + size_t(x) * 4, 4);
       const uint32_t a = argb >> 24;
-      if (a == 0) continue;  // fully clear stays (0, 0, 0, 0)
+      if (a == 0) continue;
+      span.first = std::min(span.first, x);
+      span.last = x;
       if (a == 255) {
-        out[0] = uint8_t(argb >> 16), out[1] = uint8_t(argb >> 8), out[2] = uint8_t(argb);
+        // Red and blue swap places: bytes R, G, B, A in memory order.
+        static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
+        const uint32_t rgba = ((argb >> 16) & 0xFFu) | (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16);
+        std::memcpy(to, &rgba, 4);
       } else {
         const uint32_t inverse = kInverse[a];
         auto straight = [&](int shift) { return uint8_t(std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * inverse + 0x8000) >> 16)); };
-        out[0] = straight(16);
-        out[1] = straight(8);
-        out[2] = straight(0);
+        to[0] = straight(16);
+        to[1] = straight(8);
+        to[2] = straight(0);
       }
-      out[3] = uint8_t(a);
+      to[3] = uint8_t(a);
     }
   }
-  BleedEdgeColours(*tex);
+  return spans;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> ArtImage::ToTexture() const& {
+  auto tex = std::make_shared<Texture>(width_, height_);
+  cairo_surface_flush(surface_);
+  BleedEdgeColours(*tex, Straighten(cairo_image_surface_get_data(surface_), size_t(cairo_image_surface_get_stride(surface_)),
+                                    width_, height_, tex->rgba.data()));
   return tex;
 }
 
-SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const {
+std::shared_ptr<Texture> ArtImage::ToTexture() && {
+  cairo_surface_flush(surface_);
+  std::vector<PaintedSpan> spans = Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data());
+  cairo_surface_destroy(std::exchange(surface_, nullptr));
+  // Reused memory may be bigger than the picture; a texture keeps no more than it needs.
+  if (pixels_.capacity() > pixels_.size() + pixels_.size() / 8) pixels_ = std::vector<uint8_t>(pixels_.begin(), pixels_.end());
+  auto tex = std::make_shared<Texture>(width_, height_, std::move(pixels_));
+  BleedEdgeColours(*tex, spans);
+  return tex;
+}
+
+SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const& {
   return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
 }
 
-SpritePtr ArtImage::ToShownSprite(std::string name) const {
-  std::shared_ptr<Texture> texture = ToTexture();
+SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) && {
+  return Sprite::Create(std::move(*this).ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
+}
+
+SpritePtr ArtImage::ToShownSprite(std::string name) const& { return ArtImage(*this).ToShownSprite(std::move(name)); }
+
+SpritePtr ArtImage::ToShownSprite(std::string name) && {
+  std::shared_ptr<Texture> texture = std::move(*this).ToTexture();
   texture->shownOnly = true;
   return Sprite::Create(std::move(texture), std::move(name));
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/math.h"
 #include "runtime/render/art_shape.h"
@@ -28,7 +29,10 @@ struct Paint {
 
 class ArtImage {
  public:
-  ArtImage(int width, int height);
+  // How finely edges are antialiased: Coarse (a coarser grid, about a third faster to draw) suits
+  // pictures only ever shown reduced, where the difference cannot be seen.
+  enum class Edges { Fine, Coarse };
+  ArtImage(int width, int height, Edges edges = Edges::Fine);
   ArtImage(const ArtImage& other);
   ArtImage(ArtImage&& other) noexcept;
   ArtImage& operator=(ArtImage other) noexcept;
@@ -58,16 +62,25 @@ class ArtImage {
   // Straight alpha of pixel (x, y), 0..1 (tests and tools).
   Color Pixel(int x, int y) const;
 
-  std::shared_ptr<Texture> ToTexture() const;
-  // A sprite over the whole image.
+  // The picture as a texture. Called on an image about to go (std::move(image).ToTexture()),
+  // its memory becomes the texture's, straightened in place; the image is left empty.
+  std::shared_ptr<Texture> ToTexture() const&;
+  std::shared_ptr<Texture> ToTexture() &&;
+  // A sprite over the whole image (its memory taken, as above, from an image about to go).
   SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
-                     SpriteBorder border = SpriteBorder()) const;
+                     SpriteBorder border = SpriteBorder()) const&;
+  SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
+                     SpriteBorder border = SpriteBorder()) &&;
   // A sprite over the whole image that is only ever drawn as it is (Texture::shownOnly): big
   // pictures whose pixels the renderer may let go of once they are on the screen.
-  SpritePtr ToShownSprite(std::string name) const;
+  SpritePtr ToShownSprite(std::string name) const&;
+  SpritePtr ToShownSprite(std::string name) &&;
 
  private:
+  bool coarse() const { return edges_ == Edges::Coarse; }
   int width_, height_;
+  Edges edges_;
+  std::vector<uint8_t> pixels_;  // the surface's memory
   _cairo_surface* surface_;
 };
 

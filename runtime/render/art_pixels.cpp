@@ -17,35 +17,32 @@ constexpr size_t kKeepFromBytes = 256 * 1024;
 // About one hint picture with its masks; the rest goes back to the system.
 constexpr size_t kMaxKeptBytes = 4 << 20;
 
-struct Block {
-  std::unique_ptr<unsigned char[]> data;
-  size_t bytes = 0;
-};
-
 class Keep {
  public:
-  // A block of at least `bytes` (not more than twice as big, so a small mask does not pin a picture).
-  Block Take(size_t bytes) {
+  // A block of at least `bytes` (not more than twice as big, so a small mask does not pin a
+  // picture), cleared and sized to `bytes`.
+  std::vector<uint8_t> Take(size_t bytes) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i].bytes >= bytes && blocks_[i].bytes <= 2 * bytes) {
-          Block found = std::move(blocks_[i]);
+        if (blocks_[i].capacity() >= bytes && blocks_[i].capacity() <= 2 * bytes) {
+          std::vector<uint8_t> found = std::move(blocks_[i]);
           blocks_.erase(blocks_.begin() + std::ptrdiff_t(i));
-          kept_ -= found.bytes;
+          kept_ -= found.capacity();
+          found.assign(bytes, 0);
           return found;
         }
     }
-    return {std::make_unique_for_overwrite<unsigned char[]>(bytes), bytes};
+    return std::vector<uint8_t>(bytes);
   }
-  void Give(Block block) {
+  void Give(std::vector<uint8_t> block) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (kept_ + block.bytes > kMaxKeptBytes) return;  // freed here
-    kept_ += block.bytes;
+    if (block.capacity() < kKeepFromBytes || kept_ + block.capacity() > kMaxKeptBytes) return;  // freed here
+    kept_ += block.capacity();
     blocks_.push_back(std::move(block));
   }
   void Clear() {
-    std::vector<Block> gone;
+    std::vector<std::vector<uint8_t>> gone;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       gone.swap(blocks_);
@@ -59,7 +56,7 @@ class Keep {
 
  private:
   std::mutex mutex_;
-  std::vector<Block> blocks_;
+  std::vector<std::vector<uint8_t>> blocks_;
   size_t kept_ = 0;
 };
 
@@ -72,17 +69,23 @@ const cairo_user_data_key_t kBlockKey{};
 
 }  // namespace
 
+std::vector<uint8_t> TakeArtMemory(size_t bytes) {
+  if (bytes < kKeepFromBytes) return std::vector<uint8_t>(bytes);
+  return TheKeep().Take(bytes);
+}
+
+void GiveArtMemory(std::vector<uint8_t> memory) { TheKeep().Give(std::move(memory)); }
+
 _cairo_surface* NewArtSurface(int format, int width, int height) {
   const auto f = static_cast<cairo_format_t>(format);
   const int stride = cairo_format_stride_for_width(f, width);
   const size_t bytes = stride > 0 && height > 0 ? size_t(stride) * size_t(height) : 0;
   if (bytes < kKeepFromBytes) return cairo_image_surface_create(f, width, height);
-  auto block = std::make_unique<Block>(TheKeep().Take(bytes));
-  std::memset(block->data.get(), 0, bytes);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(block->data.get(), f, width, height, stride);
+  auto block = std::make_unique<std::vector<uint8_t>>(TheKeep().Take(bytes));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(block->data(), f, width, height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;  // the block goes with `block`
   cairo_surface_set_user_data(surface, &kBlockKey, block.release(), [](void* held) {
-    std::unique_ptr<Block> back(static_cast<Block*>(held));
+    std::unique_ptr<std::vector<uint8_t>> back(static_cast<std::vector<uint8_t>*>(held));
     TheKeep().Give(std::move(*back));
   });
   return surface;

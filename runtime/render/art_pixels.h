@@ -3,10 +3,17 @@
 // does not take fresh pages, and their page faults, every time. Cairo only; render layer inside.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 struct _cairo_surface;
 
 namespace rt {
+
+// Cleared memory of `bytes` for an image: a kept block that fits, else fresh memory.
+std::vector<uint8_t> TakeArtMemory(size_t bytes);
+// Hands an image's memory back: kept when it is large and the keep has room, else freed.
+void GiveArtMemory(std::vector<uint8_t> memory);
 
 // A cleared image surface of `format` (a cairo_format_t), which returns its memory to the keep
 // when destroyed. Check cairo_surface_status as for any image surface.

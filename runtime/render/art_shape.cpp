@@ -100,13 +100,28 @@ void TraceRing(cairo_t* cr, const std::vector<Vec2>& ring) {
   cairo_close_path(cr);
 }
 
+// Twice the ring's signed area in image pixels: positive when it turns the way arcs do.
+float TwiceArea(const std::vector<Vec2>& ring) {
+  float area = 0;
+  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  return area;
+}
+
+// Adds the ring turned the way arcs do (withArcs) or the other way.
+void TraceTurned(cairo_t* cr, const std::vector<Vec2>& ring, bool withArcs) {
+  if ((TwiceArea(ring) >= 0) == withArcs) {
+    TraceRing(cr, ring);
+  } else {
+    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
+  }
+}
+
 // A convex ring moved in by d: each edge moved in along its normal, corners where the moved edges
 // meet. Exact for a convex outline, whose corners all point out; false when the outline is not
 // convex or an edge would vanish.
 bool InsetConvex(const std::vector<Vec2>& ring, float d, std::vector<Vec2>& out) {
   const size_t n = ring.size();
-  float area = 0;
-  for (size_t i = 0; i < n; ++i) area += ring[i].x * ring[(i + 1) % n].y - ring[(i + 1) % n].x * ring[i].y;
+  const float area = TwiceArea(ring);
   if (area == 0) return false;
   const float turn = area > 0 ? 1.f : -1.f;  // which side is inside
   for (size_t i = 0; i < n; ++i) {
@@ -227,18 +242,12 @@ bool TraceMovedPolygon(cairo_t* cr, const Node& n) {
   if (n.grow < 0) {
     std::vector<Vec2> inset;
     if (!InsetConvex(ring, -n.grow, inset)) return false;
-    TraceRing(cr, inset);
+    TraceTurned(cr, inset, true);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     return true;
   }
   // Every sub-path turns the way the arcs do, so the windings add up and overlaps stay filled.
-  float area = 0;
-  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
-  if (area >= 0) {
-    TraceRing(cr, ring);
-  } else {
-    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
-  }
+  TraceTurned(cr, ring, true);
   Node capsule;
   capsule.kind = Node::Kind::Capsule;
   capsule.radius = n.grow;
@@ -256,13 +265,7 @@ bool TraceOutsideShrunkPolygon(cairo_t* cr, const Node& n, Rect box) {
   if (n.kind != Node::Kind::Polygon || n.rings.size() != 1 || n.grow >= 0) return false;
   const std::vector<Vec2>& ring = n.rings[0];
   TraceRing(cr, {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}});
-  float area = 0;
-  for (size_t i = 0; i < ring.size(); ++i) area += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
-  if (area <= 0) {
-    TraceRing(cr, ring);
-  } else {
-    TraceRing(cr, std::vector<Vec2>(ring.rbegin(), ring.rend()));
-  }
+  TraceTurned(cr, ring, false);
   Node capsule;
   capsule.kind = Node::Kind::Capsule;
   capsule.radius = -n.grow;
@@ -320,11 +323,7 @@ bool TracePolygonLessCircles(cairo_t* cr, const Node& n) {
   if (base->grow > 0) {
     TraceMovedPolygon(cr, *base);
   } else {
-    const std::vector<Vec2>& outline = base->grow < 0 ? inset : ring;
-    float area = 0;
-    for (size_t i = 0; i < outline.size(); ++i)
-      area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
-    TraceRing(cr, area >= 0 ? outline : std::vector<Vec2>(outline.rbegin(), outline.rend()));
+    TraceTurned(cr, base->grow < 0 ? inset : ring, true);
   }
   for (const Node* c : circles) {
     cairo_new_sub_path(cr);
@@ -335,6 +334,72 @@ bool TracePolygonLessCircles(cairo_t* cr, const Node& n) {
   return true;
 }
 
+// Adds the shape as sub-paths turning the way arcs do (holes the other way), whose non-zero
+// winding is the shape and nowhere negative: two such paths added up fill their union. Only
+// checks when cr is null; false for any other shape.
+bool TraceWinding(cairo_t* cr, const Node& n) {
+  switch (n.kind) {
+    case Node::Kind::Circle:
+    case Node::Kind::Ellipse:
+    case Node::Kind::Capsule:
+    case Node::Kind::RoundedRect:
+      if (cr) TracePrimitive(cr, n);
+      return true;
+    case Node::Kind::Ring: {
+      const float outer = n.radius + n.thickness / 2, inner = n.radius - n.thickness / 2;
+      if (!cr || n.thickness <= 0 || outer <= 0) return true;
+      TraceCircle(cr, n.a, outer);
+      if (inner > 0) {
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, n.a.x, n.a.y, inner, 0, -2 * M_PI);
+        cairo_close_path(cr);
+      }
+      return true;
+    }
+    case Node::Kind::Polygon:
+      if (n.rings.size() != 1) return false;
+      if (n.grow == 0) {
+        if (cr) TraceTurned(cr, n.rings[0], true);
+        return true;
+      }
+      if (n.grow < 0 && !cr) {
+        std::vector<Vec2> inset;
+        return InsetConvex(n.rings[0], -n.grow, inset);
+      }
+      return !cr || TraceMovedPolygon(cr, n);
+    case Node::Kind::Union:
+      return TraceWinding(cr, *n.left) && TraceWinding(cr, *n.right);
+    case Node::Kind::Subtract:
+      return TracePolygonLessCircles(cr, n);
+    default:
+      return false;
+  }
+}
+
+// A union of shapes that trace by winding, as one path (checks only when cr is null).
+bool TraceUnion(cairo_t* cr, const Node& n) {
+  if (n.kind != Node::Kind::Union || !TraceWinding(nullptr, n)) return false;
+  if (!cr) return true;
+  TraceWinding(cr, n);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
+// True when the shape's path is loops crossing neither themselves nor each other, so that its
+// even-odd fill is the shape and the even-odd fill of it and another such path is the points in
+// exactly one of the two.
+bool TracesAsLoops(const Node& n) {
+  if (IsOutlineNode(n)) return true;  // user polygons are taken to be simple
+  if (n.kind == Node::Kind::Polygon) {
+    std::vector<Vec2> inset;
+    return n.rings.size() == 1 && n.grow < 0 && InsetConvex(n.rings[0], -n.grow, inset);
+  }
+  if (n.kind != Node::Kind::Subtract || !TracePolygonLessCircles(nullptr, n)) return false;
+  const Node* base = &n;
+  while (base->kind == Node::Kind::Subtract) base = base->left.get();
+  return base->grow <= 0;  // a grown polygon's path overlaps itself
+}
+
 // Adds the shape's area as one path and sets its fill rule; false when it is not one path.
 bool TraceFillNode(cairo_t* cr, const Node& n) {
   if (IsOutlineNode(n)) {
@@ -343,11 +408,11 @@ bool TraceFillNode(cairo_t* cr, const Node& n) {
                                                                                         : CAIRO_FILL_RULE_WINDING);
     return true;
   }
-  return TraceMovedPolygon(cr, n) || TracePolygonLessCircles(cr, n);
+  return TraceMovedPolygon(cr, n) || TracePolygonLessCircles(cr, n) || TraceUnion(cr, n);
 }
 
 bool FillsAsPathNode(const Node& n) {
-  return IsOutlineNode(n) || TracePolygonLessCircles(nullptr, n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
+  return IsOutlineNode(n) || TraceUnion(nullptr, n) || TracePolygonLessCircles(nullptr, n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
          (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && [&] {
            std::vector<Vec2> inset;
            return InsetConvex(n.rings[0], -n.grow, inset);
@@ -517,6 +582,25 @@ void Shape::TraceFill(cairo_t* cr) const {
 
 bool Shape::TraceOutside(cairo_t* cr, Rect box) const { return TraceOutsideShrunkPolygon(cr, *node_, box); }
 
+bool Shape::TraceLoops(cairo_t* cr) const {
+  if (!TracesAsLoops(*node_)) return false;
+  if (!cr) return true;
+  TraceFillNode(cr, *node_);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  return true;
+}
+
+bool Shape::ShrunkPolygon(Shape* base, float* depth) const {
+  if (node_->kind != Node::Kind::Polygon || node_->rings.size() != 1 || node_->grow >= 0) return false;
+  auto unmoved = std::make_shared<Node>(*node_);
+  unmoved->grow = 0;
+  *base = Shape(unmoved, bounds_);
+  *depth = -node_->grow;
+  return true;
+}
+
 void Shape::ComposeCoverage(cairo_t* cr, Compose how) const { ComposeNode(cr, *node_, bounds_, how); }
+
+void Shape::DrawCoverageOnClear(cairo_t* cr) const { DrawFirst(cr, *node_, bounds_); }
 
 }  // namespace rt

@@ -51,11 +51,20 @@ class Shape {
   // For a polygon shrunk by Offset: adds the part of box outside it as one path, with its fill
   // rule; false for any other shape.
   bool TraceOutside(_cairo* cr, Rect box) const;
+  // Adds the shape's boundary as loops that cross neither themselves nor each other, whose
+  // even-odd fill is the shape (and, with another such shape's loops, the points in exactly one
+  // of the two); false, adding nothing, for other shapes. Only checks when cr is null.
+  bool TraceLoops(_cairo* cr) const;
+  // For a one-ring polygon with its edge moved in: the polygon before the move, and how far.
+  bool ShrunkPolygon(Shape* base, float* depth) const;
   // How coverage is composed onto a coverage mask: added (union), cut out, or kept only where
   // the shape is (intersection).
   enum class Compose { Add, Cut, Keep };
   // Composes the shape's coverage onto the alpha of cr's target.
   void ComposeCoverage(_cairo* cr, Compose how) const;
+  // Draws the shape's coverage into the alpha of cr's target, which is clear: straight into it,
+  // with no mask of its own for a combination.
+  void DrawCoverageOnClear(_cairo* cr) const;
 
   struct Node;
 

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/math.h"
@@ -15,6 +17,10 @@ namespace rt {
 // once per (id, version) pair.
 struct Texture {
   Texture(int w, int h) : id(NextId()), width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+  // Pixels already made (w x h x 4 bytes).
+  Texture(int w, int h, std::vector<uint8_t> pixels) : id(NextId()), width(w), height(h), rgba(std::move(pixels)) {
+    if (rgba.size() != size_t(w) * size_t(h) * 4) throw std::invalid_argument("Texture: pixels do not match its size");
+  }
   uint32_t id;
   int width, height;
   // The pixels; empty once a renderer that keeps its own copy let go of them (shownOnly).

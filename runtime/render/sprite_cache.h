@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/render/sprite.h"
 
@@ -10,6 +11,17 @@ namespace rt {
 
 // The sprite stored under key, made by make the first time (under a lock: threads may ask).
 SpritePtr CachedSprite(const std::string& key, const std::function<SpritePtr()>& make);
+
+// A sprite wanted under key, and how to make it.
+struct SpriteOrder {
+  std::string key;
+  std::function<SpritePtr()> make;
+};
+// Makes the sprites of the orders whose keys are not stored yet, two at a time (on the calling
+// thread and a worker), and stores them: the pictures a level starts with are
+// drawn side by side instead of one after the other. An order that throws fails the call once
+// every other one is done.
+void CacheSpritesAtOnce(std::vector<SpriteOrder> orders);
 
 // Lets go of the kept sprites that nothing else holds any more (the plates of levels gone), so the
 // cache keeps what the current scene shows; returns how many went.

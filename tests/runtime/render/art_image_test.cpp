@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "runtime/render/art_pixels.h"
@@ -79,6 +81,38 @@ TEST(ArtRaster, ShapesCoverTheirArea) {
   }
 }
 
+// Coarse edges are antialiased on a coarser grid: the same shapes, areas and soft edges.
+TEST(ArtRaster, CoarseEdgesCoverTheSameArea) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    double area;
+  } cases[] = {
+      {"circle", rt::Shape::Circle({16, 16}, 9.3f), 3.14159265 * 9.3 * 9.3},
+      {"plate with a hole", rt::Shape::Polygon({{3, 5}, {29, 3}, {27, 29}, {5, 27}}).Subtract(rt::Shape::Circle({16, 16}, 4)),
+       (26 * 26 - 2 * (26 * 2 / 2.0) - 2 * (26 * 2 / 2.0) + 4) - 3.14159265 * 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage fine(32, 32), coarse(32, 32, rt::ArtImage::Edges::Coarse);
+    fine.Fill(c.shape, rt::Color::White());
+    coarse.Fill(c.shape, rt::Color::White());
+    double sum = 0, partial = 0, apart = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const float a = coarse.Pixel(x, y).a;
+        sum += a;
+        partial += a > 0.05f && a < 0.95f;
+        apart = std::max(apart, double(std::fabs(a - fine.Pixel(x, y).a)));
+      }
+    EXPECT_NEAR(sum, c.area, c.area * 0.01 + 1);
+    EXPECT_GT(partial, 20) << "edges stay soft";
+    // A pixel that edges cross is sampled on a 4 x 4 grid: within about a third of the fine value
+    // (an edge without antialiasing would be off by up to a whole pixel's coverage).
+    EXPECT_LT(apart, 0.4) << "no pixel far from the finely drawn one";
+  }
+}
+
 TEST(ArtRaster, CapsulesKeepTheirShapeAtEveryAngle) {
   const rt::Vec2 c{32, 32};
   const float half = 16, radius = 5;
@@ -124,6 +158,97 @@ TEST(ArtRaster, GradientsRunBetweenTheirEnds) {
   EXPECT_GT(disc.Pixel(16, 1).b, 0.85);
 }
 
+// A vertical gradient wider than the strip it is worked out in is the same in every column, and
+// its colours and alpha are interpolated as straight values (a fade to clear keeps its colour).
+TEST(ArtRaster, AVerticalGradientIsTheSameAcrossItsWholeWidth) {
+  rt::ArtImage img(300, 40);
+  const rt::Color top = rt::Color::Rgb(0xFF0000), bottom = rt::Color::Rgb(0x0000FF, 0);
+  img.Fill(rt::Shape::RoundedRect({0, 0, 300, 40}, 0), rt::Paint::Linear({0, 0}, {0, 40}, top, bottom));
+  for (int y : {0, 10, 19, 30, 39}) {
+    SCOPED_TRACE(y);
+    const float t = (float(y) + 0.5f) / 40;
+    const rt::Color first = img.Pixel(0, y);
+    EXPECT_NEAR(first.a, 1 - t, 1.5 / 255);
+    if (y < 39) EXPECT_NEAR(first.r, 1 - t, 2.5 / 255) << "straight red";
+    for (int x : {63, 64, 65, 150, 299}) {
+      const rt::Color p = img.Pixel(x, y);
+      EXPECT_EQ(p.a, first.a) << x;
+      EXPECT_EQ(p.r, first.r) << x;
+    }
+  }
+}
+
+// Shapes united are filled as one area: where they overlap, a see-through colour is laid once.
+TEST(ArtRaster, AUnionIsPaintedOnceWhereItsPartsOverlap) {
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    int x, y;  // a pixel inside both parts
+  } cases[] = {
+      {"two circles", rt::Shape::Circle({20, 20}, 10).Union(rt::Shape::Circle({28, 20}, 10)), 24, 20},
+      {"capsule and triangle", rt::Shape::Capsule({6, 20}, {30, 20}, 4).Union(rt::Shape::Polygon({{40, 20}, {24, 8}, {24, 32}})), 27, 20},
+      {"grown", rt::Shape::Circle({20, 20}, 8).Union(rt::Shape::RoundedRect({22, 12, 16, 16}, 2)).Offset(2), 25, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage img(48, 40);
+    img.Fill(c.shape, rt::Color(1, 1, 1, 0.5f));
+    EXPECT_NEAR(img.Pixel(c.x, c.y).a, 0.5, 1.0 / 255);
+  }
+}
+
+// A rim is the band just inside the edge, whatever the shape: round holes get a ring of their
+// own, and an outline moved in (not convex) a frame inside the outline.
+TEST(ArtRaster, RimsLieJustInsideEveryEdge) {
+  const rt::Shape square = rt::Shape::Polygon({{4, 4}, {60, 4}, {60, 60}, {4, 60}});
+  const rt::Shape ell = rt::Shape::Polygon({{4, 4}, {60, 4}, {60, 24}, {24, 24}, {24, 60}, {4, 60}});
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    float width;
+    std::vector<rt::Vec2> painted, clear;
+  } cases[] = {
+      {"a plate with a hole", square.Subtract(rt::Shape::Circle({32, 32}, 8)), 3,
+       {{5.5f, 32}, {58.5f, 20}, {32, 22.5f}, {41.5f, 32}},
+       {{32, 32}, {15, 32}, {32, 15}, {1, 1}}},
+      {"an L moved in", ell.Offset(-6), 3,
+       {{11.5f, 40}, {40, 11.5f}, {40, 16.5f}, {16.5f, 40}},
+       {{7, 40}, {40, 7}, {14, 14}, {40, 21.5f}, {30, 40}, {1, 1}}},
+      {"an L", ell, 3, {{5.5f, 40}, {22.5f, 40}, {40, 22.5f}}, {{14, 40}, {40, 14}, {40, 40}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage img(64, 64);
+    img.Rim(c.shape, c.width, rt::Color::White());
+    auto alpha = [&](rt::Vec2 p) { return img.Pixel(int(p.x), int(p.y)).a; };
+    for (rt::Vec2 p : c.painted) EXPECT_GT(alpha(p), 0.9) << "painted at " << p.x << ", " << p.y;
+    for (rt::Vec2 p : c.clear) EXPECT_EQ(alpha(p), 0) << "clear at " << p.x << ", " << p.y;
+  }
+}
+
+// The gloss is a crescent along the top of the shape: nothing lower down, nothing outside.
+TEST(ArtRaster, HighlightIsACrescentAlongTheTop) {
+  const rt::Shape disc = rt::Shape::Circle({32, 32}, 20);
+  const rt::Shape ell = rt::Shape::Polygon({{12, 12}, {52, 12}, {52, 28}, {28, 28}, {28, 52}, {12, 52}});
+  struct Case {
+    const char* name;
+    rt::Shape shape;
+    rt::Vec2 top;
+    std::vector<rt::Vec2> clear;
+  } cases[] = {
+      {"a disc", disc, {32, 14.5f}, {{32, 32}, {32, 48}, {32, 10}}},
+      {"a plate with a hole", disc.Subtract(rt::Shape::Circle({32, 34}, 5)), {32, 14.5f}, {{32, 34}, {32, 48}}},
+      {"an L", ell, {40, 14.5f}, {{40, 24}, {20, 40}, {40, 40}, {40, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ArtImage img(64, 64);
+    img.Highlight(c.shape, 2, 8, rt::Color::White());
+    EXPECT_GT(img.Pixel(int(c.top.x), int(c.top.y)).a, 0.5) << "at the top";
+    for (rt::Vec2 p : c.clear) EXPECT_EQ(img.Pixel(int(p.x), int(p.y)).a, 0) << p.x << ", " << p.y;
+  }
+}
+
 TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
   rt::ArtImage img(8, 8);
   rt::Shape all = rt::Shape::RoundedRect({0, 0, 8, 8}, 0);
@@ -140,6 +265,33 @@ TEST(ArtRaster, LayersComposeSourceOverAndStraightAlphaComesOut) {
   auto tex = half.ToTexture();
   EXPECT_EQ(tex->rgba[0], 255);
   EXPECT_EQ(tex->rgba[3], 128);
+}
+
+// Clear pixels beside painted ones carry their colour (alpha still 0) so that filtering does not
+// darken edges; clear pixels away from any painting, and painted ones, stay as they are.
+TEST(ArtRaster, TextureCarriesEdgeColoursIntoClearNeighbours) {
+  rt::ArtImage img(24, 16);
+  img.Fill(rt::Shape::RoundedRect({4, 4, 4, 4}, 0), rt::Color::Rgb(0xFF0000));
+  img.Fill(rt::Shape::RoundedRect({16, 4, 4, 4}, 0), rt::Color::Rgb(0x0000FF));
+  auto tex = img.ToTexture();
+  auto at = [&](int x, int y) { return &tex->rgba[(size_t(y) * 24 + x) * 4]; };
+  struct Case {
+    const char* name;
+    int x, y;
+    uint8_t r, b, a;
+  } cases[] = {
+      {"painted red", 5, 5, 255, 0, 255},       {"left of red", 3, 5, 255, 0, 0},
+      {"diagonal of red", 8, 8, 255, 0, 0},     {"right of blue", 20, 7, 0, 255, 0},
+      {"above blue", 17, 3, 0, 255, 0},         {"between, far from both", 12, 6, 0, 0, 0},
+      {"two rows below red", 5, 10, 0, 0, 0},   {"corner far away", 23, 15, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t* p = at(c.x, c.y);
+    EXPECT_EQ(p[0], c.r);
+    EXPECT_EQ(p[2], c.b);
+    EXPECT_EQ(p[3], c.a);
+  }
 }
 
 TEST(ArtRaster, ShadowIsSoftAndOffset) {
@@ -166,6 +318,28 @@ TEST(ArtRaster, ShadowOfAShapeNotConvexKeepsItsArea) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) sum += img.Pixel(x, y).a;
   EXPECT_NEAR(sum, 0.5 * 320, 0.5 * 320 * 0.04);
+}
+
+// A wide soft shadow, drawn on a reduced mask: full well inside, half on the moved edge, fading
+// outwards, clear beyond its reach, and the shape's area in all.
+TEST(ArtRaster, AWideShadowRampsAcrossTheEdgeAndKeepsTheArea) {
+  const float blur = 20;
+  rt::ArtImage img(160, 160);
+  img.Shadow(rt::Shape::RoundedRect({40, 40, 80, 80}, 0), {0, 4}, blur, rt::Color(0, 0, 0, 0.5f));
+  EXPECT_NEAR(img.Pixel(80, 84).a, 0.5, 0.01) << "well inside";
+  EXPECT_NEAR(img.Pixel(80, 124).a, 0.25, 0.03) << "on the moved bottom edge";
+  float last = 1;
+  for (int y = 104; y <= 144; y += 4) {
+    const float a = img.Pixel(80, y).a;
+    EXPECT_LE(a, last) << y;
+    last = a;
+  }
+  EXPECT_EQ(img.Pixel(80, 148).a, 0) << "beyond the blur";
+  EXPECT_EQ(img.Pixel(2, 2).a, 0);
+  double sum = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x) sum += img.Pixel(x, y).a;
+  EXPECT_NEAR(sum, 0.5 * 6400, 0.5 * 6400 * 0.03);
 }
 
 TEST(ArtRaster, StrokeAndEraseWorkOnTheEdge) {
@@ -213,6 +387,26 @@ TEST(ArtRaster, SpriteKeepsSizePivotAndScale) {
   EXPECT_FLOAT_EQ(s->pivot.y, 0);
   EXPECT_FLOAT_EQ(s->border.left, 4);
   EXPECT_THROW(rt::ArtImage(0, 4), std::invalid_argument);
+}
+
+// An image about to go hands its memory to its texture: the same pixels as a copy would have.
+TEST(ArtRaster, AnImageAboutToGoBecomesItsTexture) {
+  auto draw = [] {
+    rt::ArtImage img(200, 120);
+    img.Shadow(rt::Shape::Circle({100, 60}, 30), {0, 4}, 12, rt::Color(0, 0, 0, 0.4f));
+    img.Fill(rt::Shape::Circle({100, 60}, 30), rt::Paint::Radial({90, 50}, 40, rt::Color::Rgb(0xFFFFFF), rt::Color::Rgb(0x3A8EE6)));
+    img.Fill(rt::Shape::RoundedRect({10, 10, 60, 20}, 4), rt::Paint::Linear({0, 10}, {0, 30}, rt::Color::Rgb(0xE2453C, 0.6f),
+                                                                               rt::Color::Rgb(0x5BC25A, 0.2f)));
+    return img;
+  };
+  const rt::ArtImage kept = draw();
+  const std::shared_ptr<rt::Texture> copied = kept.ToTexture();
+  rt::ArtImage going = draw();
+  const std::shared_ptr<rt::Texture> taken = std::move(going).ToTexture();
+  ASSERT_EQ(taken->width, 200);
+  ASSERT_EQ(taken->height, 120);
+  EXPECT_TRUE(taken->rgba == copied->rgba);
+  EXPECT_THROW(rt::Texture(4, 4, std::vector<uint8_t>(60)), std::invalid_argument);
 }
 
 }  // namespace
