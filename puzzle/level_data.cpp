@@ -305,8 +305,7 @@ LevelData ReadLevel(const rt::Json& doc, const std::string& source) {
 void CheckPlatesOnBoard(const LevelData& level, const std::string& path) {
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const PlateData& plate = level.plates[p];
-    float past = 0;
-    for (rt::Vec2 q : PlateOutline(plate)) past = std::max(past, BoardDistance(level.board, ToWorld(InitialPose(plate), q)));
+    const float past = PlateReachPastBoard(level.board, plate);
     if (past > kBoardEdgeSlack)
       FailAt(fmt::format("{}.plates[{}]", path, p), fmt::format("the plate starts {:.2f} m past the board's outline", past));
   }

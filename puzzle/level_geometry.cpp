@@ -141,6 +141,19 @@ Polygon BoardOutline(const BoardData& board) {
   return WithoutRepeats(out);
 }
 
+float PlateReachPastBoard(const BoardData& board, const PlateData& plate) {
+  constexpr float kStep = 0.05f;  // metres between the edge points tested
+  const Polygon outline = PlateOutline(plate);
+  const Pose pose = InitialPose(plate);
+  float past = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < outline.size(); ++i) {
+    rt::Vec2 a = outline[i], c = outline[(i + 1) % outline.size()];
+    const int steps = std::max(1, int(rt::Vec2::Distance(a, c) / kStep));
+    for (int k = 0; k < steps; ++k) past = std::max(past, BoardDistance(board, ToWorld(pose, a + (c - a) * (float(k) / float(steps)))));
+  }
+  return past;
+}
+
 float BoardDistance(const BoardData& board, rt::Vec2 point) {
   if (!board.outline.empty()) return SignedDistance(BoardOutline(board), point);
   // The plain board's rounded rectangle, exactly.

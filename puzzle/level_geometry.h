@@ -54,6 +54,9 @@ rt::Vec2 ToLocal(const Pose& pose, rt::Vec2 world);
 Polygon BoardOutline(const BoardData& board);
 // Distance from a point to the board's edge, negative on the board.
 float BoardDistance(const BoardData& board, rt::Vec2 point);
+// How far the plate's starting outline reaches past the board's edge (negative: how far inside it
+// stays), tested along its edges, which can cross a concave part of the board between corners.
+float PlateReachPastBoard(const BoardData& board, const PlateData& plate);
 
 // The plate's outline, counter-clockwise, in plate coordinates with the plate's scale applied.
 Polygon PlateOutline(const PlateData& plate);

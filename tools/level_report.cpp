@@ -117,22 +117,8 @@ void Plot(const std::vector<std::vector<Row>>& lists, const std::vector<std::str
 
 // Plates whose starting outline reaches past the board (its outline and rounded corners included).
 int PlatesOutsideBoard(const puzzle::LevelData& level) {
-  constexpr float kStep = 0.05f;  // metres between the outline points tested
-  const puzzle::Polygon board = puzzle::BoardOutline(level.board);
-  auto onBoard = [&](rt::Vec2 p) { return puzzle::SignedDistance(board, p) <= 0; };
-  int out = 0;
-  for (const puzzle::PlateData& plate : level.plates) {
-    const puzzle::Polygon outline = puzzle::PlateOutline(plate);
-    const puzzle::Pose pose = puzzle::InitialPose(plate);
-    bool inside = true;
-    for (size_t i = 0; i < outline.size() && inside; ++i) {
-      rt::Vec2 a = outline[i], c = outline[(i + 1) % outline.size()];
-      int steps = std::max(1, int(rt::Vec2::Distance(a, c) / kStep));
-      for (int k = 0; k < steps && inside; ++k) inside = onBoard(puzzle::ToWorld(pose, a + (c - a) * (float(k) / float(steps))));
-    }
-    out += !inside;
-  }
-  return out;
+  return int(std::count_if(level.plates.begin(), level.plates.end(),
+                           [&](const puzzle::PlateData& p) { return puzzle::PlateReachPastBoard(level.board, p) > 0; }));
 }
 
 // Board, holes, plates (by layer) and keys, 50 pixels per metre.

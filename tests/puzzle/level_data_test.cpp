@@ -150,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PlatePastTheOutline",
                    [](Json& d) { d["board"]["outline"] = Json::parse("[[-1.45,-3.6],[1.45,-3.6],[1.45,3.6],[-1.45,3.6]]"); },
                    "normal/003.json.plates[0]: the plate starts 0.07 m past the board's outline", true},
+        // The bar's corners all lie on the board; its top edge crosses a notch cut from the top.
+        BrokenCase{"PlateEdgeAcrossANotch",
+                   [](Json& d) {
+                     d["board"]["outline"] =
+                         Json::parse("[[-2.7,-3.6],[2.7,-3.6],[2.7,3.6],[0.6,3.6],[0.6,0.6],[-0.6,0.6],[-0.6,3.6],[-2.7,3.6]]");
+                   },
+                   "normal/003.json.plates[0]: the plate starts 0.22 m past the board's outline", true},
         BrokenCase{"PlateWithoutScrew", [](Json& d) { d["holes"][0]["screw"] = false; d["holes"][1]["screw"] = false; },
                    "normal/003.json.plates[0]: no screw of the set-up holds the plate", true},
         BrokenCase{"SolutionHoleOutOfRange", [](Json& d) { d["solution"][0][1] = 7; },

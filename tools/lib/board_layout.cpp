@@ -12,7 +12,7 @@ using puzzle::Rng;
 
 namespace {
 
-constexpr float kHalfWidth = 2.7f, kHalfHeight = 3.6f;  // the panel, metres
+constexpr float kHalfWidth = 2.7f, kHalfHeight = 3.6f;  // the panel at scale 1, metres
 // A hole keeps this much board around it, so a plate pad of 0.4 m around its screw still fits.
 constexpr float kEdgeClearance = 0.5f;
 constexpr float kMinSpacing = 0.7f;  // between lattice points, metres
@@ -44,8 +44,10 @@ const char* HoleLatticeName(HoleLattice lattice) {
   return names[int(lattice)];
 }
 
-BoardData MakeBoard(BoardShape shape) {
+BoardData MakeBoard(BoardShape shape, float scale) {
   BoardData b;
+  b.width = Round(b.width * scale);
+  b.height = Round(b.height * scale);
   const float w = kHalfWidth, h = kHalfHeight;
   switch (shape) {
     case BoardShape::Rounded: break;
@@ -82,7 +84,7 @@ BoardData MakeBoard(BoardShape shape) {
   }
   // The diamond's sharp ends would eat the board under a wide fillet.
   b.cornerRadius = shape == BoardShape::Diamond ? 0.25f : 0.4f;
-  for (rt::Vec2& p : b.outline) p = {Round(p.x), Round(p.y)};
+  for (rt::Vec2& p : b.outline) p = {Round(p.x * scale), Round(p.y * scale)};
   return b;
 }
 
@@ -90,16 +92,16 @@ std::vector<rt::Vec2> LatticePoints(const BoardData& board, HoleLattice lattice,
   std::vector<rt::Vec2> raw;
   switch (lattice) {
     case HoleLattice::Square:
-      for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 7; ++c) raw.push_back({(float(c) - 3) * 0.8f, (4 - float(r)) * 0.8f});
+      for (int r = -2; r < 11; ++r)
+        for (int c = -2; c < 9; ++c) raw.push_back({(float(c) - 3) * 0.8f, (4 - float(r)) * 0.8f});
       break;
     case HoleLattice::Staggered:
-      for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 8; ++c) raw.push_back({(float(c) - 3.5f + (r % 2 ? 0.5f : 0.f)) * 0.8f, (5 - float(r)) * 0.7f});
+      for (int r = -2; r < 13; ++r)
+        for (int c = -2; c < 10; ++c) raw.push_back({(float(c) - 3.5f + (r % 2 != 0 ? 0.5f : 0.f)) * 0.8f, (5 - float(r)) * 0.7f});
       break;
     case HoleLattice::Radial: {
       raw.push_back({0, 0});
-      for (int ring = 1; ring <= 4; ++ring) {
+      for (int ring = 1; ring <= 6; ++ring) {
         int n = 6 * ring;
         float offset = ring % 2 ? 0.f : rt::kPi / float(n);
         for (int k = 0; k < n; ++k) {
@@ -111,8 +113,10 @@ std::vector<rt::Vec2> LatticePoints(const BoardData& board, HoleLattice lattice,
     }
     case HoleLattice::Mirrored:
       // Hand-placed look: points scattered on the left half and mirrored, some on the axis.
-      for (int k = 0; k < 200 && raw.size() < 40; ++k) {
-        rt::Vec2 p{rng.Float(-kHalfWidth, 0.f), rng.Float(-kHalfHeight, kHalfHeight)};
+      const double area = double(board.width) * board.height / (4.0 * kHalfWidth * kHalfHeight);
+      const size_t most = size_t(std::lround(40 * area)), tries = size_t(std::lround(200 * area));
+      for (size_t k = 0; k < tries && raw.size() < most; ++k) {
+        rt::Vec2 p{rng.Float(-board.width / 2, 0.f), rng.Float(-board.height / 2, board.height / 2)};
         if (p.x > -0.35f) p.x = 0;
         p = {std::round(p.x * 10.f) / 10.f, std::round(p.y * 10.f) / 10.f};
         if (!FarFromAll(raw, p)) continue;

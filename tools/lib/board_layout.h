@@ -17,8 +17,9 @@ constexpr int kHoleLattices = 4;
 const char* BoardShapeName(BoardShape shape);
 const char* HoleLatticeName(HoleLattice lattice);
 
-// The board panel with its outline (none for the plain rounded rectangle).
-puzzle::BoardData MakeBoard(BoardShape shape);
+// The board panel with its outline (none for the plain rounded rectangle), `scale` times the
+// 5.4 x 7.2 m panel (bigger boards hold more plates; the game fits any board to the screen).
+puzzle::BoardData MakeBoard(BoardShape shape, float scale = 1);
 // Points where holes may go: inside the board, far enough from its edge for a plate around a
 // screw there, at least 0.7 m apart; top to bottom, left to right.
 std::vector<rt::Vec2> LatticePoints(const puzzle::BoardData& board, HoleLattice lattice, puzzle::Rng& rng);

@@ -316,12 +316,17 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
     }
     if (limits.parking && StraightSolution(shortest.moves) && shortest.shortest) {
       d.parkingNeeded = 0;  // the shortest solution found parks no screw
-    } else if (limits.parking && shortest.shortest) {
+    } else if (limits.parking) {
+      // The shortest solutions are no longer than the one found: when none that long moves each
+      // screw at most once, every shortest solution parks, proven or not which one is shortest.
       solveLimits.noParking = true;
       solveLimits.maxDepth = d.solutionMoves;
       SolveResult straight = Solve(model, solveLimits);
-      if (straight.status == SolveStatus::Solved) d.parkingNeeded = int(straight.moves.size()) > d.solutionMoves;
-      else if (straight.status != SolveStatus::StateLimit) d.parkingNeeded = 1;
+      if (straight.status == SolveStatus::Solved) {
+        if (shortest.shortest || int(straight.moves.size()) == d.movesLowerBound) d.parkingNeeded = 0;
+      } else if (straight.status != SolveStatus::StateLimit) {
+        d.parkingNeeded = 1;
+      }
     }
   }
   d.score = DifficultyScore(d.solutionMoves, d.deadEndShare, d.randomLossShare);

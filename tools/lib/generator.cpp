@@ -24,14 +24,12 @@ constexpr float kPlatePad = 0.4f;  // plate material beyond an outer screw, metr
 constexpr float kOutlineInset = 0.03f;
 // Keys and rescue keys wait this far below the lowest point any plate can reach, metres.
 constexpr float kKeyClearance = 0.45f;
-constexpr float kLowestKey = -6.0f;  // still on a phone screen below the board, metres
+constexpr float kLowestKey = -6.0f;  // still on a phone screen below a board of scale 1, metres
 constexpr float kKeyWidth = 0.5f;
 constexpr int kPlacementTries = 60;
 // Plates that could go on top next, of which the one covering most holes still open is taken.
 constexpr int kPlateChoices = 6;
 constexpr int kMaxTouching = 5;
-// Share of plates that may share screws with plates beneath (they fall together, so fewer moves).
-constexpr float kShareChance = 0.4f;  // plates a new plate may touch (the palette has ten colours)
 // A cheap first look rejects boards far from the loss aim before the full measure.
 constexpr size_t kGlanceStates = 20'000;
 constexpr int kGlancePlayouts = 200;
@@ -187,11 +185,7 @@ bool HasHoleAt(const PlateData& p, rt::Vec2 world) {
     if (rt::Vec2::Distance(h, l) <= kPlateHoleMatch) return true;
   return false;
 }
-bool InsideBoard(const PlateData& p, const BoardData& board) {
-  for (rt::Vec2 q : PlateOutline(p))
-    if (BoardDistance(board, ToWorld(InitialPose(p), q)) > -kOutlineInset) return false;
-  return true;
-}
+bool InsideBoard(const PlateData& p, const BoardData& board) { return PlateReachPastBoard(board, p) <= -kOutlineInset; }
 
 // Every plate hole stands far enough from the centre of mass for the plate to hang from it.
 bool HangsFromEveryHole(const PlateData& p) {
@@ -268,7 +262,7 @@ int CoversOpen(const Board& b, const std::vector<PlateData>& plates, const std::
 
 // Plates in reverse order of their falls: each new one goes on top, chosen among a few that fit
 // as the one taking most open holes from those beneath.
-void BuildPlates(const Board& b, int plateCount, Rng& rng, std::vector<PlateData>& plates, std::vector<int>& screws) {
+void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, std::vector<PlateData>& plates, std::vector<int>& screws) {
   for (int tries = 0; int(plates.size()) < plateCount && tries < kPlacementTries * plateCount;) {
     std::vector<PlateData> bestPlates;
     std::vector<int> bestScrews;
@@ -278,7 +272,7 @@ void BuildPlates(const Board& b, int plateCount, Rng& rng, std::vector<PlateData
       if (!c) continue;
       std::vector<PlateData> p = plates;
       std::vector<int> s = screws;
-      if (!TryAdd(b, p, s, *c, rng.Chance(kShareChance))) continue;
+      if (!TryAdd(b, p, s, *c, rng.Chance(shareChance))) continue;
       const int ownScrews = int(s.size() - screws.size());
       ++choice;
       // Screws of its own make the board longer; screws shared with plates beneath make it shorter.
@@ -321,8 +315,8 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   }
   std::vector<PlateData> plates;
   std::vector<int> screws;
-  BuildPlates(b, plateCount, rng, plates, screws);
-  if (int(plates.size()) < o.minPlates) return std::nullopt;
+  BuildPlates(b, plateCount, o.shareChance, rng, plates, screws);
+  if (int(plates.size()) < o.minPlates || int(screws.size()) < o.minScrews) return std::nullopt;
   for (size_t i = 0; i < plates.size(); ++i) {
     plates[i].layer = std::min(kMaxLayer, int(i));
     plates[i].color = rt::Color::Rgb(PlatePalette()[(i + size_t(rng.Int(0, kFirstColours - 1))) % kFirstColours].rgb);
@@ -383,7 +377,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   for (size_t p = 0; p < plates.size(); ++p) lowest = std::min(lowest, ReachOf(level, int(p)).minY);
   float keyY = lowest - kKeyClearance;
   auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, 0.6f}}; };
-  if ((o.withKey || o.withRescue) && keyY < kLowestKey) return std::nullopt;
+  if ((o.withKey || o.withRescue) && keyY < kLowestKey * o.boardScale) return std::nullopt;
   if (o.withKey) {
     // Lock a screw of a plate that falls late (low in the stack); its key waits under the fall of
     // one plate above it, where few others pass, so that plate must fall first and in place.
@@ -399,13 +393,14 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   }
   if (o.withRescue) {
     level.isRescue = true;
-    level.rescue.character = {0, 4.9f};
+    // The character and the chains above the board's top edge.
+    level.rescue.character = {0, Round(b.data.height / 2 + 1.3f)};
     int keys = std::min<int>(3, int(plates.size()));
     for (int k = 0; k < keys; ++k) {
       RescueKeyData rk;
       rk.area = keyArea(int(plates.size()) - 1 - k);
       rk.area.center.y = Round(keyY - 0.7f * float(k % 2));
-      rk.chain = {Round(-0.5f + 0.5f * float(k)), 4.6f};
+      rk.chain = {Round(-0.5f + 0.5f * float(k)), Round(b.data.height / 2 + 1.0f)};
       level.rescue.keys.push_back(rk);
     }
   }
@@ -434,7 +429,7 @@ double Shortfall(const GeneratorOptions& o, const Difficulty& d) {
 
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
   Rng rng(o.seed);
-  Board board{MakeBoard(o.shape), {}, {}};
+  Board board{MakeBoard(o.shape, o.boardScale), {}, {}};
   board.points = LatticePoints(board.data, o.lattice, rng);
   std::optional<GeneratedLevel> best;
   double bestShortfall = 0;

@@ -28,10 +28,13 @@ struct GeneratorOptions {
   int freeHoles = 2;         // empty holes no plate covers at the start
   int blockedHoles = 3;      // empty holes under plates
   int minMoves = 3, maxMoves = 40;
+  int minScrews = 0;         // boards with fewer screws are passed over
+  float shareChance = 0.4f;  // chance that a plate may share screws with plates beneath
   bool withKey = false;      // one locked screw and its key
   bool withAdsHole = false;  // one spare hole behind an advertisement
   bool withRescue = false;   // two or three rescue keys and the character
   BoardShape shape = BoardShape::Rounded;
+  float boardScale = 1;      // times the 5.4 x 7.2 m panel
   HoleLattice lattice = HoleLattice::Square;
   int attempts = 24;         // solvable candidates measured before taking the nearest
   size_t maxStates = 300'000;  // solver bound for a candidate

@@ -9,15 +9,27 @@ using puzzle::LevelList;
 
 namespace {
 
-// Plates the rules model and solver handle today (holes are capped by the loader's limit).
-constexpr int kPlannedPlates = 16;
+// The most plates planned: well within the loader's and the rules model's limits, which the
+// holes (screws, free and blocked) reach first.
+constexpr int kPlannedPlates = 18;
+// From this level no level has fewer than 12 plates, rest levels included.
+constexpr int kTwelvePlatesFrom = 95;
+constexpr int kLeastPlatesLate = 12;
+// The last hundred, from the spike before it: at least 16 plates and 30 screws, most screws a
+// plate's own.
+constexpr int kBigBoardsFrom = 200;
+constexpr int kBigBoardPlates = 16, kBigBoardScrews = 30;
+constexpr float kBigBoardShareChance = 0.15f;
+constexpr float kBigBoardScale = 1.2f;
+constexpr int kBigBoardMaxMoves = 60;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
-// Plates planned for a normal level number: 5 at level 11, 12 by level 100, 16 at the end.
+// Plates planned for a normal level number: 5 at level 11, 12 at level 100, 15 at 200, 17 after.
 int PlatesAt(int n) {
   if (n <= 100) return 5 + int(std::lround(double(std::max(0, n - 11)) * 7 / 89));
-  return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 4 / 200)));
+  if (n < kBigBoardsFrom) return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 3 / 100)));
+  return std::min(kPlannedPlates - 1, kBigBoardPlates + 1 + int(std::lround(double(n - kBigBoardsFrom) / 100)));
 }
 
 // The saw-tooth: a spike every fifth level, the level after it a rest.
@@ -31,6 +43,17 @@ void SizeFor(GeneratorOptions& o, int plates) {
   // many of them leaves doomed boards where the game sees usable holes.
   o.blockedHoles = 1 + plates / 6;
   o.minMoves = std::min(25, plates + plates / 2);
+}
+
+// The last hundred: a bigger board, most screws a plate's own.
+void BigBoard(GeneratorOptions& o, LevelList list) {
+  o.minPlates = std::max(o.minPlates, kBigBoardPlates);
+  o.minScrews = kBigBoardScrews;
+  o.shareChance = kBigBoardShareChance;
+  o.boardScale = kBigBoardScale;
+  o.maxMoves = kBigBoardMaxMoves;
+  // The scattered lattice leaves too few points apart for this many plates.
+  if (o.lattice == HoleLattice::Mirrored) o.lattice = list == LevelList::Hard ? HoleLattice::Radial : HoleLattice::Staggered;
 }
 
 }  // namespace
@@ -67,11 +90,14 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   switch (list) {
     case LevelList::Normal: {
       const Beat beat = BeatOf(n);
-      int plates = PlatesAt(n) + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0);
-      SizeFor(o, plates);
+      // From level 95 a plain level has 13 plates at least, so a rest level still has 12.
+      const int plain = n >= kTwelvePlatesFrom ? std::max(PlatesAt(n), kLeastPlatesLate + 1) : PlatesAt(n);
+      SizeFor(o, plain + (beat == Beat::Spike ? 1 : beat == Beat::Rest ? -1 : 0));
+      if (n >= kTwelvePlatesFrom) o.minPlates = std::max(o.minPlates, kLeastPlatesLate);
+      if (n >= kBigBoardsFrom) BigBoard(o, list);
       o.minLoss = n >= 30 ? 0.5 : 0.3;
       if (beat == Beat::Spike) o.minLoss += 0.1;
-      o.wantParking = n >= 20 && (beat == Beat::Spike || n % 5 == 3);
+      o.wantParking = n >= 20 && beat != Beat::Rest && n % 5 != 2;
       if (n < 20) o.freeHoles = 2;
       o.withKey = n % 6 == 1 && beat != Beat::Rest;
       o.withAdsHole = n % 10 == 2;
@@ -81,6 +107,7 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
     case LevelList::Hard: {
       // A board of its own, a size up from the normal level of the number, with its own shape.
       SizeFor(o, std::min(kPlannedPlates, PlatesAt(std::max(n, 11)) + 1));
+      if (n >= kBigBoardsFrom) BigBoard(o, list);
       o.minLoss = 0.6;
       o.wantParking = n % 2 == 0;
       o.withKey = n % 5 == 2;
@@ -104,6 +131,17 @@ GeneratorOptions PlannedOptions(LevelList list, int index, uint64_t seed) {
   // The narrow shapes (cross, diamond, tee) have room for small boards only.
   if (o.maxPlates > 8 && (o.shape == BoardShape::Cross || o.shape == BoardShape::Diamond || o.shape == BoardShape::Tee))
     o.shape = kRoomyShapes[size_t(index) % std::size(kRoomyShapes)];
+  // The hexagon's corners and the oval's ends leave too little room for the big boards.
+  if (o.boardScale > 1 && o.shape == BoardShape::Hexagon)
+    o.shape = (index + int(list)) % 2 ? BoardShape::Octagon : BoardShape::Rounded;
+  if (o.boardScale > 1 && o.shape == BoardShape::Oval)
+    o.shape = (index + int(list)) % 2 ? BoardShape::Notched : BoardShape::Arch;
+  // Those swaps may give a hard level its normal level's look: another lattice then.
+  if (list == LevelList::Hard && o.boardScale > 1) {
+    const GeneratorOptions normal = PlannedOptions(LevelList::Normal, index, seed);
+    if (normal.shape == o.shape && normal.lattice == o.lattice)
+      o.lattice = o.lattice == HoleLattice::Radial ? HoleLattice::Square : HoleLattice::Radial;
+  }
   return o;
 }
 

@@ -18,8 +18,11 @@ TEST(LevelPlan, NormalListGrowsInASawToothWithARestAfterEverySpike) {
     if (n % 5 == 0) EXPECT_TRUE(spike && (o.wantParking || n < 20)) << "level " << n << " is a spike";
     if (n % 5 == 1 && n > 11) EXPECT_LT(o.maxPlates, before.maxPlates) << "level " << n << " rests after the spike";
     // Sizes grow along the list; a rest level is one plate under its neighbours.
-    if (n >= 100) EXPECT_GE(o.maxPlates, n % 5 == 1 ? 11 : 12) << "level " << n;
-    if (n > 200) EXPECT_GE(o.maxPlates, n % 5 == 1 ? 13 : 14) << "level " << n;
+    if (n >= 95) EXPECT_GE(o.minPlates, 12) << "level " << n;
+    if (n > 200) {
+      EXPECT_GE(o.minPlates, 16) << "level " << n;
+      EXPECT_GE(o.minScrews, 30) << "level " << n;
+    }
   }
 }
 
