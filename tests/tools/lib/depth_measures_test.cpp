@@ -55,7 +55,9 @@ TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
     EXPECT_EQ(straight.status, puzzle::SolveStatus::NoSolutionWithinDepth);
     EXPECT_EQ(d.parkingNeeded, 1);
   }
-  if (d.parkingNeeded == 1) EXPECT_GT(ScrewsMovedTwice(level, shortest.moves), 0);
+  if (d.parkingNeeded == 1) {
+    EXPECT_GT(ScrewsMovedTwice(level, shortest.moves), 0);
+  }
 }
 
 TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
