@@ -103,27 +103,17 @@ void TutorialBoosterButton::PlaceNote() {
   if (!note || !cutOutHolder) return;
   // Each tutorial starts from the place the scene gave the note.
   if (!noteHome_) noteHome_ = note->anchoredPosition;
-  note->anchoredPosition = *noteHome_;
   std::vector<rt::Rect> avoid{ScreenRectOf(*cutOutHolder)};
   if (cutOutArrow)
     if (auto* arrow = cutOutArrow->gameObject().GetComponent<rt::RectTransform>())
       avoid.push_back(ScreenRectOf(*arrow, kArrowBob));  // the whole way it bobs
   if (LevelManager::Exists())
     if (const Level* level = LevelManager::Ins().currentLevel.get()) {
-      for (const rt::Ref<Hole>& hole : level->holes)
-        if (hole)
-          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), hole->gameObject())) avoid.push_back(*r);
-      for (const rt::Ref<Screw>& screw : level->screws)
-        if (screw)
-          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine().camera(), screw->gameObject())) avoid.push_back(*r);
+      AddDrawnRects(engine().camera(), level->holes, avoid);
+      AddDrawnRects(engine().camera(), level->screws, avoid);
     }
-  const rt::Rect shown = ScreenRectOf(*note);
-  const rt::Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
-  const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
-  if (!centre) return;
-  // The note hangs from the holder's centre: its anchored position is its centre in holder space.
-  const rt::Affine2 toHolder = cutOutHolder->LocalToScreen().Inverse();
-  note->anchoredPosition = *noteHome_ + (toHolder.Apply(*centre) - toHolder.Apply(shown.Center()));
+  // The note hangs from the holder, so its anchored position is in the holder's space.
+  PlaceBubble(*note, *noteHome_, avoid);
 }
 
 void TutorialBoosterButton::EndTut() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/engine.h"
 #include "screens/board_frame.h"
 
 namespace boltfall {
@@ -53,6 +54,19 @@ std::optional<rt::Rect> ScreenRectOfDrawn(const rt::Camera& camera, const rt::Ga
   const rt::Vec2 a = camera.WorldToScreenPoint({world->x, world->y, 0});
   const rt::Vec2 b = camera.WorldToScreenPoint({world->x + world->w, world->y + world->h, 0});
   return rt::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void PlaceBubble(rt::RectTransform& bubble, rt::Vec2 home, const std::vector<rt::Rect>& avoid) {
+  bubble.anchoredPosition = home;
+  const rt::Transform* parentNode = bubble.transform().parent();
+  auto* parent = parentNode ? parentNode->gameObject().GetComponent<rt::RectTransform>() : nullptr;
+  if (!parent) return;
+  const rt::Rect shown = ScreenRectOf(bubble);
+  const rt::Vec2 screen{float(bubble.engine().screenWidth()), float(bubble.engine().screenHeight())};
+  const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
+  if (!centre) return;
+  const rt::Affine2 toParent = parent->LocalToScreen().Inverse();
+  bubble.anchoredPosition = home + (toParent.Apply(*centre) - toParent.Apply(shown.Center()));
 }
 
 }  // namespace boltfall

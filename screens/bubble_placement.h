@@ -27,4 +27,16 @@ rt::Rect ScreenRectOf(const rt::RectTransform& rect, float extraDown = 0);
 // Screen rectangle of everything drawn under a world object, if anything is.
 std::optional<rt::Rect> ScreenRectOfDrawn(const rt::Camera& camera, const rt::GameObject& go);
 
+// Adds to avoid the screen rectangles of the drawn pieces of a list (of Refs to components).
+template <class List>
+void AddDrawnRects(const rt::Camera& camera, const List& pieces, std::vector<rt::Rect>& avoid) {
+  for (const auto& piece : pieces)
+    if (piece)
+      if (std::optional<rt::Rect> r = ScreenRectOfDrawn(camera, piece->gameObject())) avoid.push_back(*r);
+}
+
+// Puts a bubble back at home (its anchored position in its parent's rect) and from there moves it
+// to the clear spot nearest (ClearBubbleCentre); it stays home when there is none.
+void PlaceBubble(rt::RectTransform& bubble, rt::Vec2 home, const std::vector<rt::Rect>& avoid);
+
 }  // namespace boltfall

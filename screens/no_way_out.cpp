@@ -41,27 +41,13 @@ void NoWayOut::PlaceCaption() {
   const Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
   if (!rect || !level) return;
   if (!captionHome_) captionHome_ = rect->anchoredPosition;
-  rect->anchoredPosition = *captionHome_;
   std::vector<rt::Rect> avoid;
   const rt::Camera& camera = engine().camera();
-  auto add = [&](const auto& list) {
-    for (const auto& item : list)
-      if (item)
-        if (std::optional<rt::Rect> r = ScreenRectOfDrawn(camera, item->gameObject())) avoid.push_back(*r);
-  };
-  add(level->irons);
-  add(level->screws);
-  add(level->holes);
-  add(level->keys);
-  const rt::Rect shown = ScreenRectOf(*rect);
-  const rt::Vec2 screen{float(engine().screenWidth()), float(engine().screenHeight())};
-  const std::optional<rt::Vec2> centre = ClearBubbleCentre({shown.w, shown.h}, shown.Center(), avoid, screen);
-  if (!centre) return;
-  const rt::Transform* parentNode = rect->transform().parent();
-  auto* parent = parentNode ? parentNode->gameObject().GetComponent<rt::RectTransform>() : nullptr;
-  if (!parent) return;
-  const rt::Affine2 toParent = parent->LocalToScreen().Inverse();
-  rect->anchoredPosition = *captionHome_ + (toParent.Apply(*centre) - toParent.Apply(shown.Center()));
+  AddDrawnRects(camera, level->irons, avoid);
+  AddDrawnRects(camera, level->screws, avoid);
+  AddDrawnRects(camera, level->holes, avoid);
+  AddDrawnRects(camera, level->keys, avoid);
+  PlaceBubble(*rect, *captionHome_, avoid);
 }
 
 }  // namespace boltfall

@@ -13,7 +13,7 @@
 #include "puzzle/level.h"
 #include "puzzle/screw.h"
 #include "runtime/ui/ui_layout.h"
-#include "screens/board_frame.h"
+#include "screens/bubble_placement.h"
 #include "tests/e2e/level_steps.h"
 #include "tests/screens/screen_shots.h"
 
@@ -28,14 +28,6 @@ rt::Rect ScreenRectOf(const rt::GameObject& go) {
   const rt::Affine2 toScreen = rt::ElementToScreen(go);
   const rt::Vec2 a = toScreen.Apply({r.x, r.y}), b = toScreen.Apply({r.x + r.w, r.y + r.h});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-std::optional<rt::Rect> ScreenRectOfDrawn(rt::Engine& engine, const rt::GameObject& go) {
-  const std::optional<rt::Rect> world = DrawnBounds(go);
-  if (!world) return std::nullopt;
-  const rt::Vec2 a = engine.camera().WorldToScreenPoint({world->x, world->y, 0});
-  const rt::Vec2 b = engine.camera().WorldToScreenPoint({world->x + world->w, world->y + world->h, 0});
-  return rt::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 bool Overlap(const rt::Rect& a, const rt::Rect& b) {
@@ -72,15 +64,17 @@ void ExpectBubbleClear(GameSession& s, const std::string& level, const rt::Ref<B
   const Level& board = *LevelManager::Ins().currentLevel;
   for (size_t i = 0; i < board.holes.size(); ++i) {
     if (!board.holes[i]) continue;
-    if (std::optional<rt::Rect> hole = ScreenRectOfDrawn(engine, board.holes[i]->gameObject()))
+    if (std::optional<rt::Rect> hole = ScreenRectOfDrawn(engine.camera(), board.holes[i]->gameObject())) {
       EXPECT_FALSE(Overlap(bubble, *hole)) << "the bubble " << Describe(bubble) << " covers hole " << i << " at "
                                            << Describe(*hole);
+    }
   }
   for (size_t i = 0; i < board.screws.size(); ++i) {
     if (!board.screws[i]) continue;
-    if (std::optional<rt::Rect> screw = ScreenRectOfDrawn(engine, board.screws[i]->gameObject()))
+    if (std::optional<rt::Rect> screw = ScreenRectOfDrawn(engine.camera(), board.screws[i]->gameObject())) {
       EXPECT_FALSE(Overlap(bubble, *screw)) << "the bubble " << Describe(bubble) << " covers screw " << i << " at "
                                             << Describe(*screw);
+    }
   }
 }
 

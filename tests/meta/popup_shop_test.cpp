@@ -67,8 +67,9 @@ TEST_F(ShopTest, PagingArrowsStayOnThePanelAndOffTheCards) {
       EXPECT_GE(r.x, panelRect.x) << "the arrow sticks out past the panel's left edge";
       EXPECT_LE(r.x + r.w, panelRect.x + panelRect.w) << "the arrow sticks out past the panel's right edge";
       for (const rt::Rect& card : cards)
-        if (card.x + card.w > panelRect.x && card.x < panelRect.x + panelRect.w)  // a card of the page in view
+        if (card.x + card.w > panelRect.x && card.x < panelRect.x + panelRect.w) {  // a card of the page in view
           EXPECT_FALSE(Overlap(r, card)) << "the arrow covers a card at x " << card.x;
+        }
     }
 }
 

@@ -46,8 +46,9 @@ class NoWayOutTest : public BoardFixture, public ::testing::WithParamInterface<C
     auto check = [&](const auto& list, const char* kind) {
       for (size_t i = 0; i < list.size(); ++i)
         if (list[i])
-          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine.camera(), list[i]->gameObject()))
+          if (std::optional<rt::Rect> r = ScreenRectOfDrawn(engine.camera(), list[i]->gameObject())) {
             EXPECT_FALSE(overlap(*r)) << "the caption covers " << kind << " " << i;
+          }
     };
     check(level().irons, "plate");
     check(level().screws, "screw");
