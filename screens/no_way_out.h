@@ -1,6 +1,7 @@
 // Tells the player a board can no longer be won: while the board outlook says so and no booster
 // waits for its tap, the restart button pulses and a caption says to restart. Shows nothing while
-// the outlook searches or has no answer for the board as it stands; the defeat rules are not touched.
+// the outlook searches or has no answer for the board as it stands. The level's defeat test reads
+// the same answer and counts the board down to a loss.
 #pragma once
 #include <optional>
 
