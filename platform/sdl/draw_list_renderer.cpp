@@ -214,11 +214,6 @@ void DrawListRenderer::Draw(const rt::DrawList& list, const Viewport& viewport) 
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
   SDL_Rect screen{int(std::lround(viewport.x)), int(std::lround(viewport.y)), int(std::lround(outputW - 2 * viewport.x)),
                   int(std::lround(outputH - 2 * viewport.y))};
-  SetDrawColor(renderer_, list.clearColor);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &screen);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // plain-colour meshes blend too
-
   vertices_.resize(list.vertices.size());
   for (size_t i = 0; i < list.vertices.size(); ++i) {
     const rt::DrawVertex& v = list.vertices[i];
@@ -228,19 +223,16 @@ void DrawListRenderer::Draw(const rt::DrawList& list, const Viewport& viewport) 
   }
   indices_.assign(list.indices.begin(), list.indices.end());
 
+  // The screen is filled once: in the clear colour, or in that of an opaque cover, which nothing
+  // before it shows through (one fill, the cheapest thing a software renderer draws).
   const std::optional<size_t> cover = OpaqueCover(list, vertices_, indices_, screen, viewport);
-  for (size_t i = cover.value_or(0); i < list.commands.size(); ++i) {
+  SetDrawColor(renderer_, cover ? list.vertices[list.indices[list.commands[*cover].firstIndex]].color : list.clearColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &screen);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // plain-colour meshes blend too
+
+  for (size_t i = cover ? *cover + 1 : 0; i < list.commands.size(); ++i) {
     const rt::DrawCommand& command = list.commands[i];
-    if (i == cover) {
-      // One opaque fill, the cheapest thing a software renderer draws.
-      const rt::DrawVertex& v = list.vertices[list.indices[command.firstIndex]];
-      SDL_RenderSetClipRect(renderer_, &screen);
-      SetDrawColor(renderer_, v.color);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, &screen);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      continue;
-    }
     if (command.clip.w > 0) {
       SDL_Rect clip = ToOutput(command.clip, viewport);
       SDL_RenderSetClipRect(renderer_, &clip);

@@ -77,31 +77,13 @@ class KeyCheck {
  public:
   explicit KeyCheck(InputKey& key) : key_(key) {}
 
-  [[gnu::always_inline]] void Node(const void* node) {
-    if (nodes_ == key_.nodes.size()) {
-      key_.nodes.push_back(node);
-      changed_ = true;
-    } else if (key_.nodes[nodes_] != node) {
-      key_.nodes[nodes_] = node;
-      changed_ = true;
-    }
-    ++nodes_;
-  }
+  [[gnu::always_inline]] void Node(const void* node) { Take(key_.nodes, nodes_, node); }
   [[gnu::always_inline]] void Value(float value) { Bits(std::bit_cast<uint32_t>(value)); }
   [[gnu::always_inline]] void Count(uint64_t n) {
     Bits(uint32_t(n));
     Bits(uint32_t(n >> 32));
   }
-  [[gnu::always_inline]] void Bits(uint32_t bits) {
-    if (values_ == key_.values.size()) {
-      key_.values.push_back(bits);
-      changed_ = true;
-    } else if (key_.values[values_] != bits) {
-      key_.values[values_] = bits;
-      changed_ = true;
-    }
-    ++values_;
-  }
+  [[gnu::always_inline]] void Bits(uint32_t bits) { Take(key_.values, values_, bits); }
   [[gnu::always_inline]] void LocalPose(const Transform& t) {
     Node(&t);
     Value(t.localPosition.x);
@@ -121,6 +103,19 @@ class KeyCheck {
   }
 
  private:
+  // Input `at` of a kept list: appended past its end, else compared and overwritten.
+  template <class T>
+  [[gnu::always_inline]] void Take(std::vector<T>& kept, size_t& at, T input) {
+    if (at == kept.size()) {
+      kept.push_back(input);
+      changed_ = true;
+    } else if (kept[at] != input) {
+      kept[at] = input;
+      changed_ = true;
+    }
+    ++at;
+  }
+
   InputKey& key_;
   size_t nodes_ = 0, values_ = 0;
   bool changed_ = false;

@@ -233,6 +233,23 @@ cairo_operator_t OperatorOf(Shape::Compose how) {
 
 bool IsOutlineNode(const Node& n) { return !n.combination() && !(n.kind == Node::Kind::Polygon && n.grow != 0); }
 
+// A one-ring polygon shrunk by Offset whose moved-in ring is exact (InsetConvex).
+bool InsetsExactly(const Node& n) {
+  std::vector<Vec2> inset;
+  return n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && InsetConvex(n.rings[0], -n.grow, inset);
+}
+
+// Adds a capsule of `radius` along every edge of the ring: the points within it of the edge.
+void TraceEdgeCapsules(cairo_t* cr, const std::vector<Vec2>& ring, float radius) {
+  Node capsule;
+  capsule.kind = Node::Kind::Capsule;
+  capsule.radius = radius;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
+    TracePrimitive(cr, capsule);
+  }
+}
+
 // A one-ring polygon with a moved edge, as a path whose non-zero fill is its area: grown, the
 // polygon and a capsule along every edge (the points within the growth of its edge); shrunk, the
 // convex polygon's moved-in ring. False when the shape needs a coverage mask of its own.
@@ -248,13 +265,7 @@ bool TraceMovedPolygon(cairo_t* cr, const Node& n) {
   }
   // Every sub-path turns the way the arcs do, so the windings add up and overlaps stay filled.
   TraceTurned(cr, ring, true);
-  Node capsule;
-  capsule.kind = Node::Kind::Capsule;
-  capsule.radius = n.grow;
-  for (size_t i = 0; i < ring.size(); ++i) {
-    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
-    TracePrimitive(cr, capsule);
-  }
+  TraceEdgeCapsules(cr, ring, n.grow);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   return true;
 }
@@ -266,13 +277,7 @@ bool TraceOutsideShrunkPolygon(cairo_t* cr, const Node& n, Rect box) {
   const std::vector<Vec2>& ring = n.rings[0];
   TraceRing(cr, {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}});
   TraceTurned(cr, ring, false);
-  Node capsule;
-  capsule.kind = Node::Kind::Capsule;
-  capsule.radius = -n.grow;
-  for (size_t i = 0; i < ring.size(); ++i) {
-    capsule.a = ring[i], capsule.b = ring[(i + 1) % ring.size()];
-    TracePrimitive(cr, capsule);
-  }
+  TraceEdgeCapsules(cr, ring, -n.grow);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   return true;
 }
@@ -362,10 +367,7 @@ bool TraceWinding(cairo_t* cr, const Node& n) {
         if (cr) TraceTurned(cr, n.rings[0], true);
         return true;
       }
-      if (n.grow < 0 && !cr) {
-        std::vector<Vec2> inset;
-        return InsetConvex(n.rings[0], -n.grow, inset);
-      }
+      if (n.grow < 0 && !cr) return InsetsExactly(n);
       return !cr || TraceMovedPolygon(cr, n);
     case Node::Kind::Union:
       return TraceWinding(cr, *n.left) && TraceWinding(cr, *n.right);
@@ -390,10 +392,7 @@ bool TraceUnion(cairo_t* cr, const Node& n) {
 // exactly one of the two.
 bool TracesAsLoops(const Node& n) {
   if (IsOutlineNode(n)) return true;  // user polygons are taken to be simple
-  if (n.kind == Node::Kind::Polygon) {
-    std::vector<Vec2> inset;
-    return n.rings.size() == 1 && n.grow < 0 && InsetConvex(n.rings[0], -n.grow, inset);
-  }
+  if (n.kind == Node::Kind::Polygon) return InsetsExactly(n);
   if (n.kind != Node::Kind::Subtract || !TracePolygonLessCircles(nullptr, n)) return false;
   const Node* base = &n;
   while (base->kind == Node::Kind::Subtract) base = base->left.get();
@@ -412,11 +411,8 @@ bool TraceFillNode(cairo_t* cr, const Node& n) {
 }
 
 bool FillsAsPathNode(const Node& n) {
-  return IsOutlineNode(n) || TraceUnion(nullptr, n) || TracePolygonLessCircles(nullptr, n) || (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) ||
-         (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow < 0 && [&] {
-           std::vector<Vec2> inset;
-           return InsetConvex(n.rings[0], -n.grow, inset);
-         }());
+  return IsOutlineNode(n) || TraceUnion(nullptr, n) || TracePolygonLessCircles(nullptr, n) ||
+         (n.kind == Node::Kind::Polygon && n.rings.size() == 1 && n.grow > 0) || InsetsExactly(n);
 }
 
 void ComposeNode(cairo_t* cr, const Node& n, Rect bounds, Shape::Compose how);
