@@ -64,9 +64,13 @@ void Level::OnInit() {
   }
 }
 
-void Level::OnDestroy() {
+void Level::OnDestroy() { ReturnScrews(); }
+
+void Level::ReturnScrews() {
   for (const rt::Ref<Screw>& screw : screws)
     if (screw) SimplePool::Reclaim(screw.get());
+  // Emptied, so a later call (the deferred OnDestroy) takes none back that the pool gave out again.
+  screws.clear();
 }
 
 void Level::FlashingScrew(Screw& target) {

@@ -71,6 +71,8 @@ class Level : public rt::Component {
   void Update() override;
   // Hands the level's screws back to their pool, which outlives the scene.
   void OnDestroy() override;
+  // The same, at once: a level replaced in the frame hands its screws over before the next is built.
+  void ReturnScrews();
   rt::Routine CheckDefeatContinuously();
 
   void ChangeScrewType();

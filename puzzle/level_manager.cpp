@@ -10,13 +10,11 @@
 #include "game/game_context.h"
 #include "puzzle/ads_hole.h"
 #include "puzzle/level.h"
-#include "puzzle/screw.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input.h"
 #include "runtime/render/art_pixels.h"
 #include "runtime/render/sprite_cache.h"
 #include "save/player_record.h"
-#include "services/simple_pool.h"
 
 namespace boltfall {
 
@@ -34,8 +32,7 @@ void LevelManager::Load(const LevelShelf& list, int index, bool sendStart) {
   const rt::Ref<Level>& tmpl = list.Template(engine(), index);
   indexLevel = index;
   if (Level* old = currentLevel.get()) {
-    for (const rt::Ref<Screw>& screw : old->screws)
-      if (screw) SimplePool::Reclaim(screw.get());
+    old->ReturnScrews();
     engine().Destroy(&old->gameObject());
   }
   Level* level = engine().Instantiate(*tmpl.get());
