@@ -119,7 +119,9 @@ TEST_F(PopupLayersTest, TheWonBoardAndItsScrewsLeaveTheScreenUnderTheWinPopup) {
   const Level& level = *LevelManager::Ins().currentLevel;
   EXPECT_FALSE(Drawn(level.gameObject())) << "the board shows under the win popup";
   for (size_t i = 0; i < level.screws.size(); ++i)
-    if (level.screws[i]) EXPECT_FALSE(Drawn(level.screws[i]->gameObject())) << "screw " << i << " shows under the win popup";
+    if (level.screws[i]) {
+      EXPECT_FALSE(Drawn(level.screws[i]->gameObject())) << "screw " << i << " shows under the win popup";
+    }
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParam
   void ExpectSameAllowed(const puzzle::RulesModel& model, const puzzle::State& s, const std::string& where) {
     for (int h = 0; h < int(data.holes.size()); ++h) {
       EXPECT_EQ(model.CanLift(s, h), GameMayLift(h)) << where << ": lifting from hole " << h;
-      if (!model.Fragile(s, h)) EXPECT_EQ(model.CanEnter(s, h), GameMayEnter(h)) << where << ": entering hole " << h;
+      if (!model.Fragile(s, h)) {
+        EXPECT_EQ(model.CanEnter(s, h), GameMayEnter(h)) << where << ": entering hole " << h;
+      }
     }
   }
 
@@ -80,8 +82,9 @@ class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParam
     const std::vector<puzzle::Link> links = puzzle::LevelLinks(data);
     for (int h = 0; h < int(data.holes.size()); ++h) {
       EXPECT_EQ(bool(s.screws >> h & 1), hole(h).hasScrew) << where << ": screw of hole " << h;
-      if (data.holes[size_t(h)].hasLock)
+      if (data.holes[size_t(h)].hasLock) {
         EXPECT_EQ(bool(s.openLocks >> h & 1), !hole(h).hasLock) << where << ": lock of hole " << h;
+      }
     }
     for (int p = 0; p < int(data.plates.size()); ++p) {
       EXPECT_EQ(s.Pose(p) == puzzle::kFallen, iron(p).HoleHasScrew() == 0) << where << ": plate " << p << " fallen";

@@ -116,7 +116,9 @@ TEST_F(BoardFrameTest, AnOutlinedBoardIsDrawnInItsOutlineAndFittedByItsDrawnBoun
         }
       }
     EXPECT_GT(inside, 0);
-    if (board.outline.size() > 6) EXPECT_GT(outside, 0) << "the cross and the arch leave parts of their box empty";
+    if (board.outline.size() > 6) {
+      EXPECT_GT(outside, 0) << "the cross and the arch leave parts of their box empty";
+    }
     // The whole outline shows between the bars, clear of every button.
     for (rt::Vec2 corner : {rt::Vec2{outline.minX, outline.minY}, rt::Vec2{outline.maxX, outline.minY},
                             rt::Vec2{outline.minX, outline.maxY}, rt::Vec2{outline.maxX, outline.maxY}})
