@@ -45,7 +45,10 @@ for path in sorted(glob.glob(os.path.join(out, "*.json"))):
     context = context or data["context"]
     prefix = "xvfb:" if path.endswith("xvfb.json") else ""
     for b in data["benchmarks"]:
-        runs[prefix + b["name"].split("/")[0]] = b
+        # A repeated case stands by the median of its repetitions.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[prefix + b.get("run_name", b["name"]).split("/")[0]] = b
 
 def value(name, key="real_time"):
     b = runs.get(name)
