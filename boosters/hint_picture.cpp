@@ -254,6 +254,6 @@ rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
 
 std::string HintSpriteName(const puzzle::LevelData& level) { return "hint " + level.source; }
 
-rt::SpritePtr HintSprite(const puzzle::LevelData& level) { return RenderHintPicture(level).ToShownSprite(HintSpriteName(level)); }
+rt::SpritePtr HintSprite(const puzzle::LevelData& level) { return RenderHintPicture(level).ToSprite(HintSpriteName(level)); }
 
 }  // namespace boltfall

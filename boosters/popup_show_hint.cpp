@@ -46,7 +46,7 @@ void PopupShowHint::Update() {
       boardPicture_ = std::async(std::launch::async, [board = std::move(board)] { return RenderHintPicture(board); });
     }
   if (boardPicture_.valid() && boardPicture_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    SetPicture(boardPicture_.get().ToShownSprite(boardPictureName_));
+    SetPicture(boardPicture_.get().ToSprite(boardPictureName_));
 }
 
 void PopupShowHint::Show() {
