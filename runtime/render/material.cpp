@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <spdlog/spdlog.h>
+#include "runtime/core/log.h"
 
 namespace rt {
 
@@ -53,7 +53,7 @@ SpritePtr Material::Apply(const SpritePtr& sprite) const {
   // A window's renderer lets go of a shown-only texture's pixels: such a sprite or pattern is
   // drawn as it is, not baked from pixels that are gone.
   if (!src.hasPixels() || !pattern->hasPixels()) {
-    spdlog::warn("Material '{}': no pixels to bake its pattern over '{}' (a shown-only picture)", name, sprite->name);
+    LogWarning("Material '" + name + "': no pixels to bake its pattern over '" + sprite->name + "' (a shown-only picture)");
     return sprite;
   }
   int w = int(sprite->rect.w), h = int(sprite->rect.h);

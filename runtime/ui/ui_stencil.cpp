@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
-#include <spdlog/spdlog.h>
+#include "runtime/core/log.h"
 
 namespace rt {
 
@@ -85,7 +86,7 @@ std::shared_ptr<const Texture> InvertedAlpha(const std::shared_ptr<const Texture
   // A mask's sprite keeps its pixels (ArtImage::ToReadSprite); one whose pixels a window's
   // renderer let go of leaves the mask's whole rectangle out.
   if (!source->hasPixels()) {
-    spdlog::warn("Stencil mask: texture {} has no pixels to read its shape from", source->id);
+    LogWarning("Stencil mask: texture " + std::to_string(source->id) + " has no pixels to read its shape from");
     return nullptr;
   }
   auto inv = std::make_shared<Texture>(source->width, source->height);
