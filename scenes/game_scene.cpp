@@ -98,8 +98,8 @@ rt::SpritePtr CaptionPanel() {
   return sprite;
 }
 
-PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
-  rt::GameObject* panel = AddUi(engine, canvas, "PopupTutorial");
+void BuildTutorialPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  rt::GameObject* panel = AddUi(engine, &canvas, "PopupTutorial");
   panel->GetComponent<rt::RectTransform>()->Place({0.5f, 0}, {0, kCaptionFromBottom}, {kCaptionWidth, kCaptionHeight});
   auto* image = panel->AddComponent<rt::Image>();
   image->sprite = CaptionPanel();
@@ -116,7 +116,7 @@ PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
   }
   popup->textPullDown->SetActive(false);
   panel->SetActive(false);
-  return popup;
+  form.popupTutorial = popup;
 }
 
 // The sky behind the board: a world sprite far larger than any view of it.
@@ -164,7 +164,9 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   count->gameObject().SetActive(false);
   manager.countText = count;
 
-  form.popupTutorial = BuildTutorialPopup(engine, canvas);
+  // Only the first level shows the caption: built when its tutorial starts.
+  form.popupTutorialPlace =
+      &metascene::AddLazyPopup(form, *canvas, "PopupTutorial", &FormGame::popupTutorial, BuildTutorialPopup);
 }
 
 rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {

@@ -21,7 +21,15 @@ trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for bench in "${BENCHES[@]}"; do
   say "running $bench"
-  "$BUILD/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+  if [ "$bench" = level_scene_bench ]; then
+    # The frame pair runs in its order (the bare step takes the game's plates); the scene-change
+    # pair's repetitions interleave, so both meet the same load.
+    "$BUILD/$bench" --benchmark_filter='Frame|Step' --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+    "$BUILD/$bench" --benchmark_filter='SceneChange|ParseAndBodies' --benchmark_enable_random_interleaving=true \
+      --benchmark_out="$out/$bench-scene.json" --benchmark_out_format=json
+  else
+    "$BUILD/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+  fi
 done
 # The launch once more in a real window, when an X server can be started.
 if command -v Xvfb >/dev/null; then
@@ -45,7 +53,10 @@ for path in sorted(glob.glob(os.path.join(out, "*.json"))):
     context = context or data["context"]
     prefix = "xvfb:" if path.endswith("xvfb.json") else ""
     for b in data["benchmarks"]:
-        runs[prefix + b["name"].split("/")[0]] = b
+        # A repeated case stands by the median of its repetitions.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[prefix + b.get("run_name", b["name"]).split("/")[0]] = b
 
 def value(name, key="real_time"):
     b = runs.get(name)
