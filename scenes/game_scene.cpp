@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -265,6 +266,14 @@ void FillLibrary(LevelLibrary& library, const GameSceneSettings& settings) {
   library.filled = true;
 }
 
+// Pictures drawn on a worker before the first Game scene; dropping it stops the worker after the
+// picture it is drawing.
+struct ArtAhead {
+  std::atomic<bool> stop{false};
+  std::future<void> done;  // last: waited for after `stop` is set
+  ~ArtAhead() { stop = true; }
+};
+
 }  // namespace
 
 constexpr size_t kMaxLevelDigits = 6;  // keeps the number in int range
@@ -292,16 +301,20 @@ void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
   // The biggest pictures every Game scene shows are drawn while the Loading scene runs, so the
   // first build does not stall a frame for them.
-  auto art = std::make_shared<std::shared_future<void>>(std::async(std::launch::async, [] {
-    DrawGamePopupArt();
-    TutArrowSprite();
-    for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) kit::IconSprite(kit::Icon(icon));
-  }));
-  engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
-    if (art->valid()) {
-      art->get();  // done by now after a Loading scene
-      *art = {};
+  auto art = std::make_shared<ArtAhead>();
+  art->done = std::async(std::launch::async, [stop = &art->stop] {
+    // Small pictures first: a quit waits for the one being drawn, not for the rest.
+    for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) {
+      if (*stop) return;
+      kit::IconSprite(kit::Icon(icon));
     }
+    if (*stop) return;
+    TutArrowSprite();
+    if (*stop) return;
+    DrawGamePopupArt();
+  });
+  engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
+    if (art->done.valid()) art->done.get();  // done by now after a Loading scene
     if (!library->filled) FillLibrary(*library, settings);
     BuildGameScene(e, settings, *library);
   });
