@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 // How long a write waits for another process holding the file, in milliseconds.
 constexpr int kBusyTimeoutMs = 250;
+// The log is copied into the file once it holds this many pages (SQLite's own default).
+constexpr int kWalCheckpointPages = 1000;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -115,8 +117,6 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
     if (!text || std::string(text) != "wal") fail("cannot switch to WAL");
   }
-  // The write check guards no value, so its commit does not wait for the disk.
-  if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) fail("cannot set synchronous");
   {
     Statement check = Prepare(db_, "PRAGMA quick_check");
     if (!check) fail("cannot check");
@@ -132,11 +132,17 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
       fail("integrity check failed", report);
     }
   }
+  // The write check guards no value, so its commit does not wait for the disk at all (not even
+  // for the log's header): the first durable commit syncs the log, header and all. With no
+  // checkpoint during it, nothing unsynced reaches the database file.
+  if ((rc = Exec(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK) fail("cannot set synchronous");
+  sqlite3_wal_autocheckpoint(db_, 0);
   try {
     CheckWritable();
   } catch (const std::runtime_error& e) {
     fail("cannot write", e.what());
   }
+  sqlite3_wal_autocheckpoint(db_, kWalCheckpointPages);
   if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) fail("cannot set synchronous");
   if ((rc = sqlite3_prepare_v2(db_,
                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "

@@ -4,7 +4,7 @@
 // Commits that hold a record wait for the disk (synchronous=FULL): the record is saved when a
 // level ends, at pause and at quit, and a power loss right after that must not take the level
 // back. (synchronous=NORMAL would keep the file whole but could lose that last commit.) Commits
-// that guard nothing (the write check at open, FlushUnsynced) do not wait.
+// that guard nothing do not wait: the write check at open, and FlushUnsynced.
 #pragma once
 #include <map>
 #include <memory>
