@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/sound_manager.h"
 #include "game/vibration_manager.h"
+#include "runtime/core/ref.h"
 #include "runtime/render/art_image.h"
 #include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
@@ -166,14 +167,20 @@ UIManager* AddUIManager(rt::Engine& engine) {
 namespace {
 
 void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
-  // Synthesised once per process, off the start path; the clips are shared, immutable.
-  static const auto bank = std::make_shared<const SoundBank>();
   auto* sound = managers->AddComponent<SoundManager>();
   sound->backgroundMusic = std::make_shared<rt::AudioSource>(engine.services().audio);
   sound->backgroundMusic->loop = true;
   sound->backgroundMusic->volume = kMusicVolume;
   sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
-  sound->bank = bank;
+  // Synthesised once per process on a worker, started once the first frame is out (a task the
+  // first frame posts runs at the second), so the worker does not compete with it; the clips are
+  // shared, immutable.
+  engine.PostToMainThread([&engine, manager = rt::Ref<SoundManager>(sound)] {
+    engine.PostToMainThread([manager] {
+      static const auto bank = std::make_shared<const SoundBank>();
+      if (manager) manager->bank = bank;
+    });
+  });
 }
 
 }  // namespace
