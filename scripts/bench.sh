@@ -38,7 +38,7 @@ if command -v Xvfb >/dev/null; then
   xvfb=$!
   sleep 1
   say "running the launch under Xvfb ($display)"
-  DISPLAY="$display" SDL_VIDEODRIVER=x11 "$BUILD/game_process_bench" --benchmark_filter=Launch \
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 "$BUILD/game_process_bench" --benchmark_filter='(Game|Bare)Launch/' \
     --benchmark_out="$out/xvfb.json" --benchmark_out_format=json || say "the launch under Xvfb failed"
   kill "$xvfb"
 fi
@@ -83,9 +83,14 @@ def row(what, game, bare, r, goal):
     rows.append(f"| {what} | {game} | {bare} | {r} | {goal} |")
 
 g, b = value("BM_GameLaunch"), value("BM_BareLaunch")
-row("Launch as a process: window opened, first frame drawn (dummy video driver)", fmt(g, "ms"),
-    "bare SDL process opening the window, parsing the first level, opening the SQLite store, drawing a frame: " + fmt(b, "ms"),
+row("Launch as a process, first launch (fresh data folder): window opened, first frame drawn, quit (dummy video driver)",
+    fmt(g, "ms"),
+    "bare SDL process opening the window, parsing the first level, making the SQLite store, drawing a frame: " + fmt(b, "ms"),
     ratio(g, b), "≤ 2")
+g, b = value("BM_GameLaunchAgain"), value("BM_BareLaunchAgain")
+if g is not None or b is not None:
+    row("Later launch as a process (the data folder of an earlier launch)", fmt(g, "ms"),
+        "the same bare process on its earlier folder: " + fmt(b, "ms"), ratio(g, b), "≤ 2")
 g, b = value("xvfb:BM_GameLaunch"), value("xvfb:BM_BareLaunch")
 if "xvfb:BM_GameLaunch" in runs:
     row("Launch in a real window under Xvfb", fmt(g, "ms"), "the same bare process in that window: " + fmt(b, "ms"),
