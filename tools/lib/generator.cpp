@@ -27,7 +27,7 @@ constexpr float kOutlineInset = 0.03f;
 constexpr float kKeyClearance = 0.45f;
 constexpr float kLowestKey = -6.0f;  // still on a phone screen below a board of scale 1, metres
 constexpr float kKeyWidth = 0.5f;
-constexpr float kKeyRounding = 0.002f;  // keeps a rounded key centre inside its range
+constexpr float kKeyHeight = 0.6f;
 constexpr int kPlacementTries = 60;
 // Plates that could go on top next, of which the one covering most holes still open is taken.
 constexpr int kPlateChoices = 6;
@@ -288,14 +288,17 @@ void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, st
   }
 }
 
-// Where along x between `lo` and `hi` a key freed by `plate` is passed by the fewest other plates'
-// falls from their start.
-float KeyX(const std::vector<PlateData>& plates, int plate, float lo, float hi) {
+// Of the places along x (none: across the plate's own starting span) a key freed by `plate` may
+// take, the one the fewest other plates' falls from their start pass.
+float KeyX(const std::vector<PlateData>& plates, int plate, std::vector<float> places = {}) {
   auto extent = [&](int p) { return ExtentOf(PlateOutline(plates[size_t(p)]), InitialPose(plates[size_t(p)])); };
-  float bestX = (lo + hi) / 2;
+  if (places.empty()) {
+    Extent own = extent(plate);
+    for (int k = 0; k <= 8; ++k) places.push_back(own.minX + kKeyWidth / 2 + (own.maxX - own.minX - kKeyWidth) * float(k) / 8);
+  }
+  float bestX = places[places.size() / 2];
   int fewest = int(plates.size()) + 1;
-  for (int k = 0; k <= 8; ++k) {
-    float x = lo + (hi - lo) * float(k) / 8;
+  for (float x : places) {
     int others = 0;
     for (int p = 0; p < int(plates.size()); ++p) {
       if (p == plate) continue;
@@ -305,11 +308,6 @@ float KeyX(const std::vector<PlateData>& plates, int plate, float lo, float hi) 
     if (others < fewest) fewest = others, bestX = x;
   }
   return bestX;
-}
-// Across the plate's own starting span.
-float KeyX(const std::vector<PlateData>& plates, int plate) {
-  Extent own = ExtentOf(PlateOutline(plates[size_t(plate)]), InitialPose(plates[size_t(plate)]));
-  return KeyX(plates, plate, own.minX + kKeyWidth / 2, own.maxX - kKeyWidth / 2);
 }
 
 std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng& rng) {
@@ -383,7 +381,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   float lowest = 0;
   for (size_t p = 0; p < plates.size(); ++p) lowest = std::min(lowest, ReachOf(level, int(p)).minY);
   float keyY = lowest - kKeyClearance;
-  auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, 0.6f}}; };
+  auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, kKeyHeight}}; };
   if ((o.withKey || o.withRescue) && keyY < kLowestKey * o.boardScale) return std::nullopt;
   if (o.withKey) {
     // Lock a screw of a plate that falls late (low in the stack); its key waits under the fall of
@@ -403,9 +401,10 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
     for (int i = 0; i < int(plates.size()) && !placed; ++i) {
       const int keyPlate = (first + i) % int(plates.size());
       if (std::find(mayFree.begin(), mayFree.end(), keyPlate) == mayFree.end()) continue;
-      const CentreRange r = CentresEveryFallMeets(FallSpans(level, keyPlate), kKeyWidth);
-      if (r.hi - r.lo < 2 * kKeyRounding) continue;
-      level.keys[0].area = {{Round(KeyX(plates, keyPlate, r.lo + kKeyRounding, r.hi - kKeyRounding)), Round(keyY)}, {kKeyWidth, 0.6f}};
+      const std::vector<float> places =
+          CentresEveryFallMeets(PlateFalls(level, keyPlate, {keyY - kKeyHeight / 2, keyY + kKeyHeight / 2}), kKeyWidth);
+      if (places.empty()) continue;
+      level.keys[0].area = {{Round(KeyX(plates, keyPlate, places)), Round(keyY)}, {kKeyWidth, kKeyHeight}};
       placed = true;
     }
     if (!placed) return std::nullopt;

@@ -1,7 +1,10 @@
-// Every way a plate can fall past the keys below the board: from its starting pose, or hanging on
-// any one of its links (the last screw to hold it), at rest or anywhere along its swing. A key is
-// missable when no plate that can fall before its lock opens passes through it in every one of
-// those falls: then some board leaves the lock shut for good.
+// Every way a plate can fall past a key below the board: from its starting pose, or hanging on
+// any one of its links (the last screw to hold it) and let go at any frame of its swing or at
+// rest. A swinging plate leaves with the speed and spin of its swing, so each fall is played out
+// frame by frame as the game's physics would (gravity, the hanging and falling damping of
+// puzzle/board_layers.h; plates touch nothing but triggers). A key is missable when no plate that
+// can fall before its lock opens passes through its area in every one of those falls: then some
+// board leaves the lock shut for good.
 #pragma once
 #include "puzzle/level_data.h"
 
@@ -9,28 +12,24 @@
 
 namespace tools {
 
-// How far a plate let go while it swings may land to either side of where it hung, metres.
-constexpr float kSwingDrift = 0.3f;
-// Share of its first swing a hanging plate carries past its rest pose (the hanging damping lets it
-// overshoot once, by about a third).
-constexpr float kSwingOvershoot = 0.5f;
+// Kept between a fall and the edge of a key area it must pass through, metres: the geometry
+// margin, and what the frame-by-frame fall can be off by from the game's own physics.
+constexpr float kFallMargin = 0.1f;
 
-// One fall as the span of x the plate covers, and how far it may drift to either side of it.
-struct FallSpan {
-  float minX = 0, maxX = 0;
-  float drift = 0;
+// A horizontal band of heights, metres (where keys wait).
+struct Band {
+  float bottom = 0, top = 0;
 };
-std::vector<FallSpan> FallSpans(const puzzle::LevelData& level, int plate);
-
-// Whether every one of the falls passes through the area, drifted either way by its drift and kept
-// out of the geometry margin where physics could decide either way.
-bool EveryFallMeets(const std::vector<FallSpan>& falls, const puzzle::AreaData& area);
-
-// Centres x of an area `width` wide that every fall meets; empty when lo >= hi.
-struct CentreRange {
-  float lo = 0, hi = 0;
+// One fall: the x extent of the plate's slice within the band, each frame it is in the band.
+struct Fall {
+  std::vector<std::pair<float, float>> spans;
 };
-CentreRange CentresEveryFallMeets(const std::vector<FallSpan>& falls, float width);
+std::vector<Fall> PlateFalls(const puzzle::LevelData& level, int plate, Band band);
+
+// Whether every one of the falls passes through the area, kFallMargin inside its edges.
+bool EveryFallMeets(const std::vector<Fall>& falls, const puzzle::AreaData& area);
+// Centres x (every 0.01 m) of an area `width` wide that every fall meets.
+std::vector<float> CentresEveryFallMeets(const std::vector<Fall>& falls, float width);
 
 // Plates that can fall before the key's lock opens: those the locked screw does not hold.
 std::vector<int> PlatesThatMayFree(const puzzle::LevelData& level, int key);

@@ -2,11 +2,16 @@
 // generator placing only keys that cannot be missed.
 #include "tools/lib/key_falls.h"
 #include "puzzle/rules_model.h"
+#include "tools/lib/game_replay.h"
 #include "tools/lib/generator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -46,8 +51,8 @@ TEST(KeyFalls, AKeyIsMissableExactlyWhenTheModelCanDropItsPlatePastIt) {
   const puzzle::LevelData level = puzzle::ParseLevel(kTwoKeys, "normal/050.json");
   const puzzle::RulesModel model(level);
   EXPECT_EQ(tools::MissableKeys(level), 1);
-  EXPECT_FALSE(tools::EveryFallMeets(tools::FallSpans(level, 0), level.keys[0].area));
-  EXPECT_TRUE(tools::EveryFallMeets(tools::FallSpans(level, 1), level.keys[1].area));
+  EXPECT_FALSE(tools::EveryFallMeets(tools::PlateFalls(level, 0, {-4.8f, -4.2f}), level.keys[0].area));
+  EXPECT_TRUE(tools::EveryFallMeets(tools::PlateFalls(level, 1, {-4.8f, -4.2f}), level.keys[1].area));
   // Each plate emptied in either order: the bar's fall frees key 0 only when it falls flat (never,
   // one screw always goes first), the square's frees key 1 both ways.
   struct Case {
@@ -75,21 +80,6 @@ TEST(KeyFalls, AKeyIsMissableExactlyWhenTheModelCanDropItsPlatePastIt) {
   }
 }
 
-TEST(KeyFalls, SwingingFallsDriftAndMustStillMeetTheKey) {
-  const std::vector<tools::FallSpan> falls{{-1, 1, 0}, {0, 1.2f, tools::kSwingDrift}};
-  struct Case {
-    float centre;
-    bool meets;
-  };
-  // The drifting fall reaches 0.3 m less far each way: 0.3..0.9 with the margin it is 0.34..0.86.
-  const Case cases[] = {{0.5f, true}, {0.1f, true}, {0.05f, false}, {1.1f, true}, {1.15f, false}, {-0.5f, false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(tools::EveryFallMeets(falls, {{c.centre, -5}, {0.5f, 0.6f}}), c.meets) << c.centre;
-  const tools::CentreRange r = tools::CentresEveryFallMeets(falls, 0.5f);
-  EXPECT_NEAR(r.lo, 0.09f, 1e-4);
-  EXPECT_NEAR(r.hi, 1.11f, 1e-4);
-}
-
 TEST(KeyFalls, GeneratedKeysCannotBeMissed) {
   for (uint64_t seed : {3, 11, 29, 41, 57}) {
     tools::GeneratorOptions o;
@@ -105,6 +95,68 @@ TEST(KeyFalls, GeneratedKeysCannotBeMissed) {
     EXPECT_EQ(tools::MissableKeys(g->level), 0) << seed;
     EXPECT_EQ(g->difficulty.missableKeys, 0) << seed;
   }
+}
+
+// One plate over a key, and a bar the locked screw holds with another: the level is won only
+// when the key arrives. `plate` is the plate the key waits under, `order` the screw of it
+// taken out first.
+nlohmann::json LockedBarLevel(const nlohmann::json& plate, rt::Vec2 first, rt::Vec2 last, float keyX) {
+  auto hole = [](rt::Vec2 at, bool screw) { return nlohmann::json{{"x", at.x}, {"y", at.y}, {"screw", screw}}; };
+  nlohmann::json lock = hole({-2, -2.4f}, true);
+  lock["lock"] = true;
+  return {
+      {"board", {{"width", 5.4}, {"height", 7.2}, {"cornerRadius", 0.4}}},
+      {"holes", {hole(first, true), hole(last, true), lock, hole({-2, -1.6f}, true), hole({0, -1}, false),
+                 hole({2.2f, 1}, false), hole({0, -2.5f}, false)}},
+      {"plates", {plate, {{"shape", {{"type", "capsule"}, {"length", 1.6}, {"radius", 0.3}}}, {"x", -2}, {"y", -2},
+                         {"rotation", 90}, {"scaleX", 1}, {"scaleY", 1}, {"layer", 1}, {"color", "#4DA3E8"},
+                         {"holes", {{-0.4, 0}, {0.4, 0}}}}}},
+      {"keys", {{{"hole", 2}, {"x", keyX}, {"y", -5.0}, {"width", 0.5}, {"height", 0.6}}}},
+      {"numberIron", 2},
+      {"superHardTime", 0},
+      {"countingTrigger", {{"x", 0}, {"y", -10}, {"width", 30}, {"height", 1}}},
+      // The key's plate falls, the lock's screw goes once its key has arrived.
+      {"solution", {{0, 4}, {1, 5}, {3, 6}, {2, 0}}},
+  };
+}
+
+TEST(KeyFalls, TheGameMissesAKeyTheModelCallsMissableAndNeverOneItDoesNot) {
+  const nlohmann::json bar = {{"shape", {{"type", "capsule"}, {"length", 2.8}, {"radius", 0.3}}}, {"x", 0}, {"y", 2},
+                              {"rotation", 0}, {"scaleX", 1}, {"scaleY", 1}, {"layer", 0}, {"color", "#F2A541"},
+                              {"holes", {{-1, 0}, {1, 0}}}};
+  const nlohmann::json square = {{"shape", {{"type", "roundedRect"}, {"width", 1.2}, {"height", 1.4}, {"cornerRadius", 0.2}}},
+                                 {"x", 2}, {"y", -1.1}, {"rotation", 0}, {"scaleX", 1}, {"scaleY", 1}, {"layer", 0},
+                                 {"color", "#F2A541"}, {"holes", {{0, 0.3}, {0, -0.3}}}};
+  struct Case {
+    const char* name;
+    nlohmann::json level;
+    bool missable;
+  };
+  // Let go from its left end, the bar swinging down lands right of a key at -1.2 for some frames
+  // of its swing (and from its right end far from it); the square lands over its key however it
+  // hangs, the balanced one toppling over first.
+  const Case cases[] = {
+      {"bar, right screw first", LockedBarLevel(bar, {1, 2}, {-1, 2}, -1.2f), true},
+      {"square, bottom screw first", LockedBarLevel(square, {2, -1.4f}, {2, -0.8f}, 2), false},
+      {"square, top screw first", LockedBarLevel(square, {2, -0.8f}, {2, -1.4f}, 2), false},
+  };
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("boltfall_key_falls_" + std::to_string(::getpid()));
+  std::vector<int> paces;
+  for (int pace = 0; pace <= 40; pace += 4) paces.push_back(pace);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string source = "normal/00" + std::to_string(i + 1) + ".json";
+    const puzzle::LevelData level = puzzle::ParseLevel(c.level.dump(), source);
+    EXPECT_EQ(tools::MissableKeys(level), c.missable ? 1 : 0) << c.name;
+    std::filesystem::create_directories(scratch / "normal");
+    std::ofstream(scratch / source) << c.level.dump();
+    const std::vector<tools::InGameReplay> replays = tools::ReplayInGame(BOLTFALL_GAME_BINARY, {(scratch / source).string()}, paces);
+    ASSERT_EQ(replays.size(), paces.size()) << c.name;
+    // Every replay ends with the plates gone but the lock's bar: the key's plate always falls.
+    for (const tools::InGameReplay& r : replays) EXPECT_TRUE(r.won() || r.platesLeft == 1) << c.name << " pace " << r.pace;
+    EXPECT_EQ(tools::AllWon(replays), !c.missable) << c.name;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
