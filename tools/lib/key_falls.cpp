@@ -66,15 +66,15 @@ Fall FreeFall(const Polygon& outline, rt::Vec2 centroid, rt::Vec2 centre, float 
   return fall;
 }
 
-}  // namespace
-
-std::vector<Fall> PlateFalls(const LevelData& level, int plate, Band band) {
+// Plays every fall of the plate through the band, handing each to `take` until it returns false.
+template <class Take>
+void EachFall(const LevelData& level, int plate, Band band, Take take) {
   const PlateData& p = level.plates.at(size_t(plate));
   const Polygon outline = PlateOutline(p);
   const rt::Vec2 centroid = Centroid(outline);
   const float k = InertiaPerMass(outline, centroid);
   const Pose start = InitialPose(p);
-  std::vector<Fall> falls{FreeFall(outline, centroid, ToWorld(start, centroid), start.rotation, {}, 0, band)};
+  if (!take(FreeFall(outline, centroid, ToWorld(start, centroid), start.rotation, {}, 0, band))) return;
   // Hanging, the damping of the plate's centre slows its turn about the screw too, by the share
   // of its inertia about the screw that lies in the lever.
   const float fa = 1 / (1 + kStep * boltfall::kHangingAngularDamping), fl = 1 / (1 + kStep * boltfall::kHangingLinearDamping);
@@ -91,23 +91,41 @@ std::vector<Fall> PlateFalls(const LevelData& level, int plate, Band band) {
       spin = (lean.x > 0 ? -boltfall::kToppleNudge : boltfall::kToppleNudge) * rt::kDegToRad;
     for (int frame = 0; frame <= kSwingFrames; ++frame) {
       const rt::Vec2 r = lever.Rotated(degrees);  // pivot to centre, world
-      falls.push_back(FreeFall(outline, centroid, pivot + r, degrees, rt::Vec2{-r.y, r.x} * spin, spin, band));
+      if (!take(FreeFall(outline, centroid, pivot + r, degrees, rt::Vec2{-r.y, r.x} * spin, spin, band))) return;
       spin += kStep * (-boltfall::kBoardGravity * r.x) / (k + d2);
       spin *= damping;
       degrees += spin * kStep / rt::kDegToRad;
     }
     const Pose rest = RestPose(outline, link.anchor, pivot);
-    falls.push_back(FreeFall(outline, centroid, ToWorld(rest, centroid), rest.rotation, {}, 0, band));
+    if (!take(FreeFall(outline, centroid, ToWorld(rest, centroid), rest.rotation, {}, 0, band))) return;
   }
+}
+
+bool Meets(const Fall& f, const AreaData& area) {
+  return std::any_of(f.spans.begin(), f.spans.end(), [&](const std::pair<float, float>& s) {
+    return FallMeetsArea(s.first + kFallMargin, s.second - kFallMargin, area);
+  });
+}
+
+}  // namespace
+
+std::vector<Fall> PlateFalls(const LevelData& level, int plate, Band band) {
+  std::vector<Fall> falls;
+  EachFall(level, plate, band, [&](Fall f) {
+    falls.push_back(std::move(f));
+    return true;
+  });
   return falls;
 }
 
+bool EveryFallOfPlateMeets(const LevelData& level, int plate, const AreaData& area) {
+  bool every = true;
+  EachFall(level, plate, {area.Bottom(), area.Top()}, [&](const Fall& f) { return every = Meets(f, area); });
+  return every;
+}
+
 bool EveryFallMeets(const std::vector<Fall>& falls, const AreaData& area) {
-  return std::all_of(falls.begin(), falls.end(), [&](const Fall& f) {
-    return std::any_of(f.spans.begin(), f.spans.end(), [&](const std::pair<float, float>& s) {
-      return FallMeetsArea(s.first + kFallMargin, s.second - kFallMargin, area);
-    });
-  });
+  return std::all_of(falls.begin(), falls.end(), [&](const Fall& f) { return Meets(f, area); });
 }
 
 std::vector<float> CentresEveryFallMeets(const std::vector<Fall>& falls, float width) {
@@ -146,9 +164,7 @@ int MissableKeys(const LevelData& level) {
   for (int k = 0; k < int(level.keys.size()); ++k) {
     const AreaData& area = level.keys[size_t(k)].area;
     const std::vector<int> plates = PlatesThatMayFree(level, k);
-    missable += std::none_of(plates.begin(), plates.end(), [&](int p) {
-      return EveryFallMeets(PlateFalls(level, p, {area.Bottom(), area.Top()}), area);
-    });
+    missable += std::none_of(plates.begin(), plates.end(), [&](int p) { return EveryFallOfPlateMeets(level, p, area); });
   }
   return missable;
 }

@@ -28,6 +28,8 @@ std::vector<Fall> PlateFalls(const puzzle::LevelData& level, int plate, Band ban
 
 // Whether every one of the falls passes through the area, kFallMargin inside its edges.
 bool EveryFallMeets(const std::vector<Fall>& falls, const puzzle::AreaData& area);
+// The same for every fall of the plate through the area's band, played only until one misses.
+bool EveryFallOfPlateMeets(const puzzle::LevelData& level, int plate, const puzzle::AreaData& area);
 // Centres x (every 0.01 m) of an area `width` wide that every fall meets.
 std::vector<float> CentresEveryFallMeets(const std::vector<Fall>& falls, float width);
 

@@ -4,6 +4,7 @@
 #include "puzzle/rules_model.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/generator.h"
+#include "tools/lib/level_plan.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,7 +86,7 @@ TEST(KeyFalls, GeneratedKeysCannotBeMissed) {
     tools::GeneratorOptions o;
     o.seed = seed;
     o.withKey = true;
-    o.attempts = 2;
+    o.attempts = 1;
     o.measure.playouts = 50;
     o.measure.deadSamples = 10;
     o.measure.parking = false;
@@ -94,6 +95,17 @@ TEST(KeyFalls, GeneratedKeysCannotBeMissed) {
     ASSERT_EQ(g->level.keys.size(), 1u) << seed;
     EXPECT_EQ(tools::MissableKeys(g->level), 0) << seed;
     EXPECT_EQ(g->difficulty.missableKeys, 0) << seed;
+  }
+}
+
+TEST(KeyFalls, ShippedGeneratedKeysCannotBeMissed) {
+  const std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
+  for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
+                                 puzzle::LevelList::SuperHard}) {
+    const std::vector<puzzle::LevelData> levels = puzzle::LoadLevelList(root, list);
+    // The hand-made first normal levels keep their keys (the defeat tests miss the key of normal/005).
+    for (size_t i = list == puzzle::LevelList::Normal ? tools::kFirstGeneratedNormal : 0; i < levels.size(); ++i)
+      EXPECT_EQ(tools::MissableKeys(levels[i]), 0) << levels[i].source;
   }
 }
 
