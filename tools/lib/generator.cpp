@@ -169,8 +169,7 @@ void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, st
   }
 }
 
-// Motif draws per board, and the motifs kept for its candidates.
-constexpr int kMotifDraws = 200'000, kMotifsKept = 24;
+constexpr int kMotifDraws = 200'000;  // per board, at most
 
 // Empty points for free holes, clear of the plates: at most `count`, fewer when the board is full.
 std::vector<int> OpenPoints(const Board& b, const std::vector<PlateData>& plates, const std::vector<int>& screws, int count, Rng& rng) {
@@ -185,12 +184,12 @@ std::vector<int> OpenPoints(const Board& b, const std::vector<PlateData>& plates
   return open;
 }
 
-// The board's parking motifs: drawn over its lattice, each kept when its plates fit and on their
-// own, with both empty holes out of their reach, need a parking move.
-std::vector<Board::Motif> FindParkingMotifs(const Board& b, Rng& rng) {
+// Up to `kept` parking motifs of the board: drawn over its lattice, each kept when its plates fit
+// and on their own, with both empty holes out of their reach, need a parking move.
+std::vector<Board::Motif> FindParkingMotifs(const Board& b, int kept, Rng& rng) {
   std::vector<Board::Motif> found;
   const std::vector<rt::Vec2> faraway{{100, 100}, {100, 102}};
-  for (int d = 0; d < kMotifDraws && int(found.size()) < kMotifsKept; ++d) {
+  for (int d = 0; d < kMotifDraws && int(found.size()) < kept; ++d) {
     std::optional<std::vector<PlateCandidate>> motif = DrawParkingMotif(b.data, b.points, rng);
     std::vector<PlateData> p;
     std::vector<int> s;
@@ -401,7 +400,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
   Rng rng(o.seed);
   Board board{MakeBoard(o.shape, o.boardScale), {}, {}, {}, {}, 0};
   board.points = LatticePoints(board.data, o.lattice, rng);
-  if (o.parkingMotif) board.motifs = FindParkingMotifs(board, rng);
+  if (o.parkingMotif) board.motifs = FindParkingMotifs(board, o.motifsKept, rng);
   std::optional<GeneratedLevel> best;
   double bestShortfall = 0;
   int solved = 0;

@@ -120,6 +120,7 @@ TEST(ParkingMotif, ALevelBuiltAroundItNeedsParkingAndKeepsItsScrewsToItself) {
   tools::GeneratorOptions o = tools::PlannedOptions(puzzle::LevelList::Normal, 23);
   tools::WithParkingMotif(o);
   o.attempts = 1;
+  o.motifsKept = 2;
   o.minLoss = 0;
   o.measure.playouts = 50;
   o.measure.deadSamples = 20;
