@@ -5,6 +5,7 @@
 // the scale, layer or parent) takes effect at once; disabling the component or deactivating the
 // object takes the collider out of the world.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "runtime/core/component.h"
@@ -29,9 +30,10 @@ class Collider2D : public Component {
   // Appends the convex pieces of the shape in the object's own coordinates multiplied by scale
   // (the lossy scale), offset included.
   virtual void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const = 0;
-  // Appends every value BuildPieces reads besides the scale, so the world rebuilds a shape only
-  // when one of them changed.
-  virtual void AppendShapeKey(std::vector<float>& key) const = 0;
+  // Every value BuildPieces reads besides the scale (unused places zero), so the world rebuilds a
+  // shape only when one of them changed.
+  using ShapeKey = std::array<float, 5>;
+  virtual ShapeKey shapeKey() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -89,20 +89,20 @@ void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) 
   AppendScaled({ColliderPiece::Circle({}, radius)}, offset, scale, out);
 }
 
-void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, radius}) key.push_back(v); }
+Collider2D::ShapeKey CircleCollider2D::shapeKey() const { return {offset.x, offset.y, radius}; }
 
 void BoxCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendBox(Mul(offset, scale), Abs(Mul(size, scale)) / 2, 0, out);
 }
 
-void BoxCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, size.x, size.y}) key.push_back(v); }
+Collider2D::ShapeKey BoxCollider2D::shapeKey() const { return {offset.x, offset.y, size.x, size.y}; }
 
 void CapsuleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendCapsule(Mul(offset, scale), Abs(Mul(size, scale)), direction, out);
 }
 
-void CapsuleCollider2D::AppendShapeKey(std::vector<float>& key) const {
-  for (float v : {offset.x, offset.y, size.x, size.y, direction == CapsuleDirection2D::Vertical ? 1.f : 0.f}) key.push_back(v);
+Collider2D::ShapeKey CapsuleCollider2D::shapeKey() const {
+  return {offset.x, offset.y, size.x, size.y, direction == CapsuleDirection2D::Vertical ? 1.f : 0.f};
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
@@ -112,7 +112,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   ++edits_;
 }
 
-void PolygonCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, EditsKey(edits_)}) key.push_back(v); }
+Collider2D::ShapeKey PolygonCollider2D::shapeKey() const { return {offset.x, offset.y, EditsKey(edits_)}; }
 
 void PolygonCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
   AppendScaled(convexPieces_, offset, scale, out);
@@ -146,6 +146,6 @@ void CompoundCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out
   for (const auto& part : parts_) AppendScaled(part, offset, scale, out);
 }
 
-void CompoundCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, EditsKey(edits_)}) key.push_back(v); }
+Collider2D::ShapeKey CompoundCollider2D::shapeKey() const { return {offset.x, offset.y, EditsKey(edits_)}; }
 
 }  // namespace rt

@@ -13,14 +13,14 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;  // metres, scaled by the larger of the object's x and y scale
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 };
 
 class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};  // full width and height, metres
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 };
 
 // A rectangle with round ends: the ends' diameter is the smaller side of size.
@@ -29,7 +29,7 @@ class CapsuleCollider2D : public Collider2D {
   Vec2 size{0.5f, 1};  // full width and height, metres
   CapsuleDirection2D direction = CapsuleDirection2D::Vertical;  // along which side the ends are round
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 };
 
 // Any simple polygon, concave included; split into convex pieces when its points are set.
@@ -40,7 +40,7 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(std::vector<Vec2> points);
   const std::vector<Vec2>& points() const { return points_; }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 
  private:
   std::vector<Vec2> points_;
@@ -62,7 +62,7 @@ class CompoundCollider2D : public Collider2D {
   }
   size_t shapeCount() const { return parts_.size(); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 
  private:
   // Every shape kept as its pieces at scale 1, around the object's origin.

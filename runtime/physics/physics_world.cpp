@@ -64,6 +64,11 @@ bool SafeForEngine(const ColliderPiece& p, std::vector<b2Vec2>& welded) {
   return std::fabs(area) / 2 > kMinPieceArea;
 }
 
+// Bit-for-bit equality of two shape keys.
+bool SameBits(const Collider2D::ShapeKey& a, const Collider2D::ShapeKey& b) {
+  return std::bit_cast<std::array<uint32_t, 5>>(a) == std::bit_cast<std::array<uint32_t, 5>>(b);
+}
+
 // The local values a derived value (a world pose, a shape in body space) is made of, kept to tell
 // cheaply whether it may have changed: equal bits in, equal result out.
 struct InputKey {
@@ -123,20 +128,25 @@ class KeyCheck {
 
 }  // namespace
 
-struct PhysicsBodyState {
+// Bodies and colliders watch their nodes: a pose change on a node or above queues its state for
+// the next sync, so a sync visits only what changed.
+struct PhysicsBodyState final : TransformWatcher {
+  PhysicsWorld::Impl* world = nullptr;
   Rigidbody2D* rigidbody = nullptr;  // nullptr: the implicit static body of one collider
   GameObject* owner = nullptr;       // the object whose Transform the body follows
   b2Body* body = nullptr;
   Vec2 syncedPosition;               // Transform pose at the last sync, metres / degrees
   float syncedRotation = 0;
+  Vec2 syncedScale{1, 1};            // lossy scale of the body's node at the last sync
   b2Vec2 writtenPosition{0, 0};      // body pose last written to the Transform
   float writtenAngle = 0;
-  InputKey poseKey;                  // what syncedPosition and syncedRotation were derived from
-  InputKey scaleKey;                 // the scales of the body's node and above
-  uint64_t scaleRevision = 0;        // moves when one of those scales (or the nodes) changed
+  uint64_t scaleRevision = 0;        // moves when the body node's lossy scale changed
+  bool queued = false;               // in the world's list of moved bodies
+  void OnTransformChanged(bool reparented) override;
 };
 
-struct PhysicsColliderState {
+struct PhysicsColliderState final : TransformWatcher {
+  PhysicsWorld::Impl* world = nullptr;
   Collider2D* collider = nullptr;
   PhysicsBodyState* body = nullptr;      // attached body, nullptr until resolved
   PhysicsBodyState* implicit = nullptr;  // own static body while no Rigidbody2D is above
@@ -148,7 +158,11 @@ struct PhysicsColliderState {
   float density = 0, friction = 0, bounciness = 0;
   bool trigger = false;
   int layer = 0;  // the layer the contact filter sees
-  InputKey shapeKey;  // what `pieces` were derived from
+  Collider2D::ShapeKey shapeValues{};  // the collider's own shape values the pieces were built from
+  InputKey poseKey;  // the body, its scale revision and the nodes between it and the collider
+  bool queued = false;       // in the world's list of moved colliders
+  bool reparented = false;   // its node or one above changed parent since the last sync
+  void OnTransformChanged(bool reparented) override;
 };
 
 struct PhysicsJointState {
@@ -176,8 +190,23 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   bool rebuilding = false;
   std::vector<ColliderPiece> scratch;
   std::vector<b2Vec2> welded;
-  std::vector<float> shapeValues;  // a collider's shape key as it appends it
   std::vector<b2Fixture*> queryFound;  // the fixtures a query's box met
+  // What moved since the last sync; the body Box2D is writing back to its Transform tells nothing.
+  std::vector<PhysicsBodyState*> movedBodies;
+  std::vector<PhysicsColliderState*> movedColliders;
+  const PhysicsBodyState* writingBack = nullptr;
+  uint64_t syncedAttachEpoch = 0;  // attachEpoch as the last sync resolved every collider
+
+  void QueueBody(PhysicsBodyState& bs) {
+    if (bs.queued) return;
+    bs.queued = true;
+    movedBodies.push_back(&bs);
+  }
+  void QueueCollider(PhysicsColliderState& cs) {
+    if (cs.queued) return;
+    cs.queued = true;
+    movedColliders.push_back(&cs);
+  }
 
   Impl() {
     masks.fill(kAllLayers);
@@ -232,11 +261,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
   PhysicsBodyState* NewBody(Rigidbody2D* rb, GameObject& owner, b2BodyType type) {
     auto bs = std::make_unique<PhysicsBodyState>();
+    bs->world = this;
     bs->rigidbody = rb;
     bs->owner = &owner;
-    const Transform& t = owner.transform();
+    Transform& t = owner.transform();
+    t.Watch(*bs);
     bs->syncedPosition = t.position().xy();
     bs->syncedRotation = t.rotation();
+    bs->syncedScale = t.lossyScale().xy();
     b2BodyDef def;
     def.type = type;
     def.position = ToB2(bs->syncedPosition);
@@ -250,6 +282,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 
   void DeleteBody(PhysicsBodyState* bs) {
+    bs->owner->transform().Unwatch(*bs);
+    if (bs->queued) std::erase(movedBodies, bs);
     world.DestroyBody(bs->body);
     std::erase_if(bodies, [&](const auto& b) { return b.get() == bs; });
   }
@@ -287,32 +321,13 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     return cs.implicit;
   }
 
-  // True when the Transform pose the body follows may differ from the last sync. The pose takes
-  // in the scales above: only then may they have changed too.
-  static bool PoseInputsChanged(PhysicsBodyState& bs) {
-    KeyCheck key(bs.poseKey);
-    for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) key.LocalPose(*t);
-    if (!key.Changed()) return false;
-    KeyCheck scales(bs.scaleKey);
-    for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) {
-      scales.Node(t);
-      scales.Value(t->localScale().x);
-      scales.Value(t->localScale().y);
-    }
-    if (scales.Changed()) ++bs.scaleRevision;
-    return true;
-  }
-
-  // True when the collider's pieces in body space may differ from the built ones: its shape
-  // values, the nodes between it and its body, or the scale of the body's node and above (the
-  // body's scale revision, which the poses pass of the same sync brought up to date).
-  bool ShapeInputsChanged(PhysicsColliderState& cs) {
-    KeyCheck key(cs.shapeKey);
+  // True when the collider's pieces in body space may differ from the built ones because of the
+  // nodes between it and its body, or the scale of the body's node and above (the body's scale
+  // revision, which the poses pass of the same sync brought up to date).
+  static bool PoseInputsChanged(PhysicsColliderState& cs) {
+    KeyCheck key(cs.poseKey);
     key.Node(cs.body);
     key.Count(cs.body->scaleRevision);
-    shapeValues.clear();
-    cs.collider->AppendShapeKey(shapeValues);
-    for (float v : shapeValues) key.Value(v);
     const Transform* bodyNode = &cs.body->owner->transform();
     for (const Transform* t = &cs.collider->transform(); t && t != bodyNode; t = t->parent()) key.LocalPose(*t);
     return key.Changed();
@@ -375,6 +390,20 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 };
 
+void PhysicsBodyState::OnTransformChanged(bool) {
+  if (world->writingBack != this) world->QueueBody(*this);
+}
+
+// Box2D writing a body's pose back moves only that node's position and rotation: the pieces of
+// the colliders on that body stay as built in its coordinates.
+void PhysicsColliderState::OnTransformChanged(bool reparentedNow) {
+  if (reparentedNow)
+    reparented = true;
+  else if (body && body == world->writingBack)
+    return;
+  world->QueueCollider(*this);
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -419,22 +448,35 @@ void PhysicsWorld::Sync() {
   if (w.world.IsLocked()) throw std::logic_error("PhysicsWorld: the scene changed the world during a step");
 
   // Attachments: a collider moves when a body came or went above it or it was re-parented.
-  for (auto& cs : w.colliders) {
-    PhysicsBodyState* want = w.ResolveBody(*cs);
-    if (want == cs->body) continue;
-    w.DestroyFixtures(*cs, true);
-    cs->body = want;
+  auto attach = [&](PhysicsColliderState& cs) {
+    PhysicsBodyState* want = w.ResolveBody(cs);
+    if (want == cs.body) return;
+    w.DestroyFixtures(cs, true);
+    cs.body = want;
     ++revision_;
-    if (cs->implicit && want != cs->implicit) {
-      w.DeleteBody(cs->implicit);
-      cs->implicit = nullptr;
+    if (cs.implicit && want != cs.implicit) {
+      w.DeleteBody(cs.implicit);
+      cs.implicit = nullptr;
     }
+    w.QueueCollider(cs);  // built again on its new body below
+  };
+  if (w.syncedAttachEpoch != w.attachEpoch) {
+    w.syncedAttachEpoch = w.attachEpoch;
+    for (auto& cs : w.colliders) attach(*cs);
+  } else {
+    for (size_t i = 0; i < w.movedColliders.size(); ++i)
+      if (w.movedColliders[i]->reparented) attach(*w.movedColliders[i]);
   }
 
   // Poses: bodies follow Transforms that changed since the last sync.
-  for (auto& bs : w.bodies) {
-    if (!w.PoseInputsChanged(*bs)) continue;
+  for (PhysicsBodyState* bs : w.movedBodies) {
+    bs->queued = false;
     const Transform& t = bs->owner->transform();
+    // The colliders of this body sit in the changed node's subtree: they are queued too.
+    if (Vec2 scale = t.lossyScale().xy(); scale != bs->syncedScale) {
+      bs->syncedScale = scale;
+      ++bs->scaleRevision;
+    }
     Vec2 position = t.position().xy();
     float rotation = t.rotation();
     if (position == bs->syncedPosition && rotation == bs->syncedRotation) continue;
@@ -446,14 +488,20 @@ void PhysicsWorld::Sync() {
     ++counters_.teleports;
     ++revision_;
   }
+  w.movedBodies.clear();
 
-  // Shapes, trigger flags and layers.
+  // Shapes, trigger flags and layers: values of every collider, the nodes of the moved ones.
   for (auto& cs : w.colliders) {
     Collider2D& c = *cs->collider;
     int layer = c.gameObject().layer;
     if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
     bool reshaped = !cs->built || c.density != cs->density || c.friction != cs->friction || c.bounciness != cs->bounciness;
-    if (w.ShapeInputsChanged(*cs) || reshaped) {
+    bool inputsChanged = cs->queued && Impl::PoseInputsChanged(*cs);
+    if (const Collider2D::ShapeKey values = c.shapeKey(); !SameBits(values, cs->shapeValues)) {
+      cs->shapeValues = values;
+      inputsChanged = true;
+    }
+    if (inputsChanged || reshaped) {
       PieceFrame frame = PieceFrame::FromMatrix(Impl::ColliderToBody(*cs));
       w.scratch.clear();
       c.BuildPieces(frame.scale, w.scratch);
@@ -489,6 +537,8 @@ void PhysicsWorld::Sync() {
     }
   }
   w.filtersDirty = false;
+  for (PhysicsColliderState* cs : w.movedColliders) cs->queued = cs->reparented = false;
+  w.movedColliders.clear();
 
   // Joints whose ends exist.
   for (auto& js : w.joints)
@@ -541,8 +591,10 @@ void PhysicsWorld::Step(float dt) {
     bs->writtenPosition = body->GetPosition();
     bs->writtenAngle = body->GetAngle();
     Transform& t = bs->owner->transform();
+    w.writingBack = bs.get();
     t.SetPosition({bs->writtenPosition.x, bs->writtenPosition.y, t.position().z});
     t.SetRotation(bs->writtenAngle / kDegToRad);
+    w.writingBack = nullptr;
     bs->syncedPosition = t.position().xy();
     bs->syncedRotation = t.rotation();
     ++revision_;
@@ -707,8 +759,12 @@ void PhysicsWorld::WakeBody(Rigidbody2D& rb) { rb.state_->body->SetAwake(true); 
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
   auto cs = std::make_unique<PhysicsColliderState>();
+  cs->world = impl_.get();
   cs->collider = &c;
   c.state_ = cs.get();
+  c.transform().Watch(*cs);
+  cs->reparented = true;  // attached and built at the next sync
+  impl_->QueueCollider(*cs);
   impl_->colliders.push_back(std::move(cs));
   ++revision_;
 }
@@ -719,6 +775,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   if (!cs) return;
   w.DestroyFixtures(*cs, false);
   if (cs->implicit) w.DeleteBody(cs->implicit);
+  c.transform().Unwatch(*cs);
+  if (cs->queued) std::erase(w.movedColliders, cs);
   const int32_t id = c.GetInstanceID();
   std::erase_if(w.touching, [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
   std::erase_if(w.colliders, [&](const auto& s) { return s.get() == cs; });

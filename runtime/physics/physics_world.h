@@ -94,6 +94,8 @@ class PhysicsWorld : public EngineSystem {
   friend class Rigidbody2D;
   friend class Collider2D;
   friend class HingeJoint2D;
+  friend struct PhysicsBodyState;
+  friend struct PhysicsColliderState;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Counters counters_;

@@ -302,6 +302,53 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(mark->transform().position().xy(), 1u << kHoleLayer), nullptr);
 }
 
+// Box2D writing a moving body back to its node is no change to sync: nothing follows it back.
+// A change made by the game reaches the bodies and shapes under the changed node, and only those.
+TEST_F(PhysicsScene, ASyncTakesOnlyWhatTheSceneChanged) {
+  rt::GameObject* level = Object("level", {0, 0});
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->transform().SetParent(&level->transform());
+  rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
+  mark->transform().SetLocalPosition({0.5f, 0, 0});
+  mark->layer = kHoleLayer;
+  mark->AddComponent<rt::CircleCollider2D>()->radius = 0.1f;
+  rt::GameObject* rider = engine.CreateObject("rider", &plate->transform());  // a body of its own on the plate
+  rider->transform().SetLocalPosition({-0.5f, 0, 0});
+  rider->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
+  rider->AddComponent<rt::CircleCollider2D>()->radius = 0.1f;
+  rt::GameObject* elsewhere = Object("elsewhere", {9, 9});
+  elsewhere->AddComponent<rt::CircleCollider2D>()->radius = 0.1f;
+  Run(1);
+  const auto& counters = engine.system<rt::PhysicsWorld>().counters();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int64_t teleports, shapeBuilds;
+  } cases[] = {
+      {"a falling frame (the rider follows its node)", [&] { Run(1); }, 1, 0},
+      {"the plate put back by the game", [&] { plate->transform().SetPosition({0, 0, 0}); }, 2, 0},
+      {"the plate-hole's node", [&] { mark->transform().SetLocalPosition({0.6f, 0, 0}); }, 0, 1},
+      {"the level's node", [&] { level->transform().SetLocalPosition({1, 0, 0}); }, 2, 0},
+      {"the plate's scale (the rider moves with it)", [&] { plate->transform().SetLocalScale({2, 2, 1}); }, 1, 3},
+      {"an unrelated node", [&] { engine.CreateObject("sprite", &plate->transform())->transform().SetLocalPosition({3, 0, 0}); }, 0, 0},
+      {"a collider's own value", [&] { elsewhere->GetComponent<rt::CircleCollider2D>()->radius = 0.2f; }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    engine.system<rt::PhysicsWorld>().Revision();  // a sync: what the last case left is taken
+    const auto before = counters;
+    c.change();
+    engine.system<rt::PhysicsWorld>().Revision();
+    EXPECT_EQ(counters.teleports - before.teleports, c.teleports) << c.what;
+    EXPECT_EQ(counters.shapeBuilds - before.shapeBuilds, c.shapeBuilds) << c.what;
+  }
+  // The moved plate-hole is where the queries find it, on the fallen plate.
+  const rt::Vec2 at = mark->transform().position().xy();
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(at, 1u << kHoleLayer), mark->GetComponent<rt::CircleCollider2D>());
+  EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(rider->transform().position().xy()), nullptr) << "the rider is where its node is";
+  mark->transform().SetParent(&elsewhere->transform(), false);
+  EXPECT_EQ(mark->GetComponent<rt::CircleCollider2D>()->attachedRigidbody(), nullptr) << "a re-parented collider leaves the plate";
+}
+
 TEST_F(PhysicsScene, CapsuleAndCompoundShapes) {
   auto* capsule = Object("capsule", {0, 0})->AddComponent<rt::CapsuleCollider2D>();
   capsule->size = {1, 3};
