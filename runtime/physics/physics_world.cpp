@@ -453,7 +453,7 @@ void PhysicsWorld::Sync() {
     if (want == cs.body) return;
     w.DestroyFixtures(cs, true);
     cs.body = want;
-    ++revision_;
+    MakeupChanged();
     if (cs.implicit && want != cs.implicit) {
       w.DeleteBody(cs.implicit);
       cs.implicit = nullptr;
@@ -512,7 +512,7 @@ void PhysicsWorld::Sync() {
       reshaped = reshaped || w.scratch != cs->pieces;
     }
     if (reshaped) {
-      ++revision_;
+      MakeupChanged();
       w.DestroyFixtures(*cs, true);
       cs->pieces = w.scratch;
       cs->density = c.density;
@@ -526,12 +526,12 @@ void PhysicsWorld::Sync() {
       continue;
     }
     if (cs->trigger != c.isTrigger) {
-      ++revision_;
+      MakeupChanged();
       cs->trigger = c.isTrigger;
       for (b2Fixture* f : cs->fixtures) f->SetSensor(c.isTrigger);
     }
     if (cs->layer != layer || w.filtersDirty) {
-      ++revision_;
+      MakeupChanged();
       cs->layer = layer;
       for (b2Fixture* f : cs->fixtures) f->Refilter();
     }
@@ -686,6 +686,74 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
   return all;
 }
 
+namespace {
+
+// The box around a body's fixtures on the mask's layers, at the body's pose now.
+bool MaskBox(b2Body& body, uint32_t layerMask, b2AABB& box) {
+  bool any = false;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    if (!((layerMask >> reinterpret_cast<const PhysicsColliderState*>(f->GetUserData().pointer)->layer) & 1u)) continue;
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      b2AABB piece;
+      f->GetShape()->ComputeAABB(&piece, body.GetTransform(), child);
+      if (any)
+        box.Combine(piece);
+      else
+        box = piece;
+      any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale) {
+  world.SyncForQuery();
+  Impl& w = *world.impl_;
+  stale.resize(circles.size(), true);
+  auto bodyPose = [&](b2Body& body) {
+    BodyPose pose{FromB2(body.GetPosition()), body.GetAngle()};
+    b2AABB box;
+    pose.onMask = body.IsEnabled() && MaskBox(body, layerMask, box);
+    if (pose.onMask) pose.box = {FromB2(box.lowerBound), FromB2(box.upperBound)};
+    return pose;
+  };
+  if (world_ != &world || makeup_ != world.makeupRevision_ || mask_ != layerMask || circles_.size() != circles.size()) {
+    world_ = &world;
+    makeup_ = world.makeupRevision_;
+    mask_ = layerMask;
+    circles_ = circles;
+    std::fill(stale.begin(), stale.end(), true);
+    bodies_.clear();
+    for (const auto& bs : w.bodies) bodies_.push_back(bodyPose(*bs->body));
+    return;
+  }
+  for (size_t i = 0; i < circles.size(); ++i)
+    if (!(circles[i] == circles_[i])) {
+      circles_[i] = circles[i];
+      stale[i] = true;
+    }
+  // A body that moved may have come over a circle or left it: the circles its box met before
+  // or meets now are marked. Queries only find what meets those boxes.
+  for (size_t k = 0; k < bodies_.size(); ++k) {
+    b2Body& body = *w.bodies[k]->body;
+    BodyPose& kept = bodies_[k];
+    if (!kept.onMask || (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle)) continue;
+    BodyPose now = bodyPose(body);
+    Box swept{{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
+              {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}};
+    for (size_t i = 0; i < circles_.size(); ++i) {
+      if (stale[i]) continue;
+      const float reach = std::max(circles_[i].radius, 0.f) + kQueryMargin;
+      const Vec2 c = circles_[i].center;
+      if (c.x + reach >= swept.lower.x && c.x - reach <= swept.upper.x && c.y + reach >= swept.lower.y && c.y - reach <= swept.upper.y)
+        stale[i] = true;
+    }
+    kept = now;
+  }
+}
+
 // ---- Bodies
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -695,7 +763,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   ApplyBodySettings(rb);
   SetBodyVelocity(rb);
   ++w.attachEpoch;
-  ++revision_;
+  MakeupChanged();
   for (auto& js : w.joints)
     if (!js->joint) js->dirty = true;
 }
@@ -715,7 +783,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   w.DeleteBody(bs);
   rb.state_ = nullptr;
   ++w.attachEpoch;
-  ++revision_;
+  MakeupChanged();
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
@@ -725,7 +793,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
   body->SetAngularDamping(rb.angularDamping_);
   if (body->IsEnabled() != rb.simulated_) {
     body->SetEnabled(rb.simulated_);
-    ++revision_;
+    MakeupChanged();
   }
 }
 
@@ -734,7 +802,7 @@ void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   if (body->GetType() == ToB2(rb.bodyType_)) return;
   body->SetType(ToB2(rb.bodyType_));
   ++counters_.bodyTypeChanges;
-  ++revision_;
+  MakeupChanged();
 }
 
 Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const { return FromB2(rb.state_->body->GetLinearVelocity()); }
@@ -766,7 +834,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
   cs->reparented = true;  // attached and built at the next sync
   impl_->QueueCollider(*cs);
   impl_->colliders.push_back(std::move(cs));
-  ++revision_;
+  MakeupChanged();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
@@ -781,7 +849,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   std::erase_if(w.touching, [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
   std::erase_if(w.colliders, [&](const auto& s) { return s.get() == cs; });
   c.state_ = nullptr;
-  ++revision_;
+  MakeupChanged();
 }
 
 Rigidbody2D* PhysicsWorld::AttachedRigidbody(const Collider2D& c) {
