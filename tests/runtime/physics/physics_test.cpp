@@ -530,6 +530,45 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().Revision(), before);
 }
 
+// A watched circle is marked when what its queries see may have changed, and only then.
+TEST_F(PhysicsScene, ARegionWatchMarksTheCirclesAMoveMayHaveChanged) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetGravityScale(0);
+  rt::Rigidbody2D* far = Plate("far", {20, 0});
+  far->SetGravityScale(0);
+  rt::GameObject* otherLayer = Object("other-layer", {0, 5}, kBoardLayer);
+  otherLayer->AddComponent<rt::CircleCollider2D>()->radius = 0.5f;
+  const std::vector<rt::PhysicsWorld::Circle> circles = {{{0, 0}, 0.3f}, {{3, 0}, 0.3f}, {{0, 5}, 0.3f}};
+  rt::PhysicsWorld::RegionWatch watch;
+  std::vector<bool> stale;
+  auto update = [&] {
+    stale.assign(circles.size(), false);
+    watch.Update(engine.system<rt::PhysicsWorld>(), circles, 1u << kPlateLayer, stale);
+  };
+  update();
+  EXPECT_EQ(stale, (std::vector<bool>{true, true, true})) << "everything at the first look";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<bool> marked;
+  } cases[] = {
+      {"nothing", [] {}, {false, false, false}},
+      {"the plate moving toward the second circle", [&] { plate->transform().SetPosition({2, 0, 0}); }, {true, true, false}},
+      {"the plate moving on past it", [&] { plate->transform().SetPosition({6, 0, 0}); }, {false, true, false}},
+      {"a far plate turning", [&] { far->transform().SetRotation(40); }, {false, false, false}},
+      {"a collider off the mask moving", [&] { otherLayer->transform().SetPosition({0, 5.1f, 0}); }, {false, false, false}},
+      {"a new plate", [&] { Plate("new", {-9, 0}); }, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    update();
+    EXPECT_EQ(stale, c.marked) << c.what;
+  }
+  stale.assign(circles.size(), false);
+  watch.Update(engine.system<rt::PhysicsWorld>(), circles, 1u << kBoardLayer, stale);
+  EXPECT_EQ(stale, (std::vector<bool>{true, true, true})) << "another mask";
+}
+
 // ---- Determinism
 
 uint64_t DropHingedPlates(float gravityY) {
