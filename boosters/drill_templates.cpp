@@ -51,8 +51,8 @@ void BuildDrilledHole(rt::GameObject& root) {
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->rb = rb;
   auto* body = root.AddComponent<rt::CircleCollider2D>();
-  body->radius = puzzle::kHoleRadius;
-  body->isTrigger = true;
+  body->SetRadius(puzzle::kHoleRadius);
+  body->SetTrigger(true);
   hole->collider = body;
   auto* rend = root.AddComponent<rt::SpriteRenderer>();
   if (!root.isAsset()) rend->sprite = HoleSprite();
@@ -63,8 +63,8 @@ void BuildDrilledHole(rt::GameObject& root) {
   rt::GameObject* range = root.CreateChild("Range");
   range->layer = kHoleLayer;
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
-  tap->radius = kDrilledTapRadius;
-  tap->isTrigger = true;
+  tap->SetRadius(kDrilledTapRadius);
+  tap->SetTrigger(true);
   range->AddComponent<CollideRange>()->thisHole = hole;
 }
 

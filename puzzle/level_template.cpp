@@ -62,7 +62,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   level.squareRend = rend;
   // The panel's area, which the drill asks whether a new hole lies on the board.
   if (board.outline.empty()) {
-    square->AddComponent<rt::BoxCollider2D>()->size = {board.width, board.height};
+    square->AddComponent<rt::BoxCollider2D>()->SetSize({board.width, board.height});
   } else {
     square->AddComponent<rt::PolygonCollider2D>()->SetPoints(puzzle::BoardOutline(board));
   }
@@ -90,7 +90,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->rb = rb;
   auto* body = go->AddComponent<rt::CircleCollider2D>();
-  body->radius = puzzle::kHoleRadius;
+  body->SetRadius(puzzle::kHoleRadius);
   hole->collider = body;
   hole->holeRend = AddSprite(*go, HoleSprite, kHoleOrder);
   hole->holeRend->material = HoleMaterial(DefaultHoleLook());
@@ -98,8 +98,8 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   rt::GameObject* range = go->CreateChild("Range");
   range->layer = kHoleLayer;
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
-  tap->radius = kHoleTapRadius;
-  tap->isTrigger = true;
+  tap->SetRadius(kHoleTapRadius);
+  tap->SetTrigger(true);
   range->AddComponent<CollideRange>()->thisHole = hole;
   level.holes.push_back(hole);
 }
@@ -143,9 +143,9 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
     mark->transform().SetLocalPosition(data.holes[i]);
     mark->transform().SetLocalScale(unscale);
     auto* c = mark->AddComponent<rt::CircleCollider2D>();
-    c->radius = puzzle::kPlateHoleRadius;
-    c->isTrigger = true;
-    c->density = 0;
+    c->SetRadius(puzzle::kPlateHoleRadius);
+    c->SetTrigger(true);
+    c->SetDensity(0);
   }
   level.irons.push_back(iron);
 }
@@ -155,8 +155,8 @@ rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const 
   go->layer = kTriggerLayer;
   go->transform().SetLocalPosition(area.center);
   auto* box = go->AddComponent<rt::BoxCollider2D>();
-  box->size = area.size;
-  box->isTrigger = true;
+  box->SetSize(area.size);
+  box->SetTrigger(true);
   return go;
 }
 

@@ -79,8 +79,8 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     key->layer = kTriggerLayer;
     key->transform().SetLocalPosition(keyData.area.center);
     auto* box = key->AddComponent<rt::BoxCollider2D>();
-    box->size = keyData.area.size;
-    box->isTrigger = true;
+    box->SetSize(keyData.area.size);
+    box->SetTrigger(true);
     key->AddComponent<RescueKey>()->chain = chain;
     AddSprite(*key, KeySprite(), kKeyOrder);
   }

@@ -64,6 +64,13 @@ bool SafeForEngine(const ColliderPiece& p, std::vector<b2Vec2>& welded) {
   return std::fabs(area) / 2 > kMinPieceArea;
 }
 
+// The collider's layer, checked.
+int ColliderLayer(const Collider2D& c) {
+  const int layer = c.gameObject().layer;
+  if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
+  return layer;
+}
+
 // Bit-for-bit equality of two shape keys.
 bool SameBits(const Collider2D::ShapeKey& a, const Collider2D::ShapeKey& b) {
   return std::bit_cast<std::array<uint32_t, 5>>(a) == std::bit_cast<std::array<uint32_t, 5>>(b);
@@ -345,10 +352,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     const Collider2D& c = *cs.collider;
     for (const ColliderPiece& p : cs.pieces) {
       b2FixtureDef def;
-      def.density = c.density;
-      def.friction = c.friction;
-      def.restitution = c.bounciness;
-      def.isSensor = c.isTrigger;
+      def.density = c.density();
+      def.friction = c.friction();
+      def.restitution = c.bounciness();
+      def.isSensor = c.isTrigger();
       def.userData.pointer = reinterpret_cast<uintptr_t>(&cs);
       b2CircleShape circle;
       b2PolygonShape polygon;
@@ -490,13 +497,12 @@ void PhysicsWorld::Sync() {
   }
   w.movedBodies.clear();
 
-  // Shapes, trigger flags and layers: values of every collider, the nodes of the moved ones.
-  for (auto& cs : w.colliders) {
+  // Shapes and trigger flags of the colliders whose values or nodes changed; every one's layer.
+  for (PhysicsColliderState* cs : w.movedColliders) {
     Collider2D& c = *cs->collider;
-    int layer = c.gameObject().layer;
-    if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
-    bool reshaped = !cs->built || c.density != cs->density || c.friction != cs->friction || c.bounciness != cs->bounciness;
-    bool inputsChanged = cs->queued && Impl::PoseInputsChanged(*cs);
+    const int layer = ColliderLayer(c);
+    bool reshaped = !cs->built || c.density() != cs->density || c.friction() != cs->friction || c.bounciness() != cs->bounciness;
+    bool inputsChanged = Impl::PoseInputsChanged(*cs);
     if (const Collider2D::ShapeKey values = c.shapeKey(); !SameBits(values, cs->shapeValues)) {
       cs->shapeValues = values;
       inputsChanged = true;
@@ -515,21 +521,25 @@ void PhysicsWorld::Sync() {
       MakeupChanged();
       w.DestroyFixtures(*cs, true);
       cs->pieces = w.scratch;
-      cs->density = c.density;
-      cs->friction = c.friction;
-      cs->bounciness = c.bounciness;
-      cs->trigger = c.isTrigger;
+      cs->density = c.density();
+      cs->friction = c.friction();
+      cs->bounciness = c.bounciness();
+      cs->trigger = c.isTrigger();
       cs->layer = layer;
       w.BuildFixtures(*cs);
       cs->built = true;
       ++counters_.shapeBuilds;
       continue;
     }
-    if (cs->trigger != c.isTrigger) {
+    if (cs->trigger != c.isTrigger()) {
       MakeupChanged();
-      cs->trigger = c.isTrigger;
-      for (b2Fixture* f : cs->fixtures) f->SetSensor(c.isTrigger);
+      cs->trigger = c.isTrigger();
+      for (b2Fixture* f : cs->fixtures) f->SetSensor(c.isTrigger());
     }
+  }
+  // The layer is the object's own value, read here.
+  for (auto& cs : w.colliders) {
+    const int layer = ColliderLayer(*cs->collider);
     if (cs->layer != layer || w.filtersDirty) {
       MakeupChanged();
       cs->layer = layer;
@@ -836,6 +846,8 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
   impl_->colliders.push_back(std::move(cs));
   MakeupChanged();
 }
+
+void PhysicsWorld::MarkColliderChanged(Collider2D& c) { impl_->QueueCollider(*c.state_); }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
   Impl& w = *impl_;

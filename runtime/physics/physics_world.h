@@ -165,6 +165,7 @@ class PhysicsWorld : public EngineSystem {
 
   void AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
+  void MarkColliderChanged(Collider2D& c);
   Rigidbody2D* AttachedRigidbody(const Collider2D& c);
 
   void AddJoint(HingeJoint2D& j);
