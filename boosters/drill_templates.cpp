@@ -45,7 +45,7 @@ rt::SpritePtr CutOutSprite() {
 }
 
 void BuildDrilledHole(rt::GameObject& root) {
-  root.layer = kHoleBodyLayer;
+  root.SetLayer(kHoleBodyLayer);
   auto* hole = root.AddComponent<Hole>();
   auto* rb = root.AddComponent<rt::Rigidbody2D>();
   rb->SetBodyType(rt::RigidbodyType2D::Static);
@@ -61,7 +61,7 @@ void BuildDrilledHole(rt::GameObject& root) {
   hole->holeRend = rend;
 
   rt::GameObject* range = root.CreateChild("Range");
-  range->layer = kHoleLayer;
+  range->SetLayer(kHoleLayer);
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
   tap->SetRadius(kDrilledTapRadius);
   tap->SetTrigger(true);

@@ -41,7 +41,7 @@ const BuiltLook& BuiltScrewLook() {
 }
 
 void BuildScrew(rt::GameObject& root) {
-  root.layer = kScrewLayer;
+  root.SetLayer(kScrewLayer);
   auto* screw = root.AddComponent<Screw>();
   screw->poolType = PoolType::Screw;
   screw->button = &root.transform();
@@ -72,7 +72,7 @@ void BuildScrew(rt::GameObject& root) {
 }
 
 void BuildLock(rt::GameObject& root) {
-  root.layer = kLockLayer;
+  root.SetLayer(kLockLayer);
   root.AddComponent<Lock>()->poolType = PoolType::Lock;
   root.AddComponent<rt::CircleCollider2D>()->SetRadius(kLockTapRadius);
   AddSprite(root, LockSprite(), kLockOrder);

@@ -54,7 +54,7 @@ rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr (*make)(), int o
 
 void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board) {
   rt::GameObject* square = root.CreateChild("Square");
-  square->layer = kSquareLayer;
+  square->SetLayer(kSquareLayer);
   level.square = &square->transform();
   auto* rend = square->AddComponent<rt::SpriteRenderer>();
   rend->sprite = BoardSprite(DefaultBoardLook(), board);
@@ -80,7 +80,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
 
 void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index) {
   rt::GameObject* go = root.CreateChild("Hole " + std::to_string(index));
-  go->layer = kHoleBodyLayer;
+  go->SetLayer(kHoleBodyLayer);
   go->transform().SetLocalPosition(data.position);
   auto* hole = go->AddComponent<Hole>();
   hole->hasScrew = data.hasScrew;
@@ -96,7 +96,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   hole->holeRend->material = HoleMaterial(DefaultHoleLook());
 
   rt::GameObject* range = go->CreateChild("Range");
-  range->layer = kHoleLayer;
+  range->SetLayer(kHoleLayer);
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
   tap->SetRadius(kHoleTapRadius);
   tap->SetTrigger(true);
@@ -106,7 +106,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
 
 void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& data, int index) {
   rt::GameObject* go = root.CreateChild("Iron " + std::to_string(index));
-  go->layer = kIronLayer;
+  go->SetLayer(kIronLayer);
   go->tag = "Iron";
   rt::Transform& t = go->transform();
   t.SetLocalPosition(data.position);
@@ -139,7 +139,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
 
   for (size_t i = 0; i < data.holes.size(); ++i) {
     rt::GameObject* mark = go->CreateChild("PlateHole " + std::to_string(i));
-    mark->layer = kIronHoleLayer;
+    mark->SetLayer(kIronHoleLayer);
     mark->transform().SetLocalPosition(data.holes[i]);
     mark->transform().SetLocalScale(unscale);
     auto* c = mark->AddComponent<rt::CircleCollider2D>();
@@ -152,7 +152,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
 
 rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const puzzle::AreaData& area) {
   rt::GameObject* go = root.CreateChild(name);
-  go->layer = kTriggerLayer;
+  go->SetLayer(kTriggerLayer);
   go->transform().SetLocalPosition(area.center);
   auto* box = go->AddComponent<rt::BoxCollider2D>();
   box->SetSize(area.size);

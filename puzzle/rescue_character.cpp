@@ -76,7 +76,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     AddSprite(*chain, ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
-    key->layer = kTriggerLayer;
+    key->SetLayer(kTriggerLayer);
     key->transform().SetLocalPosition(keyData.area.center);
     auto* box = key->AddComponent<rt::BoxCollider2D>();
     box->SetSize(keyData.area.size);

@@ -107,7 +107,7 @@ void BuildShowcase(rt::Engine& engine) {
   rt::GameObject* plate =
       SpriteObject(engine, "Plate", PlateSprite(), kPin + rt::Vec2(kPlateLength / 2, 0).Rotated(kPlateStartAngle), 2);
   plate->transform().SetLocalRotation(kPlateStartAngle);
-  plate->layer = kPlateLayer;
+  plate->SetLayer(kPlateLayer);
   plate->AddComponent<rt::Rigidbody2D>();
   plate->AddComponent<rt::BoxCollider2D>()->SetSize({kPlateLength + 0.7f, 0.7f});
   plate->AddComponent<rt::HingeJoint2D>()->SetAnchor({-kPlateLength / 2, 0});  // hangs on the world at the pin

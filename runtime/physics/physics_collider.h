@@ -44,6 +44,7 @@ class Collider2D : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnLayerChanged() override { ValuesChanged(); }
 
  protected:
   // Sets a value the world builds from and tells the world, which takes it at its next sync.

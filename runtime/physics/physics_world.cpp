@@ -66,7 +66,7 @@ bool SafeForEngine(const ColliderPiece& p, std::vector<b2Vec2>& welded) {
 
 // The collider's layer, checked.
 int ColliderLayer(const Collider2D& c) {
-  const int layer = c.gameObject().layer;
+  const int layer = c.gameObject().layer();
   if (layer < 0 || layer >= kPhysicsLayerCount) CheckedLayer(layer, ("Collider on '" + c.name() + "'").c_str());
   return layer;
 }
@@ -497,7 +497,7 @@ void PhysicsWorld::Sync() {
   }
   w.movedBodies.clear();
 
-  // Shapes and trigger flags of the colliders whose values or nodes changed; every one's layer.
+  // Shapes, trigger flags and layers of the colliders whose values or nodes changed.
   for (PhysicsColliderState* cs : w.movedColliders) {
     Collider2D& c = *cs->collider;
     const int layer = ColliderLayer(c);
@@ -536,17 +536,18 @@ void PhysicsWorld::Sync() {
       cs->trigger = c.isTrigger();
       for (b2Fixture* f : cs->fixtures) f->SetSensor(c.isTrigger());
     }
-  }
-  // The layer is the object's own value, read here.
-  for (auto& cs : w.colliders) {
-    const int layer = ColliderLayer(*cs->collider);
-    if (cs->layer != layer || w.filtersDirty) {
+    if (cs->layer != layer) {
       MakeupChanged();
       cs->layer = layer;
       for (b2Fixture* f : cs->fixtures) f->Refilter();
     }
   }
-  w.filtersDirty = false;
+  if (w.filtersDirty) {  // the layer matrix changed
+    MakeupChanged();
+    for (auto& cs : w.colliders)
+      for (b2Fixture* f : cs->fixtures) f->Refilter();
+    w.filtersDirty = false;
+  }
   for (PhysicsColliderState* cs : w.movedColliders) cs->queued = cs->reparented = false;
   w.movedColliders.clear();
 

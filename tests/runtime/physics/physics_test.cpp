@@ -40,7 +40,7 @@ class PhysicsScene : public testing::Test {
   rt::GameObject* Object(const std::string& name, Vec2 at, int layer = 0) {
     rt::GameObject* go = engine.CreateObject(name);
     go->transform().SetLocalPosition({at.x, at.y, 0});
-    go->layer = layer;
+    go->SetLayer(layer);
     return go;
   }
 
@@ -280,7 +280,7 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   plate->transform().SetLocalScale({2, 2, 1});
   rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
   mark->transform().SetLocalPosition({0.5f, 0, 0});
-  mark->layer = kHoleLayer;
+  mark->SetLayer(kHoleLayer);
   auto* markCollider = mark->AddComponent<rt::CircleCollider2D>();
   markCollider->SetRadius(0.1f);
   EXPECT_EQ(markCollider->attachedRigidbody(), plate);
@@ -310,7 +310,7 @@ TEST_F(PhysicsScene, ASyncTakesOnlyWhatTheSceneChanged) {
   plate->transform().SetParent(&level->transform());
   rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
   mark->transform().SetLocalPosition({0.5f, 0, 0});
-  mark->layer = kHoleLayer;
+  mark->SetLayer(kHoleLayer);
   mark->AddComponent<rt::CircleCollider2D>()->SetRadius(0.1f);
   rt::GameObject* rider = engine.CreateObject("rider", &plate->transform());  // a body of its own on the plate
   rider->transform().SetLocalPosition({-0.5f, 0, 0});
@@ -505,7 +505,7 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
       {"a box's size", [&] { child->SetSize({3, 1}); }, true, {22.9f, 5}, 1u << 5},
       {"a polygon's points",
        [&] { static_cast<rt::PolygonCollider2D*>(plate)->SetPoints({{-1, -1}, {4, -1}, {4, 4}}); }, true, {3.5f, 3}, 1u << 3},
-      {"a layer", [&] { hole->gameObject().layer = 6; }, true, {0, 0}, 1u << 6},
+      {"a layer", [&] { hole->gameObject().SetLayer(6); }, true, {0, 0}, 1u << 6},
       {"a trigger flag", [&] { hole->SetTrigger(false); }, true, {}, 0},
       {"a disabled collider", [&] { screw->SetEnabled(false); }, true, {}, 0},
   };
