@@ -20,12 +20,6 @@ std::string PopupShowHint::TimeText(int seconds) {
   return (seconds < 10 ? "00:0" : "00:") + std::to_string(seconds);
 }
 
-void PopupShowHint::PrefetchPicture() {
-  const PlayerRecord& record = game::Record();
-  if (HintPictures* pictures = (record.isSuperHard ? allSuperHardHints : allHints).get())
-    pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
-}
-
 void PopupShowHint::SetPicture(const rt::SpritePtr& picture) {
   if (!hintImg) return;
   hintImg->gameObject().SetActive(picture != nullptr);
@@ -52,7 +46,7 @@ void PopupShowHint::Update() {
       boardPicture_ = std::async(std::launch::async, [board = std::move(board)] { return RenderHintPicture(board); });
     }
   if (boardPicture_.valid() && boardPicture_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    SetPicture(boardPicture_.get().ToShownSprite(boardPictureName_));
+    SetPicture(boardPicture_.get().ToSprite(boardPictureName_));
 }
 
 void PopupShowHint::Show() {
