@@ -304,6 +304,7 @@ std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int widt
 
 std::shared_ptr<Texture> ArtImage::ToTexture() const& {
   auto tex = std::make_shared<Texture>(width_, height_);
+  if (!PaintsArt()) return tex;  // clear, as the image
   cairo_surface_flush(surface_);
   BleedEdgeColours(*tex, Straighten(cairo_image_surface_get_data(surface_), size_t(cairo_image_surface_get_stride(surface_)),
                                     width_, height_, tex->rgba.data()));
@@ -312,7 +313,10 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const& {
 
 std::shared_ptr<Texture> ArtImage::ToTexture() && {
   cairo_surface_flush(surface_);
-  std::vector<PaintedSpan> spans = Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data());
+  // Unpainted pixels are clear: nothing to straighten or bleed.
+  const std::vector<PaintedSpan> spans =
+      PaintsArt() ? Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data())
+                  : std::vector<PaintedSpan>(size_t(height_), PaintedSpan{width_, -1});
   cairo_surface_destroy(std::exchange(surface_, nullptr));
   // Reused memory may be bigger than the picture; a texture keeps no more than it needs.
   if (pixels_.capacity() > pixels_.size() + pixels_.size() / 8) pixels_ = std::vector<uint8_t>(pixels_.begin(), pixels_.end());

@@ -461,8 +461,11 @@ TEST(ArtPaintingOff, AnImageKeepsItsSizeAndStaysClear) {
         img.Highlight(disc, 1, 3, rt::Color::White());
         img.Draw(layer, 5, 5);
         const rt::SpritePtr sprite = rt::ArtImage(img).ToSprite("clear", 10);
-        bool clear = sprite->texture->width == 40 && sprite->texture->height == 30 && sprite->rect.w == 40;
-        for (size_t i = 3; i < sprite->texture->rgba.size(); i += 4) clear = clear && sprite->texture->rgba[i] == 0;
+        const std::shared_ptr<rt::Texture> copy = img.ToTexture();
+        bool clear = sprite->texture->width == 40 && sprite->texture->height == 30 && sprite->rect.w == 40 &&
+                     copy->rgba.size() == sprite->texture->rgba.size();
+        for (size_t i = 3; i < copy->rgba.size(); i += 4)
+          clear = clear && sprite->texture->rgba[i] == 0 && copy->rgba[i] == 0;
         std::exit(clear && !rt::PaintsArt() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
