@@ -1,8 +1,9 @@
 // The hint picture popup: the current level's solution picture, shown for 15 seconds with the
 // time left as "00:ss", then it closes itself. At the level's start the picture is the recorded
 // solution; once the board has changed it is the board as it stands with the moves the board
-// outlook found from there, drawn on a worker thread (headless: in the frame) and shown when ready. In super-hard mode the
-// recorded picture is shown, the time is hidden and the picture stays until the player closes it.
+// outlook found from there, drawn on a worker thread (headless: in the frame) and shown when
+// ready. In super-hard mode the recorded picture is shown, the time is hidden and the picture
+// stays until the player closes it.
 #pragma once
 #include <string>
 #include <vector>
