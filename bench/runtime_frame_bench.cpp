@@ -30,7 +30,7 @@ void BM_EngineFrame(benchmark::State& state) {
   rt::Engine engine;
   for (int i = 0; i < kPlates; ++i) {
     rt::GameObject* go = engine.CreateObject("plate");
-    go->transform().localPosition = {PlateCentre(i).x, PlateCentre(i).y, 0};
+    go->transform().SetLocalPosition({PlateCentre(i).x, PlateCentre(i).y, 0});
     auto* rb = go->AddComponent<rt::Rigidbody2D>();
     rb->SetAngularDamping(0);
     go->AddComponent<rt::BoxCollider2D>()->size = {2 * kHalfWidth, 2 * kHalfHeight};

@@ -55,7 +55,7 @@ void TutorialBoosterButton::StartTut() {
                      if (self->cutOutTut) self->cutOutTut->SetActive(true);
                      self->PlaceOverButton();
                      if (!self->cutOutFrame) return;
-                     self->cutOutFrame->localScale = {0, 0, 1};
+                     self->cutOutFrame->SetLocalScale({0, 0, 1});
                      self->engine()
                          .system<rt::TweenManager>()
                          .Scale(*self->cutOutFrame, 1, kFrameScaleIn)

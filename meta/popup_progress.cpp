@@ -42,7 +42,7 @@ void PopupProgress::OnEnable() {
   isCompleteLevelProgress = isCompleteJourneyProgress = false;
   game::Sound(SOUND_TYPE::POPUP_CLICK);
   if (title) {
-    title->localScale = {0, 0, 0};
+    title->SetLocalScale({0, 0, 0});
     engine().system<rt::TweenManager>().Scale(*title, 1, kTitleSeconds).SetTarget(gameObject());
   }
   if (continueBtn) continueBtn->SetActive(false);
@@ -137,7 +137,7 @@ void PopupProgress::Finish() {
   game::Sound(SOUND_TYPE::POPUP_CLICK);
   if (!continueBtn) return;
   continueBtn->SetActive(true);
-  continueBtn->transform().localScale = {0, 0, 0};
+  continueBtn->transform().SetLocalScale({0, 0, 0});
   engine().system<rt::TweenManager>().Scale(continueBtn->transform(), 1, kContinueSeconds).SetEase(rt::Ease::OutBack);
 }
 

@@ -97,7 +97,7 @@ void PopupShop::FillStrips(CardType type) {
   }
   if (pagesHolder) {
     engine().system<rt::TweenManager>().KillTarget(pagesHolder->transform());
-    pagesHolder->transform().localPosition = kStripStart;
+    pagesHolder->transform().SetLocalPosition(kStripStart);
   }
 
   const int specialPages = PagesFor(int(special.size()), maxSpecialCardPerPage);
@@ -110,7 +110,7 @@ void PopupShop::FillStrips(CardType type) {
   }
   if (specialPagesHolder) {
     engine().system<rt::TweenManager>().KillTarget(specialPagesHolder->transform());
-    specialPagesHolder->transform().localPosition = kStripStart;
+    specialPagesHolder->transform().SetLocalPosition(kStripStart);
   }
 
   ShowFirst(allShopCards, int(normal.size()), "allShopCards",

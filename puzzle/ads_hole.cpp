@@ -17,7 +17,7 @@ void AdsHole::StopTween() {
   zoomTween.Complete();
   zoomTween.Kill();
   zoomTween = rt::Tween();
-  if (thisTf) thisTf->localScale = {kRestScale, kRestScale, kRestScale};
+  if (thisTf) thisTf->SetLocalScale({kRestScale, kRestScale, kRestScale});
 }
 
 }  // namespace boltfall

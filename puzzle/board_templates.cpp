@@ -63,7 +63,7 @@ void BuildScrew(rt::GameObject& root) {
   auto* flinker = root.AddComponent<Flinker>();
   for (int i = 0; i < 2; ++i) {
     rt::GameObject* ring = root.CreateChild(i == 0 ? "Flash1" : "Flash2");
-    ring->transform().localScale = i == 0 ? rt::Vec3::One() : rt::Vec3(0.8f, 0.8f, 1);
+    ring->transform().SetLocalScale(i == 0 ? rt::Vec3::One() : rt::Vec3(0.8f, 0.8f, 1));
     rt::SpriteRenderer* rend = AddSprite(*ring, ScrewFlashSprite(), kFlashOrder);
     (i == 0 ? flinker->spr1 : flinker->spr2) = rend;
   }
@@ -82,7 +82,7 @@ void BuildAdsHole(rt::GameObject& root) {
   auto* ads = root.AddComponent<AdsHole>();
   ads->poolType = PoolType::AdsHole;
   rt::GameObject* marker = root.CreateChild("Marker");
-  marker->transform().localScale = {AdsHole::kRestScale, AdsHole::kRestScale, AdsHole::kRestScale};
+  marker->transform().SetLocalScale({AdsHole::kRestScale, AdsHole::kRestScale, AdsHole::kRestScale});
   AddSprite(*marker, AdsHoleSprite(), kAdsHoleOrder);
   ads->thisTf = &marker->transform();
 }
@@ -108,8 +108,8 @@ void ResetScrew(Screw& screw) {
   rt::TweenManager& tweens = screw.engine().system<rt::TweenManager>();
   for (const rt::Ref<rt::Transform>& moved : {screw.button, screw.imageScrewPins})
     if (moved) tweens.KillTarget(*moved);
-  root.localRotation = 0;
-  root.localScale = rt::Vec3::One();
+  root.SetLocalRotation(0);
+  root.SetLocalScale(rt::Vec3::One());
   // Each sprite drawn again (a won board's screws were hidden under its popups), in the look the
   // template gives.
   const BuiltLook& look = BuiltScrewLook();
@@ -124,18 +124,18 @@ void ResetScrew(Screw& screw) {
   dress(screw.spriteStroke1, look.stroke, kShaftOrder);
   dress(screw.spriteStroke2, look.stroke, kShaftOrder);
   dress(screw.spriteScrew, look.head, Screw::kLoweringOrder);
-  if (screw.imageScrewPins) screw.imageScrewPins->localPosition = {0, 0, 0};
+  if (screw.imageScrewPins) screw.imageScrewPins->SetLocalPosition({0, 0, 0});
   int index = 0;
   for (const rt::Ref<rt::Transform>& stroke : {screw.stroke1, screw.stroke2}) {
     if (stroke) {
-      stroke->localPosition = {0, -0.06f - kStrokeSpacing * float(index), 0};
-      stroke->localScale = {0.22f, 0.22f, 1};
+      stroke->SetLocalPosition({0, -0.06f - kStrokeSpacing * float(index), 0});
+      stroke->SetLocalScale({0.22f, 0.22f, 1});
     }
     ++index;
   }
   if (rt::Transform* head = screw.imageScrew.get()) {
-    head->localPosition = {0, 0, 0};
-    head->localScale = {kHeadNodeScale, kHeadNodeScale, 1};
+    head->SetLocalPosition({0, 0, 0});
+    head->SetLocalScale({kHeadNodeScale, kHeadNodeScale, 1});
   }
   if (Flinker* flinker = screw.flinker.get()) {
     for (const rt::Ref<rt::SpriteRenderer>& ring : {flinker->spr1, flinker->spr2})

@@ -34,8 +34,8 @@ class HoleInIron : public rt::Component {
 
   void SetParent(rt::Transform& parent) { trans->SetParent(&parent, true); }
   void SetOrderInLayer(int order) { spriteRenderer->sortingOrder = order; }
-  void SetScale(float x, float y) { trans->localScale = {x, y, 1}; }
-  void SetRotation() { trans->localRotation = 0; }
+  void SetScale(float x, float y) { trans->SetLocalScale({x, y, 1}); }
+  void SetRotation() { trans->SetLocalRotation(0); }
 };
 
 class Iron : public rt::Component {

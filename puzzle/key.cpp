@@ -16,7 +16,7 @@ void Key::OnTriggerEnter2D(rt::Collider2D& other) {
   rt::Ref<Key> self = this;
   engine()
       .system<rt::TweenManager>()
-      .LocalMove(transform(), hole->screw->button->localPosition, kFlySeconds)
+      .LocalMove(transform(), hole->screw->button->localPosition(), kFlySeconds)
       .OnComplete([self] {
         if (self) self->CompleteMove();
       });

@@ -42,13 +42,13 @@ void Level::OnInit() {
       if (!iron || !holeInIron) continue;
       HoleInIron* plateHole = eng.Instantiate(*holeInIron);
       plateHole->trans->SetPosition(at);
-      plateHole->trans->localRotation = 0;
+      plateHole->trans->SetLocalRotation(0);
       plateHole->SetParent(iron->transform());
       plateHole->SetOrderInLayer(PlateHoleOrder(iron->layer));
       plateHole->SetRotation();
-      const rt::Vec3 plateScale = iron->transform().localScale;
+      const rt::Vec3 plateScale = iron->transform().localScale();
       plateHole->SetScale(1 / plateScale.x, 1 / plateScale.y);
-      const rt::Vec3 local = plateHole->trans->localPosition;
+      const rt::Vec3 local = plateHole->trans->localPosition();
       iron->screws_holes.emplace_back(hole->screw.get(), hole, local.x, local.y, true);
       iron->allRends.push_back(plateHole->spriteRenderer);
     }

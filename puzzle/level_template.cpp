@@ -81,7 +81,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
 void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index) {
   rt::GameObject* go = root.CreateChild("Hole " + std::to_string(index));
   go->layer = kHoleBodyLayer;
-  go->transform().localPosition = data.position;
+  go->transform().SetLocalPosition(data.position);
   auto* hole = go->AddComponent<Hole>();
   hole->hasScrew = data.hasScrew;
   hole->hasLock = data.hasLock;
@@ -109,9 +109,9 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
   go->layer = kIronLayer;
   go->tag = "Iron";
   rt::Transform& t = go->transform();
-  t.localPosition = data.position;
-  t.localRotation = data.rotation;
-  t.localScale = {data.scale.x, data.scale.y, 1};
+  t.SetLocalPosition(data.position);
+  t.SetLocalRotation(data.rotation);
+  t.SetLocalScale({data.scale.x, data.scale.y, 1});
 
   auto* iron = go->AddComponent<Iron>();
   iron->layer = data.layer;
@@ -131,7 +131,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
 
   const rt::Vec3 unscale{1 / data.scale.x, 1 / data.scale.y, 1};
   rt::GameObject* bodyArt = go->CreateChild("Body");
-  bodyArt->transform().localScale = unscale;
+  bodyArt->transform().SetLocalScale(unscale);
   auto* rend = bodyArt->AddComponent<rt::SpriteRenderer>();
   rend->sprite = PlateSprite(data);
   rend->sortingOrder = data.layer * 2 + 3;
@@ -140,8 +140,8 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
   for (size_t i = 0; i < data.holes.size(); ++i) {
     rt::GameObject* mark = go->CreateChild("PlateHole " + std::to_string(i));
     mark->layer = kIronHoleLayer;
-    mark->transform().localPosition = data.holes[i];
-    mark->transform().localScale = unscale;
+    mark->transform().SetLocalPosition(data.holes[i]);
+    mark->transform().SetLocalScale(unscale);
     auto* c = mark->AddComponent<rt::CircleCollider2D>();
     c->radius = puzzle::kPlateHoleRadius;
     c->isTrigger = true;
@@ -153,7 +153,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
 rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const puzzle::AreaData& area) {
   rt::GameObject* go = root.CreateChild(name);
   go->layer = kTriggerLayer;
-  go->transform().localPosition = area.center;
+  go->transform().SetLocalPosition(area.center);
   auto* box = go->AddComponent<rt::BoxCollider2D>();
   box->size = area.size;
   box->isTrigger = true;

@@ -36,8 +36,8 @@ rt::Animation Pose(const char* name, float seconds, bool happy, float hop, float
   anim.pose = [happy, hop, lean, seconds](rt::GameObject& root, float t) {
     const float phase = t / seconds * 2 * rt::kPi;
     if (rt::Transform* body = root.transform().Find("Body")) {
-      body->localPosition = {0, hop * std::abs(std::sin(phase)), 0};
-      body->localRotation = lean * std::sin(phase);
+      body->SetLocalPosition({0, hop * std::abs(std::sin(phase)), 0});
+      body->SetLocalRotation(lean * std::sin(phase));
     }
     if (rt::Transform* face = root.transform().Find("Body/HappyFace")) face->gameObject().SetActive(happy);
     if (rt::Transform* face = root.transform().Find("Body/SadFace")) face->gameObject().SetActive(!happy);
@@ -49,12 +49,13 @@ rt::Animation Pose(const char* name, float seconds, bool happy, float hop, float
 
 void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& data) {
   rt::GameObject* character = root.CreateChild("Rescue");
-  character->transform().localPosition = data.character;
-  character->transform().localScale = {data.characterScale, data.characterScale, 1};
+  character->transform().SetLocalPosition(data.character);
+  character->transform().SetLocalScale({data.characterScale, data.characterScale, 1});
   rt::GameObject* body = character->CreateChild("Body");
   rt::GameObject* happyFace = body->CreateChild("HappyFace");
   rt::GameObject* sadFace = body->CreateChild("SadFace");
-  happyFace->transform().localPosition = sadFace->transform().localPosition = {0, 0.02f, 0};
+  happyFace->transform().SetLocalPosition({0, 0.02f, 0});
+  sadFace->transform().SetLocalPosition({0, 0.02f, 0});
   rt::GameObject* cage = character->CreateChild("Cage");
   cage->AddComponent<RescueLock>();
   AddSprite(*body, CharacterBodySprite(), kCharacterOrder);
@@ -71,12 +72,12 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
   for (size_t i = 0; i < data.keys.size(); ++i) {
     const puzzle::RescueKeyData& keyData = data.keys[i];
     rt::GameObject* chain = root.CreateChild("Chain " + std::to_string(i));
-    chain->transform().localPosition = keyData.chain;
+    chain->transform().SetLocalPosition(keyData.chain);
     AddSprite(*chain, ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
     key->layer = kTriggerLayer;
-    key->transform().localPosition = keyData.area.center;
+    key->transform().SetLocalPosition(keyData.area.center);
     auto* box = key->AddComponent<rt::BoxCollider2D>();
     box->size = keyData.area.size;
     box->isTrigger = true;

@@ -32,12 +32,12 @@ void Dress(Screw& screw, const T& type, rt::Color shaftColor, bool special) {
   const float s = type.scaleScrew.x * kStrokeScalePerHead;
   for (const rt::Ref<rt::Transform>& stroke : {screw.stroke1, screw.stroke2}) {
     if (!stroke) continue;
-    stroke->localScale = {s, s, 1};
-    if (special) stroke->localPosition = {0, type.posScrew.y, 0};
+    stroke->SetLocalScale({s, s, 1});
+    if (special) stroke->SetLocalPosition({0, type.posScrew.y, 0});
   }
   if (rt::Transform* head = screw.imageScrew.get()) {
-    head->localScale = {type.scaleScrew.x, type.scaleScrew.y, head->localScale.z};
-    head->localPosition = {type.posScrew.x, type.posScrew.y, head->position().z};
+    head->SetLocalScale({type.scaleScrew.x, type.scaleScrew.y, head->localScale().z});
+    head->SetLocalPosition({type.posScrew.x, type.posScrew.y, head->position().z});
   }
 }
 
@@ -50,13 +50,13 @@ void Screw::OnInit(Hole& owner) {
 }
 
 void Screw::PullUp() {
-  button->localPosition = positionButton + kLift;
-  imageScrewPins->localPosition = kPinsLifted;
+  button->SetLocalPosition(positionButton + kLift);
+  imageScrewPins->SetLocalPosition(kPinsLifted);
 }
 
 void Screw::PullDown() {
-  button->localPosition = positionButton;
-  imageScrewPins->localPosition = {0, 0, 0};
+  button->SetLocalPosition(positionButton);
+  imageScrewPins->SetLocalPosition({0, 0, 0});
 }
 
 void Screw::PullUpSlowly() {

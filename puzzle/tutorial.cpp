@@ -79,7 +79,7 @@ void Tutorial::PlaceArrow(rt::Vec3 position) {
   currentArrow = nullptr;
   if (!arrowTutorial) return;
   rt::GameObject* arrow = engine().Instantiate(*arrowTutorial);
-  const float rotation = arrowTutorial->transform().localRotation;
+  const float rotation = arrowTutorial->transform().localRotation();
   arrow->transform().SetPosition(position + rt::Vec3(0, kArrowHeight, 0));
   arrow->transform().SetRotation(rotation);
   currentArrow = arrow;

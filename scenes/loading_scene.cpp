@@ -200,7 +200,7 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
       BarSprite("loading_fill", fillW, fillH, rt::Paint::Linear({0, 0}, {fillW, 0}, kBarFillFrom, kBarFillTo), false));
   // Pivot on the left end so the horizontal scale grows the bar rightwards.
   fill->GetComponent<rt::RectTransform>()->Place({0, 0.5f}, {kBarInset, 0}, {fillW, fillH}, {0, 0.5f});
-  fill->transform().localScale = {0, 1, 1};
+  fill->transform().SetLocalScale({0, 1, 1});
   AddLabel(engine, canvas, "Loading...", 52, kCaptionFromCentre, 0);
   // The store could not be used (see the log): the player should know before playing.
   if (engine.services().prefs && !engine.services().prefs->NotKeptReason().empty()) {

@@ -84,7 +84,7 @@ rt::SpritePtr FloorSprite() {
 
 rt::GameObject* SpriteObject(rt::Engine& engine, const char* name, rt::SpritePtr sprite, rt::Vec2 at, int order) {
   rt::GameObject* go = engine.CreateObject(name);
-  go->transform().localPosition = at;
+  go->transform().SetLocalPosition(at);
   go->AddComponent<rt::SpriteRenderer>(std::move(sprite), order);
   return go;
 }
@@ -106,7 +106,7 @@ void BuildShowcase(rt::Engine& engine) {
 
   rt::GameObject* plate =
       SpriteObject(engine, "Plate", PlateSprite(), kPin + rt::Vec2(kPlateLength / 2, 0).Rotated(kPlateStartAngle), 2);
-  plate->transform().localRotation = kPlateStartAngle;
+  plate->transform().SetLocalRotation(kPlateStartAngle);
   plate->layer = kPlateLayer;
   plate->AddComponent<rt::Rigidbody2D>();
   plate->AddComponent<rt::BoxCollider2D>()->size = {kPlateLength + 0.7f, 0.7f};

@@ -12,7 +12,7 @@ void FormLoading::Start() {
       .system<rt::TweenManager>()
       .Value(0, 1, loadDuration,
              [fill](float v) {
-               if (fill) fill->localScale = {v, 1, 1};
+               if (fill) fill->SetLocalScale({v, 1, 1});
              })
       .SetEase(loadingCurve)
       .SetTarget(gameObject())

@@ -24,8 +24,8 @@ void InterReward::StartFlyReward(rt::RectTransform& destination, std::function<v
   }
   gameObject().SetActive(true);
   rewardRectTf->anchoredPosition = {0, 0};
-  rewardTf->localPosition = {0, 0, 0};
-  rewardTf->localScale = {0, 0, 0};
+  rewardTf->SetLocalPosition({0, 0, 0});
+  rewardTf->SetLocalScale({0, 0, 0});
   rt::Ref<InterReward> self = this;
   rt::Ref<rt::RectTransform> target = &destination;
   engine()

@@ -33,7 +33,7 @@ void NoWayOut::Show(bool show) {
   if (!restartBtn) return;
   rt::Transform& button = restartBtn->transform();
   if (show) pulse_ = engine().system<rt::TweenManager>().Scale(button, kPulseScale, kPulseSeconds).SetLoops(-1, rt::LoopType::Yoyo);
-  else button.localScale = {1, 1, 1};
+  else button.SetLocalScale({1, 1, 1});
 }
 
 void NoWayOut::PlaceCaption() {

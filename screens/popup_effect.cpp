@@ -7,7 +7,7 @@ namespace boltfall {
 
 void PopupEffect::OnEnable() {
   if (!popupTf) return;
-  popupTf->localScale = {kStartScale, kStartScale, kStartScale};
+  popupTf->SetLocalScale({kStartScale, kStartScale, kStartScale});
   engine().system<rt::TweenManager>().Scale(*popupTf, sizeScale, kDuration).SetEase(rt::Ease::OutBack);
 }
 

@@ -178,7 +178,7 @@ void PopupWin::SetupSpin() {
 }
 
 void PopupWin::SpinStep(float degrees) {
-  if (spinArrow) spinArrow->localRotation = degrees;
+  if (spinArrow) spinArrow->SetLocalRotation(degrees);
   multiIndex = MultiplierAt(degrees);
   bool ads = spinAds && spinAds->activeSelf();
   Write(ads ? claimMultiText : claimMultiTextNoAds, "CLAIM x" + std::to_string(multiIndex));

@@ -82,7 +82,8 @@ void WinEffect::Update() {
     p.position += p.velocity * dt;
     auto* rect = p.image->gameObject().GetComponent<rt::RectTransform>();
     rect->anchoredPosition = p.position;
-    p.image->transform().localRotation += p.spin * dt;
+    rt::Transform& spun = p.image->transform();
+    spun.SetLocalRotation(spun.localRotation() + p.spin * dt);
     float fadeFrom = p.lifetime * (1 - kFadeShare);
     p.image->color.a = p.age < fadeFrom ? 1 : 1 - (p.age - fadeFrom) / (p.lifetime * kFadeShare);
   }

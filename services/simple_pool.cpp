@@ -153,9 +153,9 @@ GameUnit* SimplePool::Spawn(GameUnit* prefab, rt::Vec3 localPosition, float loca
   GameUnit* unit = Spawn(prefab);
   rt::Transform& tf = unit->TF();
   tf.SetParent(parent);
-  tf.localPosition = localPosition;
-  tf.localRotation = localRotation;
-  tf.localScale = rt::Vec3::One();
+  tf.SetLocalPosition(localPosition);
+  tf.SetLocalRotation(localRotation);
+  tf.SetLocalScale(rt::Vec3::One());
   memberInParent.insert(IdentityOf(*unit));
   return unit;
 }
@@ -163,7 +163,7 @@ GameUnit* SimplePool::Spawn(GameUnit* prefab, rt::Vec3 localPosition, float loca
 GameUnit* SimplePool::Spawn(GameUnit* prefab, rt::Transform* parent) {
   if (!prefab) throw std::invalid_argument("SimplePool::Spawn: no template");
   const rt::Transform& own = prefab->transform();
-  return Spawn(prefab, own.localPosition, own.localRotation, parent);
+  return Spawn(prefab, own.localPosition(), own.localRotation(), parent);
 }
 
 void SimplePool::Despawn(GameUnit* unit) {

@@ -8,13 +8,13 @@ namespace boltfall {
 void ZoomEffect::StopPulse() {
   if (!zoomTween.IsActive()) return;
   zoomTween.Kill();
-  if (thisTf) thisTf->localScale = restScale_;
+  if (thisTf) thisTf->SetLocalScale(restScale_);
 }
 
 void ZoomEffect::OnEnable() {
   StopPulse();
   if (!thisTf) return;
-  restScale_ = thisTf->localScale;
+  restScale_ = thisTf->localScale();
   zoomTween = engine()
                   .system<rt::TweenManager>()
                   .Scale(*thisTf, restScale_ * kPeakScale, kHalfPeriod)

@@ -20,9 +20,9 @@ void ApplyChannel(Transform& node, const std::vector<AnimationKey>& keys, float 
   if (t >= keys.back().time) a = b = &keys.back();
   float span = b->time - a->time;
   float k = span > 0 ? std::clamp((t - a->time) / span, 0.f, 1.f) : 0.f;
-  node.localPosition = Vec3::Lerp(a->localPosition, b->localPosition, k);
-  node.localRotation = a->localRotation + (b->localRotation - a->localRotation) * k;
-  node.localScale = Vec3::Lerp(a->localScale, b->localScale, k);
+  node.SetLocalPosition(Vec3::Lerp(a->localPosition, b->localPosition, k));
+  node.SetLocalRotation(a->localRotation + (b->localRotation - a->localRotation) * k);
+  node.SetLocalScale(Vec3::Lerp(a->localScale, b->localScale, k));
 }
 
 }  // namespace

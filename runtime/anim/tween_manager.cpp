@@ -111,24 +111,24 @@ Tween TweenManager::MoveZ(Transform& t, float worldZ, float duration) {
                         [](Transform& x, float v) { Vec3 p = x.position(); p.z = v; x.SetPosition(p); });
 }
 Tween TweenManager::LocalMove(Transform& t, Vec3 local, float duration) {
-  return TransformTween(*this, t, local, duration, [](Transform& x) { return x.localPosition; },
-                        [](Transform& x, Vec3 v) { x.localPosition = v; });
+  return TransformTween(*this, t, local, duration, [](Transform& x) { return x.localPosition(); },
+                        [](Transform& x, Vec3 v) { x.SetLocalPosition(v); });
 }
 Tween TweenManager::LocalMoveX(Transform& t, float localX, float duration) {
-  return TransformTween(*this, t, localX, duration, [](Transform& x) { return x.localPosition.x; },
-                        [](Transform& x, float v) { x.localPosition.x = v; });
+  return TransformTween(*this, t, localX, duration, [](Transform& x) { return x.localPosition().x; },
+                        [](Transform& x, float v) { x.SetLocalPosition({v, x.localPosition().y, x.localPosition().z}); });
 }
 Tween TweenManager::LocalMoveY(Transform& t, float localY, float duration) {
-  return TransformTween(*this, t, localY, duration, [](Transform& x) { return x.localPosition.y; },
-                        [](Transform& x, float v) { x.localPosition.y = v; });
+  return TransformTween(*this, t, localY, duration, [](Transform& x) { return x.localPosition().y; },
+                        [](Transform& x, float v) { x.SetLocalPosition({x.localPosition().x, v, x.localPosition().z}); });
 }
 Tween TweenManager::LocalMoveZ(Transform& t, float localZ, float duration) {
-  return TransformTween(*this, t, localZ, duration, [](Transform& x) { return x.localPosition.z; },
-                        [](Transform& x, float v) { x.localPosition.z = v; });
+  return TransformTween(*this, t, localZ, duration, [](Transform& x) { return x.localPosition().z; },
+                        [](Transform& x, float v) { x.SetLocalPosition({x.localPosition().x, x.localPosition().y, v}); });
 }
 Tween TweenManager::Scale(Transform& t, Vec3 localScale, float duration) {
-  return TransformTween(*this, t, localScale, duration, [](Transform& x) { return x.localScale; },
-                        [](Transform& x, Vec3 v) { x.localScale = v; });
+  return TransformTween(*this, t, localScale, duration, [](Transform& x) { return x.localScale(); },
+                        [](Transform& x, Vec3 v) { x.SetLocalScale(v); });
 }
 Tween TweenManager::Scale(Transform& t, float uniformScale, float duration) {
   return Scale(t, Vec3(uniformScale, uniformScale, uniformScale), duration);
@@ -138,8 +138,8 @@ Tween TweenManager::Rotate(Transform& t, float worldDegrees, float duration) {
                         [](Transform& x, float v) { x.SetRotation(v); });
 }
 Tween TweenManager::LocalRotate(Transform& t, float localDegrees, float duration) {
-  return TransformTween(*this, t, localDegrees, duration, [](Transform& x) { return x.localRotation; },
-                        [](Transform& x, float v) { x.localRotation = v; });
+  return TransformTween(*this, t, localDegrees, duration, [](Transform& x) { return x.localRotation(); },
+                        [](Transform& x, float v) { x.SetLocalRotation(v); });
 }
 
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> fn) {

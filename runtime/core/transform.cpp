@@ -85,8 +85,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
-    localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                  ps.z != 0 ? worldScale.z / ps.z : 0};
+    SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                   ps.z != 0 ? worldScale.z / ps.z : 0});
   }
   if (wasActive != owner_.activeInHierarchy()) owner_.RefreshTree();
 }
@@ -99,29 +99,29 @@ Affine2 Transform::localToWorld() const {
 
 Vec3 Transform::position() const {
   Affine2 m = localToWorld();
-  float z = localPosition.z;
-  for (const Transform* p = parent_; p; p = p->parent_) z += p->localPosition.z;
+  float z = localPosition_.z;
+  for (const Transform* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
   return {m.tx, m.ty, z};
 }
 
 void Transform::SetPosition(Vec3 world) {
   float parentZ = 0;
-  for (const Transform* p = parent_; p; p = p->parent_) parentZ += p->localPosition.z;
+  for (const Transform* p = parent_; p; p = p->parent_) parentZ += p->localPosition_.z;
   Vec2 local = parent_ ? parent_->localToWorld().Inverse().Apply(world.xy()) : world.xy();
-  localPosition = {local.x, local.y, world.z - parentZ};
+  SetLocalPosition({local.x, local.y, world.z - parentZ});
 }
 
 float Transform::rotation() const {
-  float r = localRotation;
-  for (const Transform* p = parent_; p; p = p->parent_) r += p->localRotation;
+  float r = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) r += p->localRotation_;
   return r;
 }
 
-void Transform::SetRotation(float worldDegrees) { localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.f); }
+void Transform::SetRotation(float worldDegrees) { SetLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.f)); }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale;
-  for (const Transform* p = parent_; p; p = p->parent_) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
   return s;
 }
 

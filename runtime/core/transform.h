@@ -21,9 +21,13 @@ class Transform {
   const std::string& name() const;
   const std::shared_ptr<const void>& lifeToken() const;
 
-  Vec3 localPosition;
-  float localRotation = 0;  // degrees, counter-clockwise
-  Vec3 localScale = Vec3::One();
+  // Local pose, relative to the parent. Every change goes through a setter, so it can be watched.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 local) { localPosition_ = local; }
+  float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
@@ -51,13 +55,16 @@ class Transform {
   Vec2 InverseTransformPoint(Vec2 world) const { return localToWorld().Inverse().Apply(world); }
   Vec2 TransformDirection(Vec2 local) const { return Vec2(local).Rotated(rotation()); }
 
-  Affine2 localMatrix() const { return Affine2::Trs(localPosition.xy(), localRotation, localScale.xy()); }
+  Affine2 localMatrix() const { return Affine2::Trs(localPosition_.xy(), localRotation_, localScale_.xy()); }
 
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
   GameObject& owner_;
+  Vec3 localPosition_;
+  float localRotation_ = 0;
+  Vec3 localScale_ = Vec3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

@@ -86,11 +86,11 @@ class KeyCheck {
   [[gnu::always_inline]] void Bits(uint32_t bits) { Take(key_.values, values_, bits); }
   [[gnu::always_inline]] void LocalPose(const Transform& t) {
     Node(&t);
-    Value(t.localPosition.x);
-    Value(t.localPosition.y);
-    Value(t.localRotation);
-    Value(t.localScale.x);
-    Value(t.localScale.y);
+    Value(t.localPosition().x);
+    Value(t.localPosition().y);
+    Value(t.localRotation());
+    Value(t.localScale().x);
+    Value(t.localScale().y);
   }
   // True when any input differed from the kept key (which now holds the new inputs).
   bool Changed() {
@@ -296,8 +296,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     KeyCheck scales(bs.scaleKey);
     for (const Transform* t = &bs.owner->transform(); t; t = t->parent()) {
       scales.Node(t);
-      scales.Value(t->localScale.x);
-      scales.Value(t->localScale.y);
+      scales.Value(t->localScale().x);
+      scales.Value(t->localScale().y);
     }
     if (scales.Changed()) ++bs.scaleRevision;
     return true;

@@ -37,9 +37,9 @@ Affine2 ElementToParent(const GameObject& object) {
     Vec2 s = c->size();
     return c->CanvasToScreen() * Affine2::Trs({s.x / 2, s.y / 2}, 0, {1, 1});
   }
-  Vec2 origin = t.localPosition.xy();
+  Vec2 origin = t.localPosition().xy();
   if (auto* rt = object.GetComponent<RectTransform>()) origin += rt->PivotInParent();
-  Affine2 m = Affine2::Trs(origin, t.localRotation, t.localScale.xy());
+  Affine2 m = Affine2::Trs(origin, t.localRotation(), t.localScale().xy());
   // Press feedback shrinks a button around its pivot.
   if (auto* b = object.GetComponent<Button>(); b && b->visualScale() != 1)
     m = m * Affine2::Trs({0, 0}, 0, {b->visualScale(), b->visualScale()});

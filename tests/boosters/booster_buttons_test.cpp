@@ -144,9 +144,9 @@ TEST_F(BoosterTutorialTest, TheDrillAndRemoverTutorialsPointAtTheButtonAndGiveAF
     EXPECT_FALSE(button.cutOutTut->activeSelf()) << c.name << ": 0.5 s later";
     Seconds(0.2f);
     ASSERT_TRUE(button.cutOutTut->activeSelf()) << c.name;
-    EXPECT_LT(button.cutOutFrame->localScale.x, 0.5f) << c.name << ": the frame pops in";
+    EXPECT_LT(button.cutOutFrame->localScale().x, 0.5f) << c.name << ": the frame pops in";
     Seconds(0.5f);
-    EXPECT_NEAR(button.cutOutFrame->localScale.x, 1, 1e-3) << c.name;
+    EXPECT_NEAR(button.cutOutFrame->localScale().x, 1, 1e-3) << c.name;
     ASSERT_TRUE(button.cutOutArrow->gameObject().activeSelf()) << c.name;
     EXPECT_TRUE(button.cutOutNote->activeSelf()) << c.name;
     // The overlay sits on the button and the arrow bobs up to 40 pixels down and back.

@@ -18,17 +18,17 @@ class ChallengeTest : public MetaPopupTest {
 TEST_F(ChallengeTest, ThePlayButtonPulsesOnlyWhileTheOfferShows) {
   const rt::Transform* play = challenge().gameObject().transform().Find("Panel/PlayBtn");
   ASSERT_TRUE(play);
-  const float rest = play->localScale.x;
+  const float rest = play->localScale().x;
   challenge().Show();
   float peak = rest;
   for (int i = 0; i < 30; ++i) {  // half a second: past the pulse's peak
     Frame();
-    peak = std::max(peak, play->localScale.x);
+    peak = std::max(peak, play->localScale().x);
   }
   EXPECT_NEAR(peak, rest * 1.1f, rest * 0.02f);
   challenge().Hide();
   Frame();
-  EXPECT_FLOAT_EQ(play->localScale.x, rest);
+  EXPECT_FLOAT_EQ(play->localScale().x, rest);
 }
 
 TEST_F(ChallengeTest, OfferComesEveryFifthLevelOnceUntilAllArePlayed) {

@@ -91,8 +91,8 @@ TEST_F(ShopTest, EachStripStopsAtItsOwnLastPage) {
   EXPECT_TRUE(normal.prevBtn->interactable);
   EXPECT_FALSE(specialSwipe.nextBtn->interactable);
   Run(1);
-  EXPECT_FLOAT_EQ(shop().pagesHolder->transform().localPosition.x, -400 + normal.pageStep.x);
-  EXPECT_FLOAT_EQ(shop().specialPagesHolder->transform().localPosition.x, -400);
+  EXPECT_FLOAT_EQ(shop().pagesHolder->transform().localPosition().x, -400 + normal.pageStep.x);
+  EXPECT_FLOAT_EQ(shop().specialPagesHolder->transform().localPosition().x, -400);
   for (int i = 0; i < 3; ++i) normal.Prev();
   EXPECT_EQ(normal.currentPage, 1);
   EXPECT_FALSE(normal.prevBtn->interactable);

@@ -104,14 +104,14 @@ TEST_P(MoveRulesPutBackTest, TheLiftedScrewGoesBackDown) {
   Seconds(0.5f);
   EXPECT_TRUE(play().isClick);
   const rt::Vec3 rest = hole(kRight).screw->positionButton;
-  EXPECT_NEAR(hole(kRight).screw->button->localPosition.y, rest.y + Screw::kLiftHeight, 1e-3);
+  EXPECT_NEAR(hole(kRight).screw->button->localPosition().y, rest.y + Screw::kLiftHeight, 1e-3);
   if (GetParam().tapped < 0) TapWorld({-1.8f, 2.8f});
   else TapHole(GetParam().tapped);
   Seconds(0.5f);
   EXPECT_FALSE(play().isClick);
   EXPECT_EQ(play().currentScrew, nullptr);
   EXPECT_TRUE(HasScrew(kRight));
-  EXPECT_NEAR(hole(kRight).screw->button->localPosition.y, rest.y, 1e-3);
+  EXPECT_NEAR(hole(kRight).screw->button->localPosition().y, rest.y, 1e-3);
   EXPECT_EQ(manager().timeHit, 1);
 }
 

@@ -25,8 +25,8 @@ std::string Look(Screw& screw) {
   screw.gameObject().VisitTree(true, [&](rt::GameObject& go) {
     const rt::Transform& t = go.transform();
     out << go.name << (go.activeSelf() ? " on" : " off");
-    if (&go != &screw.gameObject()) out << " at " << t.localPosition.x << "," << t.localPosition.y;
-    out << " rot " << t.localRotation << " scale " << t.localScale.x << "," << t.localScale.y;
+    if (&go != &screw.gameObject()) out << " at " << t.localPosition().x << "," << t.localPosition().y;
+    out << " rot " << t.localRotation() << " scale " << t.localScale().x << "," << t.localScale().y;
     for (rt::SpriteRenderer* r : go.GetComponents<rt::SpriteRenderer>())
       out << " | sprite " << r->enabled() << " " << r->sprite.get() << " order " << r->sortingOrder << " colour "
           << r->color.r << "," << r->color.g << "," << r->color.b << "," << r->color.a;
@@ -52,13 +52,13 @@ TEST_F(ScrewPoolTest, AScrewUsedInALevelIsResetToItsBuiltLook) {
   // Lifted, skinned, flashing for the tutorial, hidden under a win popup.
   used.PullUpSlowly();
   used.spriteScrew->color = rt::Color(1, 0, 0, 1);
-  used.imageScrew->localScale = {0.5f, 0.5f, 1};
-  used.stroke1->localPosition = {0, 0.3f, 0};
+  used.imageScrew->SetLocalScale({0.5f, 0.5f, 1});
+  used.stroke1->SetLocalPosition({0, 0.3f, 0});
   used.flinker->isTut = true;
   used.FlashingScrew();
   Frames(5);
   for (rt::SpriteRenderer* r : used.gameObject().GetComponentsInChildren<rt::SpriteRenderer>(true)) r->SetEnabled(false);
-  used.transform().localScale = {2, 2, 1};
+  used.transform().SetLocalScale({2, 2, 1});
 
   ResetScrew(used);
   Screw& fresh = *engine.Instantiate(*BoardTemplates(engine).screw)->GetComponent<Screw>();

@@ -30,11 +30,11 @@ TEST_F(ShowcaseTest, PlateSwingsOnItsHingeAndBallComesToRestOnTheFloor) {
   rt::GameObject* ball = Find("Ball");
   ASSERT_TRUE(plate && ball);
   rt::Vec2 pin = Find("Screw")->transform().position().xy();
-  float startAngle = plate->transform().localRotation;
+  float startAngle = plate->transform().localRotation();
   float hangDistance = rt::Vec2::Distance(plate->transform().position().xy(), pin);
 
   Run(30);
-  EXPECT_LT(plate->transform().localRotation, startAngle - 20) << "the plate swings down";
+  EXPECT_LT(plate->transform().localRotation(), startAngle - 20) << "the plate swings down";
   EXPECT_NEAR(rt::Vec2::Distance(plate->transform().position().xy(), pin), hangDistance, 0.02f)
       << "the hinge holds the plate at the pin";
 

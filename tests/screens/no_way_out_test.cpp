@@ -66,7 +66,7 @@ TEST_P(NoWayOutTest, TheRestartButtonPulsesAndTheCaptionShowsOnlyWhenNoWinIsLeft
   if (GetParam().lost) ExpectCaptionClearOfTheBoard();
   EXPECT_EQ(watch().caption->GetComponent<rt::Text>()->text, "No way out: tap restart");
   float largest = 0;
-  for (int i = 0; i < 60; ++i, Frames(1)) largest = std::max(largest, form().restartBtn->transform().localScale.x);
+  for (int i = 0; i < 60; ++i, Frames(1)) largest = std::max(largest, form().restartBtn->transform().localScale().x);
   screentest::Shot(engine, std::string("no_way_out_") + GetParam().name);
   if (GetParam().lost) EXPECT_GT(largest, 1.05f) << "the restart button does not pulse";
   else EXPECT_FLOAT_EQ(largest, 1.f);

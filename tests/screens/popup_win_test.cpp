@@ -68,8 +68,8 @@ TEST_F(PopupWinTest, NeedleSwingsBetweenItsEnds) {
   float lowest = 0, highest = 0;
   for (int i = 0; i < 120; ++i) {
     Frame();
-    lowest = std::min(lowest, win().spinArrow->localRotation);
-    highest = std::max(highest, win().spinArrow->localRotation);
+    lowest = std::min(lowest, win().spinArrow->localRotation());
+    highest = std::max(highest, win().spinArrow->localRotation());
   }
   EXPECT_LT(lowest, -70);
   EXPECT_GT(highest, 70);

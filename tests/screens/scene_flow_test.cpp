@@ -82,16 +82,16 @@ TEST_F(SceneFlowTest, LoadingBarFillsThenFadesIntoTheGameSceneKeepingTheManagers
   engine.Frame(kFrame);
   rt::Ref<rt::Transform> fill = UIManager::Ins().formLoading->fillImage;
   ASSERT_TRUE(fill);
-  float last = fill->localScale.x;
+  float last = fill->localScale().x;
   EXPECT_LT(last, 0.05f);
   int frames = 0;
   while (engine.scenes().activeScene() == "Loading" && frames < 600) {
     engine.Frame(kFrame);
     ++frames;
     if (!fill) break;
-    EXPECT_GE(fill->localScale.x, last);
-    EXPECT_EQ(fill->localScale.y, 1);
-    last = fill->localScale.x;
+    EXPECT_GE(fill->localScale().x, last);
+    EXPECT_EQ(fill->localScale().y, 1);
+    last = fill->localScale().x;
   }
   // Filled over the bar's time, then faded to opaque, then loaded.
   EXPECT_NEAR(frames * kFrame, kLoad + kFadeOut, 0.1f);

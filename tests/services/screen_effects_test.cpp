@@ -53,7 +53,7 @@ TEST_F(ScreenEffectsTest, HideUIFlipsEveryGroupOnlyOnTesterBuilds) {
 
 TEST_F(ScreenEffectsTest, ZoomPulsesToTenPercentAndBackWithoutGrowingAcrossShowAndHide) {
   rt::GameObject* button = engine.CreateObject("PlayButton");
-  button->transform().localScale = {2, 2, 1};
+  button->transform().SetLocalScale({2, 2, 1});
   button->SetActive(false);
   auto* zoom = button->AddComponent<ZoomEffect>();
   zoom->thisTf = &button->transform();
@@ -63,15 +63,15 @@ TEST_F(ScreenEffectsTest, ZoomPulsesToTenPercentAndBackWithoutGrowingAcrossShowA
     button->SetActive(true);
     Frames(17);
     button->SetActive(false);
-    EXPECT_EQ(button->transform().localScale.x, 2) << "back at rest while hidden";
+    EXPECT_EQ(button->transform().localScale().x, 2) << "back at rest while hidden";
   }
   button->SetActive(true);
   EXPECT_EQ(engine.system<rt::TweenManager>().ActiveCount(), 1);
   float peak = 0, low = 10;
   for (int i = 0; i < 120; ++i) {
     engine.Frame(kFrame);
-    peak = std::max(peak, button->transform().localScale.x);
-    low = std::min(low, button->transform().localScale.x);
+    peak = std::max(peak, button->transform().localScale().x);
+    low = std::min(low, button->transform().localScale().x);
   }
   EXPECT_NEAR(peak, 2.2f, 0.01f);
   EXPECT_NEAR(low, 2.0f, 0.02f);

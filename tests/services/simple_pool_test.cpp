@@ -108,24 +108,24 @@ TEST_F(SimplePoolTest, DespawnOfATypeWithoutPoolDestroysTheObject) {
 TEST_F(SimplePoolTest, ExplicitParentGetsUnitScaleAndReturnsUnderThePoolRoot) {
   GameUnit* prefab = engine.CreateTemplate("Screw", [](rt::GameObject& g) {
     g.AddComponent<GameUnit>()->poolType = PoolType::Screw;
-    g.transform().localPosition = {0.5f, 0.25f};
-    g.transform().localRotation = 30;
-    g.transform().localScale = {2, 2, 1};
+    g.transform().SetLocalPosition({0.5f, 0.25f});
+    g.transform().SetLocalRotation(30);
+    g.transform().SetLocalScale({2, 2, 1});
   })->GetComponent<GameUnit>();
   rt::Transform* poolRoot = NewNode("Screws");
   rt::Transform* hole = NewNode("Hole");
-  hole->localScale = {3, 3, 1};
+  hole->SetLocalScale({3, 3, 1});
   SimplePool::Preload(prefab, 2, poolRoot);
 
   GameUnit* placed = SimplePool::Spawn(prefab, rt::Vec3{1, 2}, 45.f, hole);
   EXPECT_EQ(placed->transform().parent(), hole);
-  EXPECT_EQ(placed->transform().localPosition, (rt::Vec3{1, 2}));
-  EXPECT_FLOAT_EQ(placed->transform().localRotation, 45.f);
-  EXPECT_EQ(placed->transform().localScale, rt::Vec3::One());
+  EXPECT_EQ(placed->transform().localPosition(), (rt::Vec3{1, 2}));
+  EXPECT_FLOAT_EQ(placed->transform().localRotation(), 45.f);
+  EXPECT_EQ(placed->transform().localScale(), rt::Vec3::One());
 
   GameUnit* ownPose = SimplePool::Spawn(prefab, hole);
-  EXPECT_EQ(ownPose->transform().localPosition, (rt::Vec3{0.5f, 0.25f}));
-  EXPECT_FLOAT_EQ(ownPose->transform().localRotation, 30.f);
+  EXPECT_EQ(ownPose->transform().localPosition(), (rt::Vec3{0.5f, 0.25f}));
+  EXPECT_FLOAT_EQ(ownPose->transform().localRotation(), 30.f);
 
   SimplePool::Despawn(placed);
   EXPECT_EQ(placed->transform().parent(), poolRoot);
@@ -249,7 +249,7 @@ TEST_F(SimplePoolTest, TypedSpawnOfTheWrongKindHandsTheUnitBack) {
 TEST_F(SimplePoolTest, WorldPoseFormsPlaceTheUnit) {
   GameUnit* prefab = MakeTemplate("Screw", PoolType::Screw);
   rt::Transform* root = NewNode("Screws");
-  root->localPosition = {10, 0};
+  root->SetLocalPosition({10, 0});
   SimplePool::Preload(prefab, 1, root);
   GameUnit* unit = SimplePool::Spawn(prefab, rt::Vec3{1, 2}, 90.f);
   EXPECT_NEAR(unit->transform().position().x, 1, 1e-5);

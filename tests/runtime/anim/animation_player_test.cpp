@@ -22,7 +22,7 @@ class AnimationTracks : public ::testing::Test {
     player->AddAnimation({"cheer", 0.5f, {{"arm", {{0, {}, 0}, {0.5f, {}, 90}}}}, nullptr});
     // breathe: procedural scale of the whole character.
     player->AddAnimation({"breathe", 2, {}, [](rt::GameObject& root, float t) {
-                            root.transform().localScale = rt::Vec3(1 + 0.1f * t, 1, 1);
+                            root.transform().SetLocalScale(rt::Vec3(1 + 0.1f * t, 1, 1));
                           }});
     engine.Frame(kDt);  // Start
   }
@@ -35,9 +35,9 @@ TEST_F(AnimationTracks, LoopingAnimationPosesAndWraps) {
   player->SetAnimation(0, "idle", true);
   EXPECT_EQ(player->CurrentAnimation(0), "idle");
   Run(15);  // 0.25 s
-  EXPECT_NEAR(arm->transform().localPosition.y, 0.5f, 1e-3);
+  EXPECT_NEAR(arm->transform().localPosition().y, 0.5f, 1e-3);
   Run(75);  // 1.5 s: wrapped to the middle of the second pass
-  EXPECT_NEAR(arm->transform().localPosition.y, 1.f, 1e-3);
+  EXPECT_NEAR(arm->transform().localPosition().y, 1.f, 1e-3);
   EXPECT_FALSE(player->IsComplete(0));
 }
 
@@ -50,9 +50,9 @@ TEST_F(AnimationTracks, SwitchingRestartsTheTrackAndOneShotHoldsItsEnd) {
   EXPECT_EQ(player->CurrentAnimation(0), "cheer");
   EXPECT_FLOAT_EQ(player->TrackTime(0), 0);
   Run(15);
-  EXPECT_NEAR(arm->transform().localRotation, 45, 1e-2);
+  EXPECT_NEAR(arm->transform().localRotation(), 45, 1e-2);
   Run(30);
-  EXPECT_FLOAT_EQ(arm->transform().localRotation, 90);
+  EXPECT_FLOAT_EQ(arm->transform().localRotation(), 90);
   EXPECT_TRUE(player->IsComplete(0));
   EXPECT_EQ(completed, (std::vector<std::string>{"0cheer"}));
   EXPECT_EQ(player->CurrentAnimation(0), "cheer") << "a finished one-shot stays the current animation";
@@ -64,7 +64,7 @@ TEST_F(AnimationTracks, TracksAreIndependent) {
   Run(60);
   EXPECT_EQ(player->CurrentAnimation(0), "idle");
   EXPECT_EQ(player->CurrentAnimation(1), "breathe");
-  EXPECT_NEAR(character->transform().localScale.x, 1.1f, 1e-3);
+  EXPECT_NEAR(character->transform().localScale().x, 1.1f, 1e-3);
   player->ClearTrack(1);
   EXPECT_EQ(player->CurrentAnimation(1), "");
   EXPECT_EQ(player->CurrentAnimation(0), "idle");

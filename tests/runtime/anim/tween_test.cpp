@@ -233,11 +233,11 @@ TEST_F(TweenTest, CompleteRunsOnceEvenFromInsideItsOwnCallbacks) {
 
 TEST_F(TweenTest, CompleteDuringTheDelayReadsTheStartAndJumpsToTheEnd) {
   rt::GameObject* go = engine.CreateObject("key");
-  go->transform().localPosition = {1, 1, 0};
+  go->transform().SetLocalPosition({1, 1, 0});
   rt::Tween t = tweens().LocalMove(go->transform(), {5, 3, 0}, 1).SetDelay(2).OnComplete([&] { ++completions; });
   Frames(1);
   t.Complete();
-  EXPECT_EQ(go->transform().localPosition, rt::Vec3(5, 3, 0));
+  EXPECT_EQ(go->transform().localPosition(), rt::Vec3(5, 3, 0));
   EXPECT_EQ(completions, 1);
 }
 
@@ -375,10 +375,10 @@ class TweenTransforms : public TweenTest, public testing::WithParamInterface<Tra
 // The child sits under a parent at (10, 0) turned by 90 degrees, starting at local (1, 2, 3).
 TEST_P(TweenTransforms, EndsOnTheTargetAndLeavesOtherAxesAlone) {
   rt::GameObject* parent = engine.CreateObject("parent");
-  parent->transform().localPosition = {10, 0, 0};
-  parent->transform().localRotation = 90;
+  parent->transform().SetLocalPosition({10, 0, 0});
+  parent->transform().SetLocalRotation(90);
   rt::GameObject* child = engine.CreateObject("child", &parent->transform());
-  child->transform().localPosition = {1, 2, 3};
+  child->transform().SetLocalPosition({1, 2, 3});
   GetParam().start(tweens(), child->transform()).OnComplete([&] { ++completions; });
   Frames(9);
   const rt::Vec3 got = GetParam().read(child->transform());
@@ -388,10 +388,10 @@ TEST_P(TweenTransforms, EndsOnTheTargetAndLeavesOtherAxesAlone) {
   EXPECT_EQ(completions, 1);
 }
 
-rt::Vec3 Local(const rt::Transform& t) { return t.localPosition; }
+rt::Vec3 Local(const rt::Transform& t) { return t.localPosition(); }
 rt::Vec3 World(const rt::Transform& t) { return t.position(); }
-rt::Vec3 Scale(const rt::Transform& t) { return t.localScale; }
-rt::Vec3 Angles(const rt::Transform& t) { return {t.localRotation, t.rotation(), 0}; }
+rt::Vec3 Scale(const rt::Transform& t) { return t.localScale(); }
+rt::Vec3 Angles(const rt::Transform& t) { return {t.localRotation(), t.rotation(), 0}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenTransforms,

@@ -39,7 +39,7 @@ class PhysicsScene : public testing::Test {
 
   rt::GameObject* Object(const std::string& name, Vec2 at, int layer = 0) {
     rt::GameObject* go = engine.CreateObject(name);
-    go->transform().localPosition = {at.x, at.y, 0};
+    go->transform().SetLocalPosition({at.x, at.y, 0});
     go->layer = layer;
     return go;
   }
@@ -166,7 +166,7 @@ TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerO
   EXPECT_EQ(plateLog->entries, std::vector<std::string>{"range"});
 
   // Moved back above the range by the game, it falls in again: a second entry.
-  plate->transform().localPosition = {0, -4, 0};
+  plate->transform().SetLocalPosition({0, -4, 0});
   plate->SetVelocity({0, 0});
   Run(120);
   EXPECT_EQ(rangeLog->entries, (std::vector<std::string>{"plate", "plate"}));
@@ -184,7 +184,7 @@ TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
   auto* log = range->AddComponent<EntryLog>();
   Run(2);
   ASSERT_EQ(log->entries.size(), 1u);
-  range->transform().localScale = {1.5f, 1.5f, 1};
+  range->transform().SetLocalScale({1.5f, 1.5f, 1});
   trigger->size = {5, 5};
   Run(5);
   EXPECT_EQ(log->entries.size(), 1u) << "still inside: rebuilding the shape is not leaving";
@@ -221,7 +221,7 @@ TEST_F(PhysicsScene, SameBodyTypeAgainChangesNothingAndSwitchingKeepsThePose) {
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().bodyTypeChanges, changes);
   EXPECT_LT(plate->velocity().y, speed - 1.5f) << "kept accelerating: the velocity was never reset";
 
-  plate->transform().localRotation = 30;  // the game turns it, then holds it
+  plate->transform().SetLocalRotation(30);  // the game turns it, then holds it
   plate->SetBodyType(rt::RigidbodyType2D::Static);
   Run(1);
   rt::Vec3 held = plate->transform().position();
@@ -243,7 +243,7 @@ TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
   auto* rb = hole->AddComponent<rt::Rigidbody2D>();
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->AddComponent<rt::CircleCollider2D>()->radius = 0.25f;
-  level->transform().localPosition = {5, 1, 0};  // the level slides in
+  level->transform().SetLocalPosition({5, 1, 0});  // the level slides in
   EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint({5, 1}), nullptr);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({0, 0}), nullptr);
 
@@ -277,9 +277,9 @@ TEST_F(PhysicsScene, ANewShapeWakesTheSleepingBodyItLandsOn) {
 TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   rt::Rigidbody2D* plate = Plate("plate", {0, 0});
   plate->SetGravityScale(0);
-  plate->transform().localScale = {2, 2, 1};
+  plate->transform().SetLocalScale({2, 2, 1});
   rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
-  mark->transform().localPosition = {0.5f, 0, 0};
+  mark->transform().SetLocalPosition({0.5f, 0, 0});
   mark->layer = kHoleLayer;
   auto* markCollider = mark->AddComponent<rt::CircleCollider2D>();
   markCollider->radius = 0.1f;
@@ -292,7 +292,7 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   EXPECT_NEAR(at.x, 2, 0.02);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(at, 1u << kHoleLayer), markCollider);
 
-  plate->transform().localScale = {1, 1, 1};
+  plate->transform().SetLocalScale({1, 1, 1});
   Vec2 shrunk = mark->transform().position().xy();
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(shrunk + Vec2{0.05f, 0}, 1u << kHoleLayer), markCollider);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(shrunk + Vec2{0.15f, 0}, 1u << kHoleLayer), nullptr) << "shrunk with the plate";
@@ -412,7 +412,7 @@ TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
   off->SetEnabled(true);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, 1u << 1), (std::vector<rt::Collider2D*>{screw, hidden, off}));
   screw->SetEnabled(false);
-  hole->gameObject().transform().localPosition = {7, 7, 0};
+  hole->gameObject().transform().SetLocalPosition({7, 7, 0});
   hole->isTrigger = false;
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, (1u << 1) | (1u << 2)), (std::vector<rt::Collider2D*>{hidden, off}));
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({7, 7}), hole);
@@ -431,7 +431,7 @@ TEST_F(PhysicsQueries, ABatchOfQueriesAnswersAsLoneQueriesDo) {
     for (size_t i = 0; i < std::size(points); ++i)
       EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapCircleAll(points[i], 0.05f), lone[i]) << i;
   }
-  lock->transform().localPosition = {9, 0, 0};
+  lock->transform().SetLocalPosition({9, 0, 0});
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({9, 0}), lock);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({5.5f, 0}), nullptr);
 }
@@ -452,9 +452,9 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
       {"nothing", [] {}, false, {}, 0},
       {"a frame with only static colliders", [&] { Run(1); }, false, {}, 0},
       {"a collider's radius", [&] { static_cast<rt::CircleCollider2D*>(screw)->radius = 0.6f; }, true, {0.55f, 0}, 1u << 1},
-      {"a collider's own move", [&] { lock->transform().localPosition = {20, 0, 0}; }, true, {20.4f, 0}, 1u << 4},
-      {"a parent's move", [&] { parent->transform().localPosition = {0, 5, 0}; }, true, {10, 5}, 1u << 5},
-      {"a parent's scale", [&] { parent->transform().localScale = {2, 2, 1}; }, true, {20.9f, 5}, 1u << 5},
+      {"a collider's own move", [&] { lock->transform().SetLocalPosition({20, 0, 0}); }, true, {20.4f, 0}, 1u << 4},
+      {"a parent's move", [&] { parent->transform().SetLocalPosition({0, 5, 0}); }, true, {10, 5}, 1u << 5},
+      {"a parent's scale", [&] { parent->transform().SetLocalScale({2, 2, 1}); }, true, {20.9f, 5}, 1u << 5},
       {"a box's size", [&] { child->size = {3, 1}; }, true, {22.9f, 5}, 1u << 5},
       {"a polygon's points",
        [&] { static_cast<rt::PolygonCollider2D*>(plate)->SetPoints({{-1, -1}, {4, -1}, {4, 4}}); }, true, {3.5f, 3}, 1u << 3},
@@ -492,12 +492,12 @@ uint64_t DropHingedPlates(float gravityY) {
   std::vector<rt::Rigidbody2D*> plates;
   for (int i = 0; i < 12; ++i) {
     rt::GameObject* holeGo = engine.CreateObject("hole");
-    holeGo->transform().localPosition = {float(i % 4) * 3 - 4.5f, 4 + float(i / 4) * 2, 0};
+    holeGo->transform().SetLocalPosition({float(i % 4) * 3 - 4.5f, 4 + float(i / 4) * 2, 0});
     auto* hole = holeGo->AddComponent<rt::Rigidbody2D>();
     hole->SetBodyType(rt::RigidbodyType2D::Static);
     rt::GameObject* go = engine.CreateObject("plate");
-    go->transform().localPosition = holeGo->transform().localPosition + rt::Vec3{0.8f, 0.1f * float(i), 0};
-    go->transform().localRotation = float(i) * 17;
+    go->transform().SetLocalPosition(holeGo->transform().localPosition() + rt::Vec3{0.8f, 0.1f * float(i), 0});
+    go->transform().SetLocalRotation(float(i) * 17);
     auto* rb = go->AddComponent<rt::Rigidbody2D>();
     auto* poly = go->AddComponent<rt::PolygonCollider2D>();
     poly->SetPoints({{-1, -0.3f}, {1, -0.3f}, {1, 0.3f}, {0.2f, 0.3f}, {0, 0.8f}, {-0.2f, 0.3f}, {-1, 0.3f}});

@@ -15,7 +15,7 @@ struct Burst {
   Burst() {
     effect->count = 12;
     effect->minLifetime = effect->maxLifetime = 0.5f;
-    effect->transform().localPosition = {1, 2, 0};
+    effect->transform().SetLocalPosition({1, 2, 0});
     engine.Frame(kDt);
   }
   rt::DrawList Draw() {
@@ -51,7 +51,7 @@ TEST(ParticleBurst, StartsAtTheObjectAndFallsWithGravity) {
   Burst b;
   b.effect->minSpeed = b.effect->maxSpeed = 0;  // gravity alone
   b.effect->Play();
-  b.effect->transform().localPosition = {5, 5, 0};  // moving the object later does not move the burst
+  b.effect->transform().SetLocalPosition({5, 5, 0});  // moving the object later does not move the burst
   for (int i = 0; i < 15; ++i) b.engine.Frame(kDt);
   rt::DrawList list = b.Draw();
   ASSERT_FALSE(list.vertices.empty());

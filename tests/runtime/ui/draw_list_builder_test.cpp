@@ -93,7 +93,7 @@ TEST_F(DrawOrder, SpriteQuadSitsOnTheCameraMapping) {
   // Camera: 10 units tall on 2340 pixels; a 1 x 1 unit sprite at (1, 2).
   auto* r = Make(0.5f, 0);
   r->drawSize = rt::Vec2{1, 1};
-  r->transform().localPosition = {1, 2, 0};
+  r->transform().SetLocalPosition({1, 2, 0});
   rt::DrawList list;
   rt::BuildDrawList(engine, list);
   ASSERT_EQ(list.vertices.size(), 4u);

@@ -66,11 +66,11 @@ TEST(RectTransformLayout, ScaleAndRotationApplyAroundThePivot) {
   rt::Canvas* canvas = uitest::MakeCanvas(engine);
   auto* rt = engine.CreateObject("popup", &canvas->transform())->AddComponent<rt::RectTransform>();
   rt->Place({0, 0}, {100, 100}, {100, 50}, {0, 0});
-  rt->transform().localScale = {2, 2, 1};
+  rt->transform().SetLocalScale({2, 2, 1});
   ExpectBox(ScreenBox(*rt), {100, 2340 - 200, 200, 100}, "scaled about bottom-left pivot");
   rt->pivot = {0.5f, 0.5f};
-  rt->transform().localScale = {1, 1, 1};
-  rt->transform().localRotation = 90;
+  rt->transform().SetLocalScale({1, 1, 1});
+  rt->transform().SetLocalRotation(90);
   ExpectBox(ScreenBox(*rt), {75, 2340 - 150, 50, 100}, "rotated about centre");
   EXPECT_TRUE(rt->ContainsScreenPoint({100, 2340 - 140}));
   EXPECT_FALSE(rt->ContainsScreenPoint({140, 2340 - 100}));
