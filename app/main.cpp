@@ -27,6 +27,7 @@
 #include "runtime/io/sqlite_prefs.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "runtime/io/data_dir_lock.h"
+#include "scenes/loading_scene.h"
 #include "scenes/register_scenes.h"
 
 namespace {
@@ -69,6 +70,8 @@ int Run(const platform::CommandLine& line) {
   }
   platform::InstallQuitSignals();
 
+  // The first screen's pictures are drawn while the window opens and the store loads.
+  if (line.level.empty() && line.scene.empty()) boltfall::DrawLoadingArtAhead();
   rt::Engine engine;
   rt::Services& services = engine.services();
   // A new store waits for the disk several times (each commit is a sync): it opens on a worker

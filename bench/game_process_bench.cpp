@@ -1,7 +1,9 @@
 // The game binary as a fresh process, timed and weighed from outside, beside a bare SDL process
 // doing the least a launch needs (open the window, parse the first level file, open the SQLite
 // store, draw one frame):
-// - launch: the game opening its window (dummy video driver) and drawing its first frame;
+// - launch: the game opening its window (dummy video driver), drawing its first frame and quitting,
+//   on a fresh data folder (a first launch: the store is made) and on the folder of an earlier
+//   launch (a later one), the bare process likewise;
 // - session: the game playing fifteen normal levels by their recorded solutions in one process,
 //   a scene load per level; its peak memory, its memory after level 2 and after level 15, and
 //   the slowest first frame of a level and slowest other frame it reports.
@@ -132,6 +134,26 @@ void BM_BareLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLaunch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// A later launch: every timed run finds the folder an earlier run left.
+void LaunchAgain(benchmark::State& state, const std::vector<std::string>& command, const fs::path& dir) {
+  if (!RunProcess(command).ok) state.SkipWithError("the first launch failed");
+  for (auto _ : state)
+    if (!RunProcess(command).ok) state.SkipWithError("the launch failed");
+  fs::remove_all(dir);
+}
+
+void BM_GameLaunchAgain(benchmark::State& state) {
+  const fs::path dir = FreshDir();
+  LaunchAgain(state, {Game().string(), "--frames", "1", "--data-dir", dir.string()}, dir);
+}
+BENCHMARK(BM_GameLaunchAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_BareLaunchAgain(benchmark::State& state) {
+  const fs::path dir = FreshDir();
+  LaunchAgain(state, {Self().string(), kBareFlag, dir.string()}, dir);
+}
+BENCHMARK(BM_BareLaunchAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 // One line the game prints per level: "won FRAMES LEVEL resident_kib K first_frame_ms F
 // slowest_other_frame_ms S".
 struct LevelLine {
@@ -191,7 +213,9 @@ int main(int argc, char** argv) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   bench::RunWithRatios(argc, argv,
                        {{"BM_GameLaunch/iterations:10/real_time", "BM_BareLaunch/iterations:10/real_time",
-                         "game launch / bare launch"}});
+                         "game launch / bare launch"},
+                        {"BM_GameLaunchAgain/iterations:10/real_time", "BM_BareLaunchAgain/iterations:10/real_time",
+                         "later game launch / later bare launch"}});
   if (sessionPeakMib > 0 && barePeakMib > 0)
     std::printf("15-level session peak memory / bare launch peak memory: %.2f\n", sessionPeakMib / barePeakMib);
   return 0;

@@ -1,10 +1,15 @@
 // Time to draw one hint picture (a shipped level of eight moves: board, holes, plates, screws,
 // numbered arrows) beside a bare loop that writes the rounded board's coverage once into RGBA
-// bytes of the same picture size; prints the ratio of the two.
+// bytes of the same picture size; prints the ratio of the two. The picture of the board as it
+// stands, asked for partway through a level, finds the board of the level's own picture drawn
+// (BM_HintPicture); the first picture of a level whose board differs from the last level's draws
+// its board too (BM_HintPictureOfANewBoard, every picture after one of another board).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/ratio_main.h"
@@ -23,6 +28,29 @@ void BM_HintPicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(boltfall::HintSprite(Level()));
 }
 BENCHMARK(BM_HintPicture)->Unit(benchmark::kMillisecond);
+
+// A shipped level whose board is not the one of Level().
+const puzzle::LevelData& OtherBoardLevel() {
+  static const puzzle::LevelData level = [] {
+    for (int i = 1;; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "normal/%03d.json", i);
+      puzzle::LevelData l = puzzle::LoadLevelFile(std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/" + name, name);
+      if (l.board.width != Level().board.width || l.board.height != Level().board.height) return l;
+    }
+  }();
+  return level;
+}
+
+void BM_HintPictureOfANewBoard(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchmark::DoNotOptimize(boltfall::HintSprite(OtherBoardLevel()));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(boltfall::HintSprite(Level()));
+  }
+}
+BENCHMARK(BM_HintPictureOfANewBoard)->Unit(benchmark::kMillisecond);
 
 // The least a picture of that size needs: one pass of anti-aliased board coverage into bytes.
 void BM_BareBoardPass(benchmark::State& state) {
@@ -49,5 +77,7 @@ BENCHMARK(BM_BareBoardPass)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, {{"BM_HintPicture", "BM_BareBoardPass", "hint picture / one bare board pass"}});
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_HintPicture", "BM_BareBoardPass", "hint picture / one bare board pass"},
+                               {"BM_HintPictureOfANewBoard", "BM_BareBoardPass", "hint picture of a new board / one bare board pass"}});
 }

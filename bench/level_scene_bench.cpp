@@ -39,6 +39,9 @@ constexpr int kSettleFrames = 120;     // frames before timing: the level loaded
 constexpr int kMovesBeforeTiming = 2;  // solution moves played first, so plates swing
 constexpr int kWindowFrames = 120;     // frames timed after the moves: the swing, until plates rest
 constexpr int kWindows = 25;           // windows timed, each from a fresh start of the level
+// Scene changes: both cases as the median of the same repetitions of the same count, so a burst of
+// load on a shared machine moves one repetition, not the ratio.
+constexpr int kSceneChanges = 60, kRepetitions = 21;
 constexpr int kVelocityIterations = 8, kPositionIterations = 3;  // the game's solver passes
 constexpr float kGravityY = -9.81f;
 constexpr uint16_t kPlateBits = 0x1, kTriggerBits = 0x2, kFixedBits = 0x4;
@@ -158,19 +161,34 @@ void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::v
   trigger->CreateFixture(&def);
 }
 
+// One timed scene change, a function of its own so a profiler can count exactly the timed work.
+[[gnu::noinline]] void TimedSceneChange(rt::Engine& engine) {
+  engine.scenes().LoadScene("Game");
+  engine.Frame(kFrame);
+  benchmark::ClobberMemory();
+}
+
 void BM_LevelSceneChange(benchmark::State& state) {
   const std::filesystem::path dir = TempDir();
   rt::Engine engine;
   engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(LargestLevel())));
   engine.Frame(kFrame);
-  for (auto _ : state) {
-    engine.scenes().LoadScene("Game");
-    engine.Frame(kFrame);
-  }
+  for (auto _ : state) TimedSceneChange(engine);
   engine.NotifyQuit();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelSceneChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSceneChange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kSceneChanges)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+
+[[gnu::noinline]] void TimedParseAndBodies(const std::string& json, const puzzle::LevelData& level) {
+  benchmark::DoNotOptimize(nlohmann::json::parse(json));
+  b2World world({0, kGravityY});
+  AddLevelBodies(world, level, {});
+  benchmark::DoNotOptimize(world.GetBodyCount());
+}
 
 void BM_BareParseAndBodies(benchmark::State& state) {
   const std::filesystem::path file = boltfall::ShippedGameData() / "levels" / (LevelName(LargestLevel()) + ".json");
@@ -179,14 +197,13 @@ void BM_BareParseAndBodies(benchmark::State& state) {
   text << in.rdbuf();
   const std::string json = text.str();
   const puzzle::LevelData& level = Levels()[LargestLevel()];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(nlohmann::json::parse(json));
-    b2World world({0, kGravityY});
-    AddLevelBodies(world, level, {});
-    benchmark::DoNotOptimize(world.GetBodyCount());
-  }
+  for (auto _ : state) TimedParseAndBodies(json, level);
 }
-BENCHMARK(BM_BareParseAndBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParseAndBodies)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kSceneChanges)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
 
 // The game's plates as each timed window found them.
 std::vector<std::vector<PlateState>> gWindows;
@@ -286,7 +303,9 @@ int main(int argc, char** argv) {
               Levels()[LargestLevel()].plates.size(), Levels()[LargestLevel()].holes.size());
   const std::string iterations = "/iterations:" + std::to_string(kWindows * kWindowFrames);
   const std::string frame = "BM_LevelFrame" + iterations, step = "BM_BareBox2DStep" + iterations;
+  const std::string repeated = "/iterations:" + std::to_string(kSceneChanges) + "/repeats:" + std::to_string(kRepetitions);
+  const std::string change = "BM_LevelSceneChange" + repeated, parse = "BM_BareParseAndBodies" + repeated;
   return bench::RunWithRatios(argc, argv,
-                              {{"BM_LevelSceneChange", "BM_BareParseAndBodies", "level scene change / bare parse and bodies"},
+                              {{change.c_str(), parse.c_str(), "level scene change / bare parse and bodies (medians)"},
                                {frame.c_str(), step.c_str(), "level frame / bare Box2D step"}});
 }

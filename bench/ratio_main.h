@@ -10,12 +10,15 @@
 
 namespace bench {
 
-// Keeps each case's real time per iteration.
+// Keeps each case's real time per iteration: of a repeated case, the median of its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Aggregate) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      else if (r.aggregate_name == "median") times[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

@@ -16,7 +16,8 @@ rt::SpritePtr SpotlightSprite() {
     rt::ArtImage image(kSpotSize, kSpotSize);
     const float c = kSpotSize / 2.f;
     image.Fill(rt::Shape::Circle({c, c}, c - 4), rt::Color::White());
-    return std::move(image).ToSprite("spotlight");
+    // The tutorial's stencil mask: the cut-out reads its shape from these pixels.
+    return std::move(image).ToReadSprite("spotlight");
   }();
   return sprite;
 }

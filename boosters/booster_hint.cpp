@@ -1,15 +1,15 @@
 #include "boosters/booster_hint.h"
 
 #include "analytics/analytics_manager.h"
-#include "boosters/popup_show_hint.h"
 #include "game/game_context.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
 
 void BoosterHint::Start() {
-  FormGame* form = FormGame::Ins();
-  if (auto* show = form ? dynamic_cast<PopupShowHint*>(form->popupShowHint.get()) : nullptr) show->PrefetchPicture();
+  const PlayerRecord& record = game::Record();
+  if (HintPictures* pictures = (record.isSuperHard ? allSuperHardHints : allHints).get())
+    pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
 }
 
 int32_t& BoosterHint::Stock() { return game::Record().boosterHint; }

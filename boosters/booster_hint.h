@@ -2,6 +2,7 @@
 // stock it opens the offer.
 #pragma once
 #include "boosters/booster_button.h"
+#include "boosters/hint_pictures.h"
 
 namespace boltfall {
 
@@ -9,6 +10,8 @@ class BoosterHint : public BoosterButton {
  public:
   // Scene data.
   rt::Ref<rt::Button> hintButton;
+  // The pictures of the normal and the super-hard levels, shared with the picture popup.
+  HintPicturesPtr allHints, allSuperHardHints;
 
   void UseBoosterHint();
   // Has the level's picture drawn ahead, so the first showing does not stall.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -83,6 +84,36 @@ void DrawBoard(Canvas& c) {
   c.image.Fill(board, rt::Paint::Linear({0, m}, {0, m + b.height * kPpm}, kBoardTop, kBoardBottom));
   c.image.Rim(board, 0.05f * kPpm, rt::Color(1, 1, 1, 0.2f));
   c.image.Stroke(board, 0.02f * kPpm, rt::Color(0, 0, 0, 0.35f));
+}
+
+bool SameBoard(const puzzle::BoardData& a, const puzzle::BoardData& b) {
+  return a.width == b.width && a.height == b.height && a.cornerRadius == b.cornerRadius &&
+         std::equal(a.outline.begin(), a.outline.end(), b.outline.begin(), b.outline.end(),
+                    [](rt::Vec2 p, rt::Vec2 q) { return p.x == q.x && p.y == q.y; });
+}
+
+// A clear picture of the level's size with its board drawn. The last board drawn is kept (one
+// picture): the picture of the board as it stands, asked for partway through a level, has the
+// board of the level's own picture, drawn at the level's start. Pictures are drawn on workers.
+rt::ArtImage BoardPicture(const puzzle::LevelData& level) {
+  struct Kept {
+    std::mutex mutex;
+    puzzle::BoardData board;
+    std::optional<rt::ArtImage> image;
+  };
+  // Never destroyed: the image hands its memory back to the art's keep, which may be gone at exit.
+  static Kept* const kept = new Kept;
+  {
+    const std::lock_guard<std::mutex> lock(kept->mutex);
+    if (kept->image && SameBoard(kept->board, level.board)) return *kept->image;
+  }
+  Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
+                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges)};
+  DrawBoard(c);
+  const std::lock_guard<std::mutex> lock(kept->mutex);
+  kept->board = level.board;
+  kept->image = c.image;
+  return std::move(c.image);
 }
 
 void DrawHole(rt::ArtImage& image, rt::Vec2 at) {
@@ -236,9 +267,7 @@ rt::Affine2 HintPixels(const puzzle::LevelData& level) {
 rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) { return HintPixels(level).Apply(world); }
 
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
-  Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
-                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges)};
-  DrawBoard(c);
+  Canvas c{level, BoardPicture(level)};
   Stamps holes(puzzle::kHoleRadius * kPpm), screws(kScrewReach);
   for (const puzzle::HoleData& h : level.holes) holes.Put(c.image, c.Px(h.position), DrawHole);
   DrawPlates(c);
@@ -254,6 +283,6 @@ rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
 
 std::string HintSpriteName(const puzzle::LevelData& level) { return "hint " + level.source; }
 
-rt::SpritePtr HintSprite(const puzzle::LevelData& level) { return RenderHintPicture(level).ToShownSprite(HintSpriteName(level)); }
+rt::SpritePtr HintSprite(const puzzle::LevelData& level) { return RenderHintPicture(level).ToSprite(HintSpriteName(level)); }
 
 }  // namespace boltfall

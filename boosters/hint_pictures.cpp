@@ -26,7 +26,7 @@ rt::SpritePtr HintPictures::At(int index) {
   const puzzle::LevelData& level = LevelAt(index);
   Entry& entry = drawn_[size_t(index)];
   // Textures are made on the main thread only; the worker draws the pixels.
-  if (!entry.sprite && entry.drawing.valid()) entry.sprite = entry.drawing.get().ToShownSprite(HintSpriteName(level));
+  if (!entry.sprite && entry.drawing.valid()) entry.sprite = entry.drawing.get().ToSprite(HintSpriteName(level));
   if (!entry.sprite) entry.sprite = HintSprite(level);
   // One picture is kept (a few megabytes each): a level shows only its own.
   for (Entry& other : drawn_)

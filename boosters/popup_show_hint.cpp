@@ -19,12 +19,6 @@ std::string PopupShowHint::TimeText(int seconds) {
   return (seconds < 10 ? "00:0" : "00:") + std::to_string(seconds);
 }
 
-void PopupShowHint::PrefetchPicture() {
-  const PlayerRecord& record = game::Record();
-  if (HintPictures* pictures = (record.isSuperHard ? allSuperHardHints : allHints).get())
-    pictures->Prefetch(record.isSuperHard ? record.superHardLevel : record.indexLevel);
-}
-
 void PopupShowHint::SetPicture(const rt::SpritePtr& picture) {
   if (!hintImg) return;
   hintImg->gameObject().SetActive(picture != nullptr);
@@ -51,7 +45,7 @@ void PopupShowHint::Update() {
       boardPicture_ = rt::FrameTask<rt::ArtImage>(engine().headless(),
                                                   [board = std::move(board)] { return RenderHintPicture(board); });
     }
-  if (boardPicture_.Done()) SetPicture(boardPicture_.Take().ToShownSprite(boardPictureName_));
+  if (boardPicture_.Done()) SetPicture(boardPicture_.Take().ToSprite(boardPictureName_));
 }
 
 void PopupShowHint::Show() {

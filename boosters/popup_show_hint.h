@@ -38,8 +38,6 @@ class PopupShowHint : public ScreenPopup {
   // Picks the picture of the level the record names and starts the countdown.
   void Show() override;
   void Close();
-  // Starts drawing the picture the next showing needs, off the main thread.
-  void PrefetchPicture();
 
   // "00:ss" for the seconds left (9 -> "00:09").
   static std::string TimeText(int seconds);

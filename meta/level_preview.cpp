@@ -74,7 +74,7 @@ rt::SpritePtr LevelPreviewSprite(const puzzle::LevelData& level, int widthPx) {
     image.Fill(rt::Shape::Capsule(c - rt::Vec2(screwR * 0.5f, 0), c + rt::Vec2(screwR * 0.5f, 0), 0.025f * ppm),
                screwLook.accent);
   }
-  return std::move(image).ToShownSprite("level_preview");
+  return std::move(image).ToSprite("level_preview");
 }
 
 std::vector<rt::SpritePtr> LevelPreviewSprites(const std::vector<puzzle::LevelData>& levels, int widthPx) {

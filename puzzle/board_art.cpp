@@ -255,10 +255,21 @@ rt::SpritePtr DrawPlateSprite(const puzzle::PlateData& plate) {
 
 namespace {
 
+// The values the picture is drawn from (the outline follows from the shape and the scale), as
+// their bytes: two keys are made per plate at every level load, and an outline's arcs formatted
+// as text cost more than the rest of the look-up.
 std::string PlateSpriteKey(const puzzle::PlateData& plate) {
-  std::string key = "plate" + Hex(plate.color);
-  for (rt::Vec2 p : puzzle::PlateOutline(plate)) key += Hex({p.x, p.y, 0, 0});
-  for (rt::Vec2 p : puzzle::PlateHoles(plate)) key += Hex({p.x, p.y, 1, 0});
+  const puzzle::PlateShape& s = plate.shape;
+  const float values[] = {float(s.kind), s.length, s.width, s.height, s.radius, s.cornerRadius,
+                          plate.scale.x, plate.scale.y, plate.color.r, plate.color.g, plate.color.b, plate.color.a};
+  std::string key = "plate";
+  auto add = [&key](const void* bytes, size_t size) { key.append(static_cast<const char*>(bytes), size); };
+  add(values, sizeof values);
+  for (const std::vector<rt::Vec2>* list : {&s.points, &plate.holes}) {
+    const size_t count = list->size();
+    add(&count, sizeof count);
+    add(list->data(), count * sizeof(rt::Vec2));
+  }
   return key;
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
-#include <set>
 
 namespace puzzle {
 
@@ -337,24 +336,52 @@ const char* LevelListFolder(LevelList list) {
 
 std::string LevelFileName(int index) { return fmt::format("{:03}.json", index + 1); }
 
+namespace {
+
+// The index whose LevelFileName is `name` (001.json -> 0), or -1 for any other name.
+int LevelIndexOfFileName(const std::string& name) {
+  constexpr size_t kSuffix = 5, kPadded = 3, kMaxDigits = 9;  // ".json"; 001; within int
+  if (name.size() < kPadded + kSuffix || name.compare(name.size() - kSuffix, kSuffix, ".json") != 0) return -1;
+  const size_t digits = name.size() - kSuffix;
+  if (digits > kMaxDigits || (digits > kPadded && name[0] == '0')) return -1;  // zeros pad to three digits only
+  int number = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number >= 1 ? number - 1 : -1;
+}
+
+}  // namespace
+
 int CountLevelFiles(const std::string& levelsRoot, LevelList list) {
   namespace fs = std::filesystem;
   const std::string folder = LevelListFolder(list);
   const fs::path dir = fs::path(levelsRoot) / folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw rt::DataError(dir.string() + ": the folder of the " + folder + " levels is missing");
-  // One pass over the folder: the lists run to hundreds of files and are counted at every launch.
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().extension() == ".json") names.insert(entry.path().filename().string());
+  // One pass over the folder: the lists run to hundreds of files and are counted at every launch,
+  // so names are read as numbers rather than each number written out and looked up.
+  std::vector<int> numbered;        // indices of the level files
+  std::vector<std::string> others;  // other .json files
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().filename().string();
+    if (const int index = LevelIndexOfFileName(name); index >= 0)
+      numbered.push_back(index);
+    else
+      others.push_back(std::move(name));
+  }
+  std::sort(numbered.begin(), numbered.end());  // names in a folder are unique
   int count = 0;
-  while (names.count(LevelFileName(count))) ++count;
+  while (size_t(count) < numbered.size() && numbered[size_t(count)] == count) ++count;
   if (count == 0) throw rt::DataError((dir / LevelFileName(0)).string() + ": no levels in the list");
   // A stray file past a gap would be silently skipped: say so instead.
-  for (int i = 0; i < count; ++i) names.erase(LevelFileName(i));
-  if (!names.empty())
-    throw rt::DataError(folder + "/" + *names.begin() + ": " + folder + "/" + LevelFileName(count) +
-                        " is missing, so the list ends at " + LevelFileName(count - 1) + " (the files are numbered from 001.json without gaps)");
+  for (size_t i = size_t(count); i < numbered.size(); ++i) others.push_back(LevelFileName(numbered[i]));
+  if (!others.empty())
+    throw rt::DataError(folder + "/" + *std::min_element(others.begin(), others.end()) + ": " + folder + "/" +
+                        LevelFileName(count) + " is missing, so the list ends at " + LevelFileName(count - 1) +
+                        " (the files are numbered from 001.json without gaps)");
   return count;
 }
 

@@ -227,9 +227,11 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
 
   parts.hint = TakeOver<BoosterHint>(engine, hint, form.boosterHint);
   parts.hint->hintButton = hint.button->GetComponent<rt::Button>();
+  parts.hint->allHints = allHints;
+  parts.hint->allSuperHardHints = allSuperHardHints;
   OnClick(*parts.hint->hintButton, *parts.hint, [](BoosterHint& b) { b.UseBoosterHint(); });
 
-  // The phase panels and the offers are built when first opened.
+  // The phase panels, the offers and the hint picture popup are built when first opened.
   using metascene::AddLazyPopup;
   AddLazyPopup(form, popupCanvas, "PopupPhaseDrill", &FormGame::popupPhaseDrill, BuildPhaseDrill);
   AddLazyPopup(form, popupCanvas, "PopupPhaseScrew", &FormGame::popupPhaseScrew, BuildPhaseScrew);
@@ -246,12 +248,14 @@ BoosterScreenParts BuildBoosters(rt::Engine& engine, FormGame& form, const Boost
     f.popupHint = BuildOffer<PopupHint>(e, c, "PopupHint", "FREE HINT", Icon::Hint,
                                         "Watch a short video to get 1 hint.", [](PopupHint& p) { p.AdsHint(); });
   });
-
-  // Built with the screen: the hint's picture is fetched ahead at every level start.
-  parts.showHint = BuildShowHint(engine, popupCanvas);
-  parts.showHint->allHints = std::move(allHints);
-  parts.showHint->allSuperHardHints = std::move(allSuperHardHints);
-  form.popupShowHint = parts.showHint;
+  AddLazyPopup(form, popupCanvas, "PopupShowHint", &FormGame::popupShowHint,
+               [allHints = std::move(allHints), allSuperHardHints = std::move(allSuperHardHints)](
+                   rt::Engine& e, FormGame& f, rt::GameObject& c) {
+                 PopupShowHint* show = BuildShowHint(e, c);
+                 show->allHints = allHints;
+                 show->allSuperHardHints = allSuperHardHints;
+                 f.popupShowHint = show;
+               });
   return parts;
 }
 

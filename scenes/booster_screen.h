@@ -1,7 +1,7 @@
 // Scene data of the boosters on the game screen: the drill, remover and hint components on the
 // screen's three booster buttons, the drill and remover tutorial overlays (on a canvas of their
 // own above the input blocker), the two phase panels, the three offer popups and the hint picture
-// popup, wired into FormGame.
+// popup (each popup built when first opened), wired into FormGame.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,7 +16,6 @@ namespace boltfall {
 class BoosterDrill;
 class BoosterScrew;
 class BoosterHint;
-class PopupShowHint;
 
 // Canvas sorting order of the tutorial overlays: above the input blocker (1000).
 inline constexpr int kBoosterTutorialOrder = 1100;
@@ -33,7 +32,6 @@ struct BoosterScreenParts {
   BoosterDrill* drill = nullptr;
   BoosterScrew* screw = nullptr;
   BoosterHint* hint = nullptr;
-  PopupShowHint* showHint = nullptr;
 };
 
 // Builds the boosters into the screen: the components take the buttons over (replacing the

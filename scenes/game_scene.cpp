@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -98,8 +99,8 @@ rt::SpritePtr CaptionPanel() {
   return sprite;
 }
 
-PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
-  rt::GameObject* panel = AddUi(engine, canvas, "PopupTutorial");
+void BuildTutorialPopup(rt::Engine& engine, FormGame& form, rt::GameObject& canvas) {
+  rt::GameObject* panel = AddUi(engine, &canvas, "PopupTutorial");
   panel->GetComponent<rt::RectTransform>()->Place({0.5f, 0}, {0, kCaptionFromBottom}, {kCaptionWidth, kCaptionHeight});
   auto* image = panel->AddComponent<rt::Image>();
   image->sprite = CaptionPanel();
@@ -116,7 +117,7 @@ PopupTutorial* BuildTutorialPopup(rt::Engine& engine, rt::GameObject* canvas) {
   }
   popup->textPullDown->SetActive(false);
   panel->SetActive(false);
-  return popup;
+  form.popupTutorial = popup;
 }
 
 // The sky behind the board: a world sprite far larger than any view of it.
@@ -164,7 +165,9 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   count->gameObject().SetActive(false);
   manager.countText = count;
 
-  form.popupTutorial = BuildTutorialPopup(engine, canvas);
+  // Only the first level shows the caption: built when its tutorial starts.
+  form.popupTutorialPlace =
+      &metascene::AddLazyPopup(form, *canvas, "PopupTutorial", &FormGame::popupTutorial, BuildTutorialPopup);
 }
 
 rt::ParticleEffect* BuildTapEffect(rt::Engine& engine) {
@@ -265,6 +268,28 @@ void FillLibrary(LevelLibrary& library, const GameSceneSettings& settings) {
   library.filled = true;
 }
 
+// The biggest pictures every Game scene shows, drawn on a worker during the Loading scene so the
+// first build does not stall a frame for them. Dropping it stops the worker after the picture in
+// hand.
+struct ArtAhead {
+  std::atomic<bool> stop{false};
+  std::future<void> done;  // last: waited for after `stop` is set
+  void Start() {
+    done = std::async(std::launch::async, [this] {
+      // Small pictures first: a quit waits for the one being drawn, not for the rest.
+      for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) {
+        if (stop) return;
+        kit::IconSprite(kit::Icon(icon));
+      }
+      if (stop) return;
+      TutArrowSprite();
+      if (stop) return;
+      DrawGamePopupArt();
+    });
+  }
+  ~ArtAhead() { stop = true; }
+};
+
 }  // namespace
 
 constexpr size_t kMaxLevelDigits = 6;  // keeps the number in int range
@@ -290,18 +315,13 @@ LevelChoice ParseLevelChoice(const std::string& text) {
 void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
   auto library = std::make_shared<LevelLibrary>();
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
-  // The biggest pictures every Game scene shows are drawn while the Loading scene runs, so the
-  // first build does not stall a frame for them.
-  auto art = std::make_shared<std::shared_future<void>>(std::async(std::launch::async, [] {
-    DrawGamePopupArt();
-    TutArrowSprite();
-    for (int icon = 0; icon <= int(kit::Icon::Play); ++icon) kit::IconSprite(kit::Icon(icon));
-  }));
+  // Started once the first frame is out (a task the first frame posts runs at the second): the
+  // loading screen shows without the worker beside it, and a launch that quits at once does not
+  // wait for pictures it never shows. A Game scene built before then draws what it needs itself.
+  auto art = std::make_shared<ArtAhead>();
+  engine.PostToMainThread([&engine, art] { engine.PostToMainThread([art] { art->Start(); }); });
   engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
-    if (art->valid()) {
-      art->get();  // done by now after a Loading scene
-      *art = {};
-    }
+    if (art->done.valid()) art->done.get();  // done by now after a Loading scene
     if (!library->filled) FillLibrary(*library, settings);
     BuildGameScene(e, settings, *library);
   });

@@ -4,6 +4,7 @@
 #include "runtime/ui/ui_rect_transform.h"
 #include "save/data_manager.h"
 #include "screens/inter_reward.h"
+#include "screens/lazy_popup.h"
 #include "screens/no_way_out.h"
 #include "screens/ui_kit.h"
 #include "screens/win_effect.h"
@@ -216,7 +217,13 @@ GameScreenParts BuildGameScreen(rt::Engine& engine, FormGame& form, rt::GameObje
   parts.screenCanvas = AddCanvas(engine, "GameScreenCanvas", kGameScreenOrder);
   BuildTopBar(engine, form, *parts.screenCanvas, parts);
   BuildNormalBottom(engine, form, *parts.screenCanvas, parts);
-  BuildSuperHardBottom(engine, form, *parts.screenCanvas);
+  // Super-hard levels only: built when one first shows it, in its place among the bars.
+  form.superHardBottomPlace = &AddLazyPopup(
+      *parts.screenCanvas, "SuperHardBottom", [formRef = rt::Ref<FormGame>(&form)](rt::GameObject& canvas) -> rt::Component* {
+        if (!formRef) return nullptr;
+        BuildSuperHardBottom(canvas.engine(), *formRef.get(), canvas);
+        return formRef->superHardBottom->GetComponent<rt::RectTransform>();
+      });
   BuildWinEffects(engine, form);
   parts.popupCanvas = AddCanvas(engine, "PopupCanvas", kPopupOrder);
   BuildGamePopups(engine, form, *parts.popupCanvas);

@@ -1,11 +1,14 @@
 #include "scenes/loading_scene.h"
 
+#include <future>
+
 #include "catalogue/game_config.h"
 #include "catalogue/game_config_file.h"
 #include "game/game_manager.h"
 #include "game/game_state.h"
 #include "game/sound_manager.h"
 #include "game/vibration_manager.h"
+#include "runtime/core/ref.h"
 #include "runtime/render/art_image.h"
 #include "runtime/render/material.h"
 #include "runtime/ui/ui_canvas.h"
@@ -91,6 +94,27 @@ rt::SpritePtr PatternSprite() {
   return image.ToSprite("loading_pattern");
 }
 
+struct LoadingArt {
+  rt::SpritePtr sky, pattern, logo, track, fill;
+};
+
+LoadingArt DrawLoadingArt() {
+  const float fillW = kBarWidth - 2 * kBarInset, fillH = kBarHeight - 2 * kBarInset;
+  return {GradientSprite("loading_sky", kSkyTop, kSkyBottom), PatternSprite(), LogoSprite(),
+          BarSprite("loading_track", kBarWidth, kBarHeight, kBarTrack, true),
+          BarSprite("loading_fill", fillW, fillH, rt::Paint::Linear({0, 0}, {fillW, 0}, kBarFillFrom, kBarFillTo), false)};
+}
+
+std::future<LoadingArt>& LoadingArtAhead() {
+  static std::future<LoadingArt> ahead;
+  return ahead;
+}
+
+LoadingArt TakeLoadingArt() {
+  std::future<LoadingArt>& ahead = LoadingArtAhead();
+  return ahead.valid() ? ahead.get() : DrawLoadingArt();
+}
+
 rt::GameObject* AddCanvas(rt::Engine& engine, const char* name, int order) {
   rt::GameObject* go = engine.CreateObject(name);
   go->AddComponent<rt::Canvas>()->sortingOrder = order;
@@ -143,14 +167,20 @@ UIManager* AddUIManager(rt::Engine& engine) {
 namespace {
 
 void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
-  // Synthesised once per process, off the start path; the clips are shared, immutable.
-  static const auto bank = std::make_shared<const SoundBank>();
   auto* sound = managers->AddComponent<SoundManager>();
   sound->backgroundMusic = std::make_shared<rt::AudioSource>(engine.services().audio);
   sound->backgroundMusic->loop = true;
   sound->backgroundMusic->volume = kMusicVolume;
   sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
-  sound->bank = bank;
+  // Synthesised once per process on a worker, started once the first frame is out (a task the
+  // first frame posts runs at the second), so the worker does not compete with it; the clips are
+  // shared, immutable.
+  engine.PostToMainThread([&engine, manager = rt::Ref<SoundManager>(sound)] {
+    engine.PostToMainThread([manager] {
+      static const auto bank = std::make_shared<const SoundBank>();
+      if (manager) manager->bank = bank;
+    });
+  });
 }
 
 }  // namespace
@@ -174,11 +204,10 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings) {
 namespace {
 
 void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
+  LoadingArt art = TakeLoadingArt();
   rt::GameObject* canvas = AddCanvas(engine, "LoadingCanvas", kScreenOrder);
-  AddImage(engine, canvas, "Background", GradientSprite("loading_sky", kSkyTop, kSkyBottom))
-      ->GetComponent<rt::RectTransform>()
-      ->Stretch();
-  rt::GameObject* pattern = AddImage(engine, canvas, "Pattern", PatternSprite());
+  AddImage(engine, canvas, "Background", std::move(art.sky))->GetComponent<rt::RectTransform>()->Stretch();
+  rt::GameObject* pattern = AddImage(engine, canvas, "Pattern", std::move(art.pattern));
   pattern->GetComponent<rt::RectTransform>()->Stretch();
   auto* patternImage = pattern->GetComponent<rt::Image>();
   patternImage->material = std::make_shared<rt::Material>("loading_pattern");
@@ -186,18 +215,15 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   auto* drift = pattern->AddComponent<ScrollTex>();
   drift->img = patternImage;
   drift->speed = kPatternDrift;
-  AddImage(engine, canvas, "Logo", LogoSprite())
+  AddImage(engine, canvas, "Logo", std::move(art.logo))
       ->GetComponent<rt::RectTransform>()
       ->Place({0.5f, 0.5f}, {0, kLogoFromCentre}, {kLogoSize, kLogoSize});
   AddLabel(engine, canvas, "BOLTFALL", 132, kTitleFromCentre, 8);
 
-  rt::GameObject* track = AddImage(engine, canvas, "LoadingBar",
-                                   BarSprite("loading_track", kBarWidth, kBarHeight, kBarTrack, true));
+  rt::GameObject* track = AddImage(engine, canvas, "LoadingBar", std::move(art.track));
   track->GetComponent<rt::RectTransform>()->Place({0.5f, 0.5f}, {0, kBarFromCentre}, {kBarWidth, kBarHeight});
   const float fillW = kBarWidth - 2 * kBarInset, fillH = kBarHeight - 2 * kBarInset;
-  rt::GameObject* fill = AddImage(
-      engine, track, "Fill",
-      BarSprite("loading_fill", fillW, fillH, rt::Paint::Linear({0, 0}, {fillW, 0}, kBarFillFrom, kBarFillTo), false));
+  rt::GameObject* fill = AddImage(engine, track, "Fill", std::move(art.fill));
   // Pivot on the left end so the horizontal scale grows the bar rightwards.
   fill->GetComponent<rt::RectTransform>()->Place({0, 0.5f}, {kBarInset, 0}, {fillW, fillH}, {0, 0.5f});
   fill->transform().SetLocalScale({0, 1, 1});
@@ -215,6 +241,11 @@ void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
 }
 
 }  // namespace
+
+void DrawLoadingArtAhead() {
+  std::future<LoadingArt>& ahead = LoadingArtAhead();
+  if (!ahead.valid()) ahead = std::async(std::launch::async, DrawLoadingArt);
+}
 
 void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings) {
   engine.scenes().Register(SceneName(Scene::Loading), [settings](rt::Engine& e) {

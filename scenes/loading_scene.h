@@ -28,6 +28,11 @@ void AddManagers(rt::Engine& engine, const LoadingSceneSettings& settings);
 class UIManager;
 UIManager* AddUIManager(rt::Engine& engine);
 
+// Starts drawing the loading screen's pictures on a worker, so that they are ready when the
+// Loading scene is first built (the program calls it before it opens its window and reads the
+// player's store). Without it the scene draws them itself.
+void DrawLoadingArtAhead();
+
 // Registers "Loading". Building the scene throws rt::DataError for a bad catalogue file.
 void RegisterLoadingScene(rt::Engine& engine, const LoadingSceneSettings& settings);
 

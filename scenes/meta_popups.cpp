@@ -2,6 +2,8 @@
 // warning and the testers' panel (the shop and the super-hard popups have their own files).
 #include "scenes/meta_popups.h"
 
+#include <memory>
+
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
 #include "meta/cheat_panel.h"
@@ -276,15 +278,15 @@ void BuildNoInternetPopup(rt::Engine& engine, FormGame& form, rt::GameObject& ca
   offline->connectBtn = connecting.go;
 }
 
-void BuildWarningPopup(rt::Engine& engine, rt::GameObject& canvas) {
+PopupWarning* BuildWarningPopup(rt::Engine& engine, rt::GameObject& canvas) {
   kit::PopupParts popup = HiddenPopup(engine, canvas, "PopupWarning", {820, 620}, "WARNING");
   auto* warning = popup.root->AddComponent<PopupWarning>();
   warning->countdownText =
       kit::AddDarkLabel(engine, *popup.panel, "Countdown", "", kit::kTitleFont, kit::kCentre, {0, -20}, {700, 100});
+  return warning;
 }
 
-void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, rt::GameObject* screenCanvas,
-                     int levelCount) {
+CheatPanel* BuildCheatPanel(rt::Engine& engine, rt::GameObject& canvas, int levelCount) {
   kit::PopupParts popup = HiddenPopup(engine, canvas, "CheatPanel", {860, 1180}, "TESTER");
   auto* cheat = popup.root->AddComponent<CheatPanel>();
   cheat->levelCount = levelCount;
@@ -312,14 +314,24 @@ void BuildCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas,
   cheat->hardText = hard.label;
   OnClick(hard, *cheat, [](CheatPanel& c) { c.ToggleCheatHard(); });
   OnClick(kit::AddCloseButton(engine, panel), *cheat, [](CheatPanel& c) { c.Close(); });
+  return cheat;
+}
+
+// The testers' button on the screen; the panel it opens is built on the first tap.
+void AddCheatPanel(rt::Engine& engine, FormGame& form, rt::GameObject& canvas, rt::GameObject* screenCanvas,
+                   int levelCount) {
+  auto panel = std::make_shared<rt::Ref<CheatPanel>>();
+  LazyPopup& place = boltfall::AddLazyPopup(canvas, "CheatPanel", [panel, levelCount](rt::GameObject& c) -> rt::Component* {
+    *panel = BuildCheatPanel(c.engine(), c, levelCount);
+    return panel->get();
+  });
   if (!screenCanvas) return;
   kit::ButtonParts open = kit::AddRoundButton(engine, *screenCanvas, "CheatBtn", ButtonStyle::Grey, Icon::Settings,
                                               {0, 0.5f}, {90, 300}, 110, "TEST");
-  rt::Ref<FormGame> formRef = &form;
-  OnClick(open, *cheat, [formRef](CheatPanel& c) {
+  OnClick(open, form, [panel, placeRef = rt::Ref<LazyPopup>(&place)](FormGame& f) {
     game::Click();
-    if (formRef) formRef->PauseGame();
-    c.Show();
+    f.PauseGame();
+    if (CheatPanel* cheat = BuiltPopup(*panel, placeRef)) cheat->Show();
   });
 }
 
@@ -341,8 +353,10 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
                  BuildRatingPopup(engine, form, canvas, url);
                });
   AddLazyPopup(form, popupCanvas, "PopupNoInternet", &FormGame::popupNoInternet, BuildNoInternetPopup);
-  BuildWarningPopup(engine, popupCanvas);
-  if (settings.isMkt) BuildCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
+  // Nothing opens the warning yet: only its stand-in is in the scene.
+  boltfall::AddLazyPopup(popupCanvas, "PopupWarning",
+                         [](rt::GameObject& canvas) -> rt::Component* { return BuildWarningPopup(canvas.engine(), canvas); });
+  if (settings.isMkt) AddCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
 }
 
 void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels, bool drawInFrame) {

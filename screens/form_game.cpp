@@ -250,7 +250,7 @@ void FormGame::SetupSuperHardLevel() {
   Show(restartBtn, false);
   Show(superHardBackBtn, true);
   Show(normalBottom, false);
-  Show(superHardBottom, true);
+  Show(BuiltPopup(superHardBottom, superHardBottomPlace), true);
   Show(shopBtn, false);
   Show(skipBtn, false);
   // The level is copied by the move rules' start, which comes after this one: read its time
@@ -384,7 +384,8 @@ rt::GameObject* FormGame::OpenTutorialPopup() {
 }
 
 void FormGame::OpenPopupTutorial() {
-  if (popupTutorial && popupTutorial->popupGO) popupTutorial->popupGO->SetActive(true);
+  if (PopupTutorial* tutorial = BuiltPopup(popupTutorial, popupTutorialPlace); tutorial && tutorial->popupGO)
+    tutorial->popupGO->SetActive(true);
   game::Sound(SOUND_TYPE::POPUP_CLICK);
 }
 

@@ -63,8 +63,9 @@ class FormGame : public rt::Component, public PlayScreen {
   rt::Ref<PopupTutorial> popupTutorial;
   rt::Ref<PopupRestart> popupRestart;
   rt::Ref<PopupGiftInter> popupGiftInter;
-  // Stand-ins of the four popups above until each is first opened (their slots stay empty till then).
-  rt::Ref<LazyPopup> popupWinPlace, popupLosePlace, popupRestartPlace, popupGiftInterPlace;
+  // Stand-ins of the four popups above and of the tutorial caption until each is first opened
+  // (their slots stay empty till then).
+  rt::Ref<LazyPopup> popupWinPlace, popupLosePlace, popupRestartPlace, popupGiftInterPlace, popupTutorialPlace;
   rt::Ref<ScreenPopup> popupNoInternet, popupChallenge, popupRating, popupSuperHard, popupWinSuperHard;
   rt::Ref<ScreenPopup> popupProgress, popupClaimPrize;
   rt::Ref<BoosterSlot> boosterDrill, boosterScrew, boosterHint;
@@ -78,6 +79,8 @@ class FormGame : public rt::Component, public PlayScreen {
   rt::Ref<rt::Text> superHardCountText;
   rt::Tween superHardCountTween;
   rt::Ref<rt::GameObject> superHardBottom, superHardBackBtn, superHardHintAds;
+  // Stand-in of superHardBottom, built when a super-hard level first shows it.
+  rt::Ref<LazyPopup> superHardBottomPlace;
   bool isSuperHardHint = false;
   int currentSuperHardTime = 0;
   bool isRevive = false;

@@ -23,7 +23,15 @@ trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for bench in "${BENCHES[@]}"; do
   say "running $bench"
-  "$BUILD/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+  if [ "$bench" = level_scene_bench ]; then
+    # The frame pair runs in its order (the bare step takes the game's plates); the scene-change
+    # pair's repetitions interleave, so both meet the same load.
+    "$BUILD/$bench" --benchmark_filter='Frame|Step' --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+    "$BUILD/$bench" --benchmark_filter='SceneChange|ParseAndBodies' --benchmark_enable_random_interleaving=true \
+      --benchmark_out="$out/$bench-scene.json" --benchmark_out_format=json
+  else
+    "$BUILD/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+  fi
 done
 # The launch once more in a real window, when an X server can be started.
 if command -v Xvfb >/dev/null && [[ " ${BENCHES[*]} " == *" game_process_bench "* ]]; then
@@ -32,7 +40,7 @@ if command -v Xvfb >/dev/null && [[ " ${BENCHES[*]} " == *" game_process_bench "
   xvfb=$!
   sleep 1
   say "running the launch under Xvfb ($display)"
-  DISPLAY="$display" SDL_VIDEODRIVER=x11 "$BUILD/game_process_bench" --benchmark_filter=Launch \
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 "$BUILD/game_process_bench" --benchmark_filter='(Game|Bare)Launch/' \
     --benchmark_out="$out/xvfb.json" --benchmark_out_format=json || say "the launch under Xvfb failed"
   kill "$xvfb"
 fi
@@ -47,7 +55,10 @@ for path in sorted(glob.glob(os.path.join(out, "*.json"))):
     context = context or data["context"]
     prefix = "xvfb:" if path.endswith("xvfb.json") else ""
     for b in data["benchmarks"]:
-        runs[prefix + b["name"].split("/")[0]] = b
+        # A repeated case stands by the median of its repetitions.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[prefix + b.get("run_name", b["name"]).split("/")[0]] = b
 
 def value(name, key="real_time"):
     b = runs.get(name)
@@ -79,9 +90,14 @@ def performance_table():
         rows.append(f"| {what} | {game} | {bare} | {r} | {goal} |")
 
     g, b = value("BM_GameLaunch"), value("BM_BareLaunch")
-    row("Launch as a process: window opened, first frame drawn (dummy video driver)", fmt(g, "ms"),
-        "bare SDL process opening the window, parsing the first level, opening the SQLite store, drawing a frame: " + fmt(b, "ms"),
+    row("Launch as a process, first launch (fresh data folder): window opened, first frame drawn, quit (dummy video driver)",
+        fmt(g, "ms"),
+        "bare SDL process opening the window, parsing the first level, making the SQLite store, drawing a frame: " + fmt(b, "ms"),
         ratio(g, b), "≤ 2")
+    g, b = value("BM_GameLaunchAgain"), value("BM_BareLaunchAgain")
+    if g is not None or b is not None:
+        row("Later launch as a process (the data folder of an earlier launch)", fmt(g, "ms"),
+            "the same bare process on its earlier folder: " + fmt(b, "ms"), ratio(g, b), "≤ 2")
     g, b = value("xvfb:BM_GameLaunch"), value("xvfb:BM_BareLaunch")
     if "xvfb:BM_GameLaunch" in runs:
         row("Launch in a real window under Xvfb", fmt(g, "ms"), "the same bare process in that window: " + fmt(b, "ms"),

@@ -7,7 +7,7 @@ BOLTFALL_JOBS="${BOLTFALL_JOBS:-$(nproc)}"
 
 BOLTFALL_PACKAGES=(
   g++ cmake ninja-build pkgconf
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libcairo2-dev
   clang libclang-rt-14-dev  # libFuzzer runs of test.sh

@@ -61,6 +61,7 @@ bool JsonLinesFile::WriteWhole(const std::string& bytes) {
     }
     done += size_t(n);
   }
+  unsynced_ = true;
   return true;
 }
 
@@ -71,10 +72,12 @@ bool JsonLinesFile::Append(const std::string& line) {
 
 bool JsonLinesFile::Flush() {
   if (fd_ < 0) return !failing_;
-  if (::fsync(fd_) != 0 && errno != EINVAL) {  // EINVAL: a file system that cannot sync
+  // Nothing written since the last sync: a sync would only wait for the disk.
+  if (unsynced_ && ::fsync(fd_) != 0 && errno != EINVAL) {  // EINVAL: a file system that cannot sync
     Failed("cannot sync", std::strerror(errno));
     return false;
   }
+  unsynced_ = false;
   Recovered();
   return true;
 }

@@ -33,6 +33,7 @@ class JsonLinesFile {
   std::filesystem::path path_;
   int fd_ = -1;
   bool failing_ = false;  // a failure has been logged; stay quiet until a write succeeds
+  bool unsynced_ = false;  // lines written since the last sync
 };
 
 }  // namespace rt

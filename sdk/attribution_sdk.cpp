@@ -46,8 +46,10 @@ AttributionSdk::AttributionSdk(AttributionSdkSettings settings, PreferenceStore&
   if (deviceId_.empty()) {
     deviceId_ = NewDeviceId();
     prefs.SetString(kDeviceIdKey, deviceId_);
-    // Committed now: a run that ends without a pause must not hand out a second id next time.
-    if (!prefs.Flush()) spdlog::warn("Attribution: the new device id could not be stored yet");
+    // Committed now: a run that ends without a pause (killed) must not hand out a second id next
+    // time. Without waiting for the disk: a power loss before the first save takes this whole
+    // first launch back, the id with it, and the next launch starts as a first one.
+    if (!prefs.FlushUnsynced()) spdlog::warn("Attribution: the new device id could not be stored yet");
   }
 }
 

@@ -34,15 +34,30 @@ struct Noise {
   }
 };
 
-// A sine of fixed pitch whose phase is kept within one turn: sin stays exact and on its fast path
-// however long the clip.
+// A sine of fixed pitch from phase 0: a unit vector turned by one step a sample (in double, so it
+// stays on the unit circle over any clip length), which spares a sin call per sample.
 struct Oscillator {
-  explicit Oscillator(float hz) : step(double(kTwoPi) * hz / kSr) {}
-  double step, phase = 0;
+  explicit Oscillator(float hz) {
+    const double step = double(kTwoPi) * hz / kSr;
+    turnCos = std::cos(step), turnSin = std::sin(step);
+  }
+  double turnCos = 1, turnSin = 0, re = 1, im = 0;
   float Next() {
-    const float v = std::sin(float(phase));
-    phase += step;
-    if (phase >= kTwoPi) phase -= kTwoPi;
+    const float v = float(im);
+    const double r = re * turnCos - im * turnSin;
+    im = re * turnSin + im * turnCos;
+    re = r;
+    return v;
+  }
+};
+
+// exp(-t / seconds) at t = 0, 1/kSr, 2/kSr...: one multiplication a sample instead of an exp.
+struct Decay {
+  explicit Decay(float seconds) : factor(std::exp(-1.0 / (double(seconds) * kSr))) {}
+  double factor, level = 1;
+  float Next() {
+    const float v = float(level);
+    level *= factor;
     return v;
   }
 };
@@ -51,10 +66,11 @@ struct Oscillator {
 void AddPartial(Buffer& b, float start, float freq, float amp, float decaySeconds, float length) {
   const size_t s0 = size_t(start * kSr), n = size_t(length * kSr);
   Oscillator osc(freq);
+  Decay decay(decaySeconds);
   for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
     const float t = float(i) / kSr;
     const float attack = std::min(1.f, t / 0.002f);
-    b.samples[s0 + i] += amp * attack * std::exp(-t / decaySeconds) * osc.Next();
+    b.samples[s0 + i] += amp * attack * decay.Next() * osc.Next();
   }
 }
 
@@ -217,14 +233,15 @@ ClipPtr SynthMusicLoop(const std::atomic<bool>* stop) {
     // the loop point has no seam.
     const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
     for (int k = 0; k < 8; ++k) {
-      if (stopped()) return nullptr;
       const size_t start = s0 + size_t(float(k) * kStep * kSr);
       const float f = NoteHz(chords[c][order[k]]);
       Oscillator tone(f), octave(2 * f);
+      Decay body(0.35f), overtone(0.18f);
       for (size_t i = 0; i < size_t(kPluckSeconds * kSr); ++i) {
+        if (i % kStopCheckSamples == 0 && stopped()) return nullptr;
         const float t = float(i) / kSr;
-        const float env = std::min(1.f, t / 0.004f) * std::exp(-t / 0.35f);
-        b.samples[(start + i) % b.size()] += env * (0.28f * tone.Next() + 0.06f * octave.Next() * std::exp(-t / 0.18f));
+        const float env = std::min(1.f, t / 0.004f) * body.Next();
+        b.samples[(start + i) % b.size()] += env * (0.28f * tone.Next() + 0.06f * octave.Next() * overtone.Next());
       }
     }
   }

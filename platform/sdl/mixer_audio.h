@@ -1,10 +1,10 @@
-// rt::AudioBackend over SDL_mixer: one mixer channel per source, clips converted once to the
-// device format. The device opens when the first clip plays, so a launch does not wait for the
-// sound system (nor a quit for its drain) before any sound is due. With no audio device: one
-// warning, then every call is a no-op.
+// rt::AudioBackend over one SDL audio device, mixed here: one voice per channel, clips converted
+// once to the device format. (The game's sounds are short PCM clips on a few channels, so a
+// mixing library and the codecs it loads at launch buy nothing.) The device opens when the first
+// clip plays, so a launch does not wait for the sound system (nor a quit for its drain) before
+// any sound is due. With no audio device: one warning, then every call is a no-op.
 #pragma once
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <map>
 #include <memory>
@@ -30,30 +30,36 @@ class MixerAudio : public rt::AudioBackend {
   bool IsPlaying(int channel) const override;
 
  private:
-  // A clip in the device format; the chunk points into `pcm`, which must outlive it.
+  // A clip in the device format.
   struct Converted {
     std::weak_ptr<const rt::AudioClip> source;
     std::vector<Uint8> pcm;
-    Mix_Chunk* chunk = nullptr;
-    ~Converted();
+  };
+  // What the device thread reads; changed only with the device locked.
+  struct Voice {
+    std::shared_ptr<const Converted> playing;  // keeps the samples alive while they are mixed
+    size_t at = 0;                             // next byte of `playing`
+    bool loop = false;
+    int gain = 0;  // 0..SDL_MIX_MAXVOLUME
   };
   struct Channel {
     float volume = 1;
     bool muted = false;
-    std::shared_ptr<Converted> playing;  // keeps the chunk alive while the mixer reads it
+    Voice voice;
   };
-  std::shared_ptr<Converted> Convert(const std::shared_ptr<const rt::AudioClip>& clip);
+  std::shared_ptr<const Converted> Convert(const std::shared_ptr<const rt::AudioClip>& clip);
   Channel* Find(int channel);
-  void ApplyVolume(int channel, const Channel& state);
+  static int Gain(const Channel& state);
   // Opens the device on first use, with every channel opened so far; once only, even on failure.
   bool EnsureOpen();
+  // The device thread's callback: fills `stream` with every voice mixed.
+  static void Mix(void* self, Uint8* stream, int bytes);
 
   bool tried_ = false;
-  bool open_ = false;
-  int frequency_ = 0, channels_ = 0;
-  Uint16 format_ = 0;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
   std::vector<Channel> channelState_;
-  std::map<const rt::AudioClip*, std::shared_ptr<Converted>> cache_;
+  std::map<const rt::AudioClip*, std::shared_ptr<const Converted>> cache_;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/sdl/offscreen_target.h"
 
-#include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <stb_image_write.h>
 
 #include <stdexcept>
 
@@ -33,8 +33,9 @@ void OffscreenTarget::Draw(const rt::DrawList& list, int screenWidth, int screen
 }
 
 bool OffscreenTarget::SavePng(const std::string& path) const {
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    spdlog::error("Cannot write screenshot {}: {}", path, IMG_GetError());
+  // RGBA32 is R, G, B, A in memory, the byte order the writer expects.
+  if (stbi_write_png(path.c_str(), surface_->w, surface_->h, 4, surface_->pixels, surface_->pitch) == 0) {
+    spdlog::error("Cannot write screenshot {}", path);
     return false;
   }
   return true;

@@ -93,4 +93,6 @@ int LogCapture::Count(std::string_view text, LogLevel level) const {
   return n;
 }
 
+void LogWarning(const std::string& text) { spdlog::warn("{}", text); }
+
 }  // namespace rt

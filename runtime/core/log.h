@@ -14,6 +14,9 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // debug lines. Safe to call again (the last call wins).
 void InitLogging(bool verbose = false);
 
+// A warning line, for the engine's layers that do not use the logging library themselves.
+void LogWarning(const std::string& text);
+
 struct LogLine {
   LogLevel level;
   std::string text;

@@ -21,6 +21,10 @@ class PreferenceStore {
   // Commits every change since the last flush in one transaction. Returns false (and logs) when
   // the commit failed; the changes stay pending for the next flush.
   virtual bool Flush() = 0;
+  // Like Flush, but the commit need only outlive the process (a kill or a crash of the game), not
+  // the machine (a power loss), so it does not wait for the disk; the next Flush makes it durable
+  // with its own changes. For values worth no more than what is saved after them.
+  virtual bool FlushUnsynced() { return Flush(); }
   // The raw bytes of a value stored as neither integer nor text, or as an integer past the int32
   // range (written by another program), so
   // the caller can keep it aside; such a key answers HasKey and reads as absent otherwise.

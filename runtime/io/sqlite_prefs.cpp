@@ -1,11 +1,14 @@
 #include "runtime/io/sqlite_prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -18,6 +21,8 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 // How long a write waits for another process holding the file, in milliseconds.
 constexpr int kBusyTimeoutMs = 250;
+// The log is copied into the file once it holds this many pages (SQLite's own default).
+constexpr int kWalCheckpointPages = 1000;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -46,17 +51,59 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
   sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// The value column has no declared type, so integers and text keep their own storage class.
+constexpr const char* kCreatePrefs = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kCreateWriteCheck = "CREATE TABLE IF NOT EXISTS write_check (n)";
+
+// Makes a new store at `path`: written in WAL mode under another name without waiting for the
+// disk, synced once, then renamed into place. A power loss leaves no store (made again at the
+// next launch) or a whole one, never a torn first page; switching a new file to WAL in place
+// goes through a rollback journal and waits for the disk four times. The name itself reaches the
+// disk with the folder's sync at the first durable commit, before which the store holds nothing.
+void CreateStore(const std::string& path) {
+  const std::string draft = path + ".new";
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((draft + suffix).c_str());  // a crashed try
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  for (const char* step : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", "BEGIN", kCreatePrefs,
+                           kCreateWriteCheck, "COMMIT"}) {
+    if (rc != SQLITE_OK) break;
+    rc = Exec(db, step);
+  }
+  std::string error = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // The last connection copies the log into the file and deletes it.
+  if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close the new file";
+  if (error.empty()) {
+    const int fd = ::open(draft.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) error = std::string("cannot sync the new file: ") + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+  }
+  if (error.empty() && ::rename(draft.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  if (!error.empty()) {
+    ::unlink(draft.c_str());
+    throw std::runtime_error(error);
+  }
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(path) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  int rc = SQLITE_OK;
   auto fail = [&](const std::string& what, std::string detail = "") {
     if (detail.empty()) detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     std::string message = path_ + ": " + what + ": " + detail;
     Close();
     throw std::runtime_error(message);
   };
+  if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+    try {
+      CreateStore(path);
+    } catch (const std::runtime_error& e) {
+      fail("cannot create", e.what());
+    }
+  }
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) fail("cannot open");
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -70,7 +117,6 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
     if (!text || std::string(text) != "wal") fail("cannot switch to WAL");
   }
-  if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) fail("cannot set synchronous");
   {
     Statement check = Prepare(db_, "PRAGMA quick_check");
     if (!check) fail("cannot check");
@@ -86,11 +132,18 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
       fail("integrity check failed", report);
     }
   }
+  // The write check guards no value, so its commit does not wait for the disk at all (not even
+  // for the log's header): the first durable commit syncs the log, header and all. With no
+  // checkpoint during it, nothing unsynced reaches the database file.
+  if ((rc = Exec(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK) fail("cannot set synchronous");
+  sqlite3_wal_autocheckpoint(db_, 0);
   try {
     CheckWritable();
   } catch (const std::runtime_error& e) {
     fail("cannot write", e.what());
   }
+  sqlite3_wal_autocheckpoint(db_, kWalCheckpointPages);
+  if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) fail("cannot set synchronous");
   if ((rc = sqlite3_prepare_v2(db_,
                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -103,12 +156,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path) : path_(pa
 
 void SqlitePreferenceStore::CheckWritable() {
   // A committed write reaches the WAL and its index; a read-only file, WAL or shared-memory file
-  // fails here instead of at the first save. The tables are made in the same transaction: a new
-  // store costs one commit (each is a sync of the disk), not three.
-  // The value column has no declared type, so integers and text keep their own storage class.
-  const char* steps[] = {"BEGIN IMMEDIATE",
-                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
-                         "CREATE TABLE IF NOT EXISTS write_check (n)", "INSERT INTO write_check VALUES (1)",
+  // fails here instead of at the first save. The tables are made in the same transaction when an
+  // older store lacks them.
+  const char* steps[] = {"BEGIN IMMEDIATE", kCreatePrefs, kCreateWriteCheck, "INSERT INTO write_check VALUES (1)",
                          "DELETE FROM write_check", "COMMIT"};
   for (const char* step : steps) {
     if (Exec(db_, step) == SQLITE_OK) continue;
@@ -227,6 +277,14 @@ bool SqlitePreferenceStore::WritePending() {
     if (rc != SQLITE_DONE) return false;
   }
   return true;
+}
+
+bool SqlitePreferenceStore::FlushUnsynced() {
+  // In WAL mode a NORMAL commit is whole after a crash and reaches the disk with the next sync.
+  if (Exec(db_, "PRAGMA synchronous=NORMAL") != SQLITE_OK) return Flush();
+  const bool ok = Flush();
+  Exec(db_, "PRAGMA synchronous=FULL");
+  return ok;
 }
 
 bool SqlitePreferenceStore::Flush() {

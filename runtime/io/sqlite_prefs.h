@@ -1,6 +1,10 @@
 // The on-disk preference store: one SQLite table of key -> integer or text value in WAL mode with
 // synchronous commits. Values are served from memory; Flush writes every pending change in one
 // transaction, so a crash leaves either the old or the new state on disk, never a mix.
+// Commits that hold a record wait for the disk (synchronous=FULL): the record is saved when a
+// level ends, at pause and at quit, and a power loss right after that must not take the level
+// back. (synchronous=NORMAL would keep the file whole but could lose that last commit.) Commits
+// that guard nothing do not wait: the write check at open, and FlushUnsynced.
 #pragma once
 #include <map>
 #include <memory>
@@ -21,6 +25,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   // Throws std::runtime_error naming the file when it cannot be opened, is not a database, fails
   // its integrity check or cannot be written (a write is tried and committed, so the WAL files
   // count too).
+  // A store that does not exist yet is made whole under another name and renamed into place.
   explicit SqlitePreferenceStore(const std::string& path);
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -33,6 +38,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   void SetInt(const std::string& key, int32_t value) override;
   void DeleteKey(const std::string& key) override;
   bool Flush() override;
+  bool FlushUnsynced() override;
   std::optional<std::string> UnexpectedValue(const std::string& key) const override;
 
   // Number of keys changed or deleted since the last successful flush.

@@ -326,19 +326,19 @@ std::shared_ptr<Texture> ArtImage::ToTexture() && {
 }
 
 SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) const& {
-  return Sprite::Create(ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
+  std::shared_ptr<Texture> texture = ToTexture();
+  texture->shownOnly = true;
+  return Sprite::Create(std::move(texture), std::move(name), pixelsPerUnit, pivot, border);
 }
 
 SpritePtr ArtImage::ToSprite(std::string name, float pixelsPerUnit, Vec2 pivot, Sprite::Border border) && {
-  return Sprite::Create(std::move(*this).ToTexture(), std::move(name), pixelsPerUnit, pivot, border);
-}
-
-SpritePtr ArtImage::ToShownSprite(std::string name) const& { return ArtImage(*this).ToShownSprite(std::move(name)); }
-
-SpritePtr ArtImage::ToShownSprite(std::string name) && {
   std::shared_ptr<Texture> texture = std::move(*this).ToTexture();
   texture->shownOnly = true;
-  return Sprite::Create(std::move(texture), std::move(name));
+  return Sprite::Create(std::move(texture), std::move(name), pixelsPerUnit, pivot, border);
+}
+
+SpritePtr ArtImage::ToReadSprite(std::string name, float pixelsPerUnit, Vec2 pivot) && {
+  return Sprite::Create(std::move(*this).ToTexture(), std::move(name), pixelsPerUnit, pivot);
 }
 
 }  // namespace rt

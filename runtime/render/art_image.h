@@ -74,15 +74,16 @@ class ArtImage {
   // its memory becomes the texture's, straightened in place; the image is left empty.
   std::shared_ptr<Texture> ToTexture() const&;
   std::shared_ptr<Texture> ToTexture() &&;
-  // A sprite over the whole image (its memory taken, as above, from an image about to go).
+  // A sprite over the whole image (its memory taken, as above, from an image about to go), only
+  // ever drawn as it is (Texture::shownOnly): a window's renderer lets go of its pixels once they
+  // are on the screen.
   SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
                      SpriteBorder border = SpriteBorder()) const&;
   SpritePtr ToSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
                      SpriteBorder border = SpriteBorder()) &&;
-  // A sprite over the whole image that is only ever drawn as it is (Texture::shownOnly): big
-  // pictures whose pixels the renderer may let go of once they are on the screen.
-  SpritePtr ToShownSprite(std::string name) const&;
-  SpritePtr ToShownSprite(std::string name) &&;
+  // A sprite whose pixels stay in memory after it is shown, for what reads them: a stencil
+  // mask's shape, a material's pattern baked over it.
+  SpritePtr ToReadSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f}) &&;
 
  private:
   bool coarse() const { return edges_ == Edges::Coarse; }

@@ -26,9 +26,11 @@ struct Texture {
   // The pixels; empty once a renderer that keeps its own copy let go of them (shownOnly).
   mutable std::vector<uint8_t> rgba;
   uint32_t version = 0;  // bump after changing pixels
-  // Only ever drawn as it is (no material, mask or reader of its pixels after it is shown), so a
-  // renderer may drop the pixels once it has uploaded them.
+  // Only ever drawn as it is (no material pattern, mask or other reader of its pixels after it is
+  // shown), so a renderer may drop the pixels once it has uploaded them.
   bool shownOnly = false;
+  // False once a renderer has dropped the pixels: a reader then has nothing to read.
+  bool hasPixels() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4; }
   // Textures may be made on worker threads (pictures drawn off the main thread).
   static uint32_t NextId() {
     static std::atomic<uint32_t> next{1};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "runtime/core/log.h"
+
 namespace rt {
 
 void Material::SetInt(std::string_view property, int value) {
@@ -48,8 +50,15 @@ SpritePtr Material::Apply(const SpritePtr& sprite) const {
   std::erase_if(baked_, [](const auto& kv) { return kv.second.source.expired(); });
 
   const Texture& src = *sprite->texture;
+  // A window's renderer lets go of a shown-only texture's pixels: such a sprite or pattern is
+  // drawn as it is, not baked from pixels that are gone.
+  if (!src.hasPixels() || !pattern->hasPixels()) {
+    LogWarning("Material '" + name + "': no pixels to bake its pattern over '" + sprite->name + "' (a shown-only picture)");
+    return sprite;
+  }
   int w = int(sprite->rect.w), h = int(sprite->rect.h);
   auto tex = std::make_shared<Texture>(w, h);
+  tex->shownOnly = true;  // a baked copy is only drawn
   float step = patternScale > 0 ? 1.f / patternScale : 1.f;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+
+#include "runtime/core/log.h"
 
 namespace rt {
 
@@ -65,7 +68,9 @@ bool DrawStencilled(UiDrawContext& ctx, const Material& material, const std::sha
   Part(ctx, texture, {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h}, r, bl, tr, color);
   Part(ctx, texture, {r.x, hole.y, hole.x - r.x, hole.h}, r, bl, tr, color);
   Part(ctx, texture, {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}, r, bl, tr, color);
-  if (mark->sprite) Part(ctx, InvertedAlpha(mark->sprite->texture), hole, m, mbl, mtr, color);
+  if (mark->sprite)
+    if (std::shared_ptr<const Texture> inverted = InvertedAlpha(mark->sprite->texture))
+      Part(ctx, inverted, hole, m, mbl, mtr, color);
   return true;
 }
 
@@ -78,7 +83,14 @@ std::shared_ptr<const Texture> InvertedAlpha(const std::shared_ptr<const Texture
   auto it = cache.find(source->id);
   if (it != cache.end() && !it->second.source.expired()) return it->second.inverted;
   std::erase_if(cache, [](const auto& kv) { return kv.second.source.expired(); });
+  // A mask's sprite keeps its pixels (ArtImage::ToReadSprite); one whose pixels a window's
+  // renderer let go of leaves the mask's whole rectangle out.
+  if (!source->hasPixels()) {
+    LogWarning("Stencil mask: texture " + std::to_string(source->id) + " has no pixels to read its shape from");
+    return nullptr;
+  }
   auto inv = std::make_shared<Texture>(source->width, source->height);
+  inv->shownOnly = true;  // only drawn
   for (size_t i = 0; i < source->rgba.size(); i += 4) {
     inv->rgba[i] = inv->rgba[i + 1] = inv->rgba[i + 2] = 255;
     inv->rgba[i + 3] = uint8_t(255 - source->rgba[i + 3]);

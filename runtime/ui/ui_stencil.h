@@ -18,7 +18,8 @@ bool StencilHidesAll(const Material& material, const std::vector<UiDrawContext::
 bool DrawStencilled(UiDrawContext& ctx, const Material& material, const std::shared_ptr<const Texture>& texture, Rect r,
                     Vec2 uvBottomLeft, Vec2 uvTopRight, Color color);
 
-// The texture with every pixel white and its alpha inverted (cached while the source lives).
+// The texture with every pixel white and its alpha inverted (cached while the source lives); null,
+// with a warning, when the source has no pixels (a shown-only texture a renderer let go of).
 std::shared_ptr<const Texture> InvertedAlpha(const std::shared_ptr<const Texture>& source);
 
 }  // namespace rt

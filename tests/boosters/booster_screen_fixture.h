@@ -57,7 +57,7 @@ class BoosterScreenFixture : public BoosterFixture {
   BoosterDrill& drill() { return *parts.drill; }
   BoosterScrew& screw() { return *parts.screw; }
   BoosterHint& hint() { return *parts.hint; }
-  PopupShowHint& showHint() { return *parts.showHint; }
+  PopupShowHint& showHint() { return popup<PopupShowHint>(form().popupShowHint); }
   template <class T>
   T& popup(rt::Ref<ScreenPopup>& slot) {
     T* built = dynamic_cast<T*>(BuiltPopup(slot));

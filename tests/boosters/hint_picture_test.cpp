@@ -53,6 +53,31 @@ TEST_F(HintPictureTest, EachMoveIsAnArrowInItsOrderColourWithItsNumberOnTheScrew
   EXPECT_FALSE(Greenish(At({0, -0.5f})) || Orangeish(At({0, -0.5f}))) << "bare board between them";
 }
 
+// The board drawn for one picture serves the next picture of the same board: the pixels are the
+// same whichever board came before, and a board of another shape or size is drawn anew.
+TEST_F(HintPictureTest, APictureIsTheSameWhicheverBoardWasDrawnBefore) {
+  auto pixels = [](const puzzle::LevelData& l) { return RenderHintPicture(l).ToTexture()->rgba; };
+  puzzle::LevelData wider = level, rounder = level, outlined = level;
+  wider.board.width += 0.6f;
+  rounder.board.cornerRadius *= 2;
+  outlined.board.outline = {{-2.7f, -3.6f}, {2.7f, -3.6f}, {2.7f, 3.6f}, {0, 2.4f}, {-2.7f, 3.6f}};
+  for (const puzzle::LevelData* l : {&level, &wider, &rounder, &outlined}) {
+    SCOPED_TRACE(l->board.width + l->board.cornerRadius + float(l->board.outline.size()));
+    puzzle::LevelData moved = *l;
+    moved.solution = {{1, 3}};  // another picture of that board
+    pixels(level);
+    const std::vector<uint8_t> afterAnother = pixels(*l), again = pixels(*l);
+    EXPECT_TRUE(afterAnother == again) << "the kept board differs from the one drawn";
+    pixels(level);
+    const std::vector<uint8_t> otherMoves = pixels(moved);
+    pixels(wider);
+    EXPECT_TRUE(pixels(moved) == otherMoves);
+    EXPECT_FALSE(otherMoves == afterAnother) << "the moves were drawn";
+  }
+  EXPECT_FALSE(pixels(level) == pixels(rounder)) << "another board is drawn anew";
+  EXPECT_FALSE(pixels(level) == pixels(outlined)) << "another board is drawn anew";
+}
+
 TEST_F(HintPictureTest, AMoveNamingAHoleOutsideTheLevelIsAnErrorNamingTheMove) {
   level.solution.push_back({1, 9});
   try {

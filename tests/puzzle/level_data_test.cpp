@@ -218,6 +218,40 @@ TEST_F(LevelListFolder, FileAfterAGapIsAnError) {
   }
 }
 
+// Counting reads file names as level numbers: only the names LevelFileName writes count, every
+// other .json file past the list's end is named (the first by name), other files are ignored.
+TEST_F(LevelListFolder, CountTakesOnlyLevelNamesAndNamesTheFirstStray) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    int count;             // when the list counts
+    const char* strayError;  // else: part of the error
+  };
+  const Case cases[] = {
+      {"three levels and other files", {"001.json", "002.json", "003.json", "notes.txt", "004.json.bak"}, 3, nullptr},
+      {"a zero past the padding", {"001.json", "0002.json"}, 0, "normal/0002.json: normal/002.json is missing"},
+      {"a level numbered 0", {"000.json", "001.json"}, 0, "normal/000.json: normal/002.json is missing"},
+      {"a short name", {"001.json", "02.json"}, 0, "normal/02.json: normal/002.json is missing"},
+      {"the smallest stray is named", {"001.json", "zz.json", "005.json", "004.json"}, 0,
+       "normal/004.json: normal/002.json is missing, so the list ends at 001.json"},
+      {"a number past int", {"001.json", "99999999999.json"}, 0, "normal/99999999999.json: normal/002.json is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root / "normal");
+    std::filesystem::create_directories(root / "normal");
+    for (const std::string& file : c.files) std::ofstream(root / "normal" / file) << "{}";
+    try {
+      const int count = puzzle::CountLevelFiles(root.string(), puzzle::LevelList::Normal);
+      EXPECT_EQ(c.strayError, nullptr) << "counted " << count;
+      EXPECT_EQ(count, c.count);
+    } catch (const rt::DataError& e) {
+      ASSERT_NE(c.strayError, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.strayError), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(LevelListFolder, BrokenFileIsNamedByListAndNumber) {
   Json bad = BaseLevel();
   bad["numberIron"] = 5;

@@ -166,7 +166,8 @@ TEST_F(FormGameTest, TimerText) {
 // Each bar's button captions ("DRILL", "REMOVE", "HINT", "SKIP"; "REPLAY", "REMOVE", "HINT") share one size.
 TEST_F(FormGameTest, TheCaptionsOfABarAreSetInOneSize) {
   Open();
-  for (const rt::Ref<rt::GameObject>& bar : {form->normalBottom, form->superHardBottom}) {
+  for (const rt::Ref<rt::GameObject>& bar :
+       {form->normalBottom, rt::Ref<rt::GameObject>(BuiltPopup(form->superHardBottom, form->superHardBottomPlace))}) {
     SCOPED_TRACE(bar->name);
     std::vector<const rt::Text*> captions;
     for (const rt::Transform* button : bar->transform().children())

@@ -1,11 +1,20 @@
 #include "platform/sdl/mixer_audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "runtime/core/math.h"
-#include <cstdlib>
 
 #include "runtime/core/log.h"
 
@@ -77,22 +86,33 @@ TEST(MixerAudio, AClipDroppedByTheGameKeepsPlayingUntilReplaced) {
 }
 
 // The device opens at the first clip played: channels opened and muted before then keep their
-// place and their volume.
+// place and their volume. Heard in what the device plays: the disk driver writes it to a file.
 TEST(MixerAudio, ChannelsSetUpBeforeTheFirstClipKeepTheirState) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  platform::MixerAudio audio;
-  const int music = audio.OpenChannel(), effects = audio.OpenChannel();
-  audio.SetMuted(music, true);
-  EXPECT_FALSE(audio.IsPlaying(music));
-  audio.Play(effects, Tone(1), false, 0.5f);
-  ASSERT_TRUE(audio.deviceOpen());
-  EXPECT_TRUE(audio.IsPlaying(effects));
-  EXPECT_EQ(Mix_AllocateChannels(-1), 2);
-  EXPECT_EQ(Mix_Volume(music, -1), 0) << "muted before the device opened";
-  EXPECT_EQ(Mix_Volume(effects, -1), MIX_MAX_VOLUME / 2);
-  audio.Play(music, Tone(1), true, 1);
-  EXPECT_TRUE(audio.IsPlaying(music));
-  EXPECT_EQ(Mix_Volume(music, -1), 0);
+  const std::string file = ::testing::TempDir() + "boltfall-mixer-" + std::to_string(getpid()) + ".raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+  {
+    platform::MixerAudio audio;
+    const int music = audio.OpenChannel(), effects = audio.OpenChannel();
+    audio.SetMuted(music, true);
+    EXPECT_FALSE(audio.IsPlaying(music));
+    audio.Play(effects, Tone(1), false, 0.5f);
+    ASSERT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(audio.IsPlaying(effects));
+    audio.Play(music, Tone(1), true, 1);
+    EXPECT_TRUE(audio.IsPlaying(music)) << "a muted channel plays silently";
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // about ten mixing buffers
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::remove(file.c_str());
+  ASSERT_GE(bytes.size(), 4096u) << "the device wrote too little";
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+  // The tone peaks at 8,000: at half volume 4,000; the muted music would add as much again twice.
+  EXPECT_NEAR(peak, 4000, 300) << "effects at half volume, music muted before the device opened";
 }
 
 TEST(MixerAudio, NoDeviceMeansOneWarningAndSilentCalls) {

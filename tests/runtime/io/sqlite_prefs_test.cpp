@@ -177,6 +177,56 @@ TEST_F(SqlitePrefsTest, KilledWriterLeavesOneWholeGeneration) {
   }
 }
 
+// A new store is made under a draft name and renamed into place: a draft left by a launch that
+// died while making it is replaced, and the store is a WAL database from its first open.
+TEST_F(SqlitePrefsTest, ANewStoreReplacesACrashedDraftAndStartsInWalMode) {
+  const std::string draft = DbPath() + ".new";
+  std::ofstream(draft) << "half a database";
+  std::ofstream(draft + "-wal") << "a log of another file";
+  {
+    auto store = Open();
+    store->SetInt("coins", 3);
+    ASSERT_TRUE(store->Flush());
+  }
+  EXPECT_FALSE(fs::exists(draft));
+  EXPECT_FALSE(fs::exists(draft + "-wal"));
+  const std::string bytes = ReadFile();
+  ASSERT_GE(bytes.size(), 100u);
+  EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_EQ(int(bytes[18]), 2) << "written in WAL mode";
+  EXPECT_EQ(int(bytes[19]), 2) << "read in WAL mode";
+  EXPECT_EQ(Open()->GetInt("coins"), 3);
+}
+
+// FlushUnsynced does not wait for the disk, yet what it commits outlives the process: killed
+// right after it, the next open has it; a later Flush commits on top of it.
+TEST_F(SqlitePrefsTest, UnsyncedCommitsOutliveAKilledProcess) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt::SqlitePreferenceStore store(DbPath());
+    store.SetString("id", "made at the first launch");
+    const bool ok = store.FlushUnsynced();
+    if (ok) raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the unsynced commit failed";
+  auto store = Open();
+  EXPECT_EQ(store->GetString("id"), "made at the first launch");
+  store->SetInt("coins", 2);
+  ASSERT_TRUE(store->FlushUnsynced());
+  EXPECT_EQ(store->PendingCount(), 0u);
+  store->SetInt("level", 4);
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  auto again = Open();
+  EXPECT_EQ(again->GetString("id"), "made at the first launch");
+  EXPECT_EQ(again->GetInt("coins"), 2);
+  EXPECT_EQ(again->GetInt("level"), 4);
+}
+
 struct CorruptCase {
   const char* name;
   // Turns a valid, flushed database file into a damaged one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/log.h"
 #include "runtime/render/art_image.h"
 #include "runtime/ui/draw_list_builder.h"
 #include "tests/runtime/ui/ui_test_scene.h"
@@ -46,6 +47,39 @@ TEST(MaterialPattern, BakesInsideTheSpriteAlphaAndCaches) {
   m.patternColor = rt::Color(1, 1, 1, 1);
   EXPECT_NE(m.Apply(sprite), baked) << "a changed pattern re-bakes";
   EXPECT_EQ(rt::Material().Apply(sprite), sprite) << "no pattern: the sprite itself";
+}
+
+// A window's renderer lets go of a shown-only texture's pixels: the bake then shows the sprite as
+// it is and says why, whichever of the two lost them.
+TEST(MaterialPattern, WithoutPixelsToReadTheSpriteIsShownAsItIs) {
+  for (bool spriteLost : {true, false}) {
+    SCOPED_TRACE(spriteLost ? "the sprite's pixels gone" : "the pattern's pixels gone");
+    rt::LogCapture log;
+    rt::SpritePtr sprite = Solid(4, 4, rt::Color::White(), "plate");
+    rt::Material m("striped");
+    m.pattern = Solid(1, 1, rt::Color(1, 0, 0, 1), "red")->texture;
+    std::vector<uint8_t>().swap((spriteLost ? sprite->texture : m.pattern)->rgba);
+    EXPECT_EQ(m.Apply(sprite), sprite);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("no pixels"), std::string::npos) << log.lines()[0].text;
+  }
+}
+
+// Art's sprites are only shown (their pixels may go once on the screen); a read sprite keeps them.
+TEST(ArtSprites, OnlyReadSpritesKeepTheirPixelsForReaders) {
+  auto image = [] {
+    rt::ArtImage art(8, 8);
+    art.Fill(rt::Shape::Circle({4, 4}, 3), rt::Color::White());
+    return art;
+  };
+  const rt::ArtImage kept = image();
+  EXPECT_TRUE(kept.ToSprite("copied")->texture->shownOnly);
+  EXPECT_TRUE(image().ToSprite("moved")->texture->shownOnly);
+  rt::SpritePtr read = image().ToReadSprite("mask", 50, {0, 1});
+  EXPECT_FALSE(read->texture->shownOnly);
+  EXPECT_TRUE(read->texture->hasPixels());
+  EXPECT_EQ(read->pixelsPerUnit, 50);
+  EXPECT_EQ(read->pivot.y, 1);
 }
 
 class CutOut : public ::testing::Test {
@@ -93,6 +127,21 @@ TEST_F(CutOut, MaskSpriteShapesTheHoleThroughInvertedAlpha) {
   ASSERT_NE(hole, nullptr);
   EXPECT_EQ(hole->texture->rgba[(32 * 64 + 32) * 4 + 3], 0) << "clear in the middle of the mask";
   EXPECT_EQ(hole->texture->rgba[3], 255) << "opaque in the mask's corners";
+}
+
+// A mask whose pixels are gone cannot shape the hole: its whole rectangle is left out, with a
+// warning, rather than read from nothing.
+TEST_F(CutOut, AMaskWithoutPixelsLeavesItsWholeRectangleOut) {
+  rt::LogCapture log;
+  rt::ArtImage round(64, 64);
+  round.Fill(rt::Shape::Circle({32, 32}, 30), rt::Color::White());
+  mask->sprite = round.ToSprite("round");
+  std::vector<uint8_t>().swap(mask->sprite->texture->rgba);
+  rt::DrawList list = Draw();
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({500, 500})), 0);
+  EXPECT_EQ(uitest::QuadsCovering(list, uitest::Screen({300, 500})), 1);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_NE(log.lines()[0].text.find("no pixels"), std::string::npos) << log.lines()[0].text;
 }
 
 TEST_F(CutOut, EqualDrawsOnlyInsideTheMask) {
