@@ -28,6 +28,10 @@ constexpr float kHangingLinearDamping = 8.f;
 // Per second: a free plate falls almost undamped and turns a little.
 constexpr float kFallingAngularDamping = 0.5f;
 constexpr float kFallingLinearDamping = 0.05f;
+// Metres either side of straight above the screw within which a hanging plate counts as balanced,
+// and the degrees per second it is given so it topples.
+constexpr float kBalanceBand = 0.05f;
+constexpr float kToppleNudge = 30.f;
 
 // Gravity and the layer matrix of the board: plates see triggers only, triggers see plates only,
 // every other board layer collides with nothing (queries still find them).

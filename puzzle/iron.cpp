@@ -9,15 +9,6 @@
 
 namespace boltfall {
 
-namespace {
-
-// Metres either side of straight above the screw within which a plate counts as balanced.
-constexpr float kBalanceBand = 0.05f;
-// Degrees per second given to a balanced plate so it topples.
-constexpr float kToppleNudge = 30.f;
-
-}  // namespace
-
 Screw_Hole::Screw_Hole(Screw* screw_, Hole* hole_, float anchorX_, float anchorY_, bool hasScrew_)
     : screw(screw_), hole(hole_), anchorX(anchorX_), anchorY(anchorY_), hasScrew(hasScrew_) {}
 

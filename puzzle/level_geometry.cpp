@@ -328,6 +328,8 @@ std::vector<Link> LevelLinks(const LevelData& level) {
   return links;
 }
 
+bool FallMeetsArea(float minX, float maxX, const AreaData& area) { return maxX > area.Left() && minX < area.Right(); }
+
 Extent ReachOf(const LevelData& level, int plate) {
   Polygon outline = PlateOutline(level.plates[size_t(plate)]);
   Extent e = ExtentOf(outline, InitialPose(level.plates[size_t(plate)]));

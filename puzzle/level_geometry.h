@@ -13,6 +13,7 @@ namespace puzzle {
 struct BoardData;
 struct PlateData;
 struct LevelData;
+struct AreaData;
 
 // Radius of the circle around a hole centre that a plate must overlap to cover the hole, metres.
 // The game's physics queries and the rules model both use it.
@@ -93,6 +94,9 @@ struct Extent {
   float minX, maxX, minY, maxY;
 };
 Extent ExtentOf(const Polygon& outline, const Pose& pose);
+// Whether a plate falling straight down with this horizontal span passes through the area: key and
+// rescue key triggers catch any plate that overlaps them.
+bool FallMeetsArea(float minX, float maxX, const AreaData& area);
 
 // A link of the set-up: a screw of the set-up standing inside a plate. `anchor` is the screw's
 // position in plate coordinates.

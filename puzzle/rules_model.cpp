@@ -10,7 +10,6 @@ namespace puzzle {
 
 namespace {
 
-bool Overlaps(float minX, float maxX, const AreaData& a) { return maxX > a.Left() && minX < a.Right(); }
 bool Grazes(float minX, float maxX, const AreaData& a) {
   return std::fabs(maxX - a.Left()) < kGeometryMargin || std::fabs(minX - a.Right()) < kGeometryMargin;
 }
@@ -202,13 +201,13 @@ State RulesModel::Settle(State s, uint64_t changedPlates, MoveEffects* effects) 
     }
     for (size_t k = 0; k < level_->keys.size(); ++k) {
       const HoleMask bit = HoleBit(level_->keys[k].hole);
-      if (!(s.openLocks & bit) && Overlaps(pi.minX, pi.maxX, level_->keys[k].area)) {
+      if (!(s.openLocks & bit) && FallMeetsArea(pi.minX, pi.maxX, level_->keys[k].area)) {
         s.openLocks |= bit;
         if (effects) effects->keysFreed.push_back(int(k));
       }
     }
     for (size_t k = 0; k < level_->rescue.keys.size(); ++k)
-      if (!(s.rescued & (uint32_t(1) << k)) && Overlaps(pi.minX, pi.maxX, level_->rescue.keys[k].area)) {
+      if (!(s.rescued & (uint32_t(1) << k)) && FallMeetsArea(pi.minX, pi.maxX, level_->rescue.keys[k].area)) {
         s.rescued |= uint32_t(1) << k;
         if (effects) effects->rescueFreed.push_back(int(k));
       }

@@ -212,9 +212,9 @@ int main(int argc, char** argv) {
       }
     });
   for (std::thread& w : workers) w.join();
-  std::printf("%-20s %6s %6s %5s %4s %4s %3s %6s %5s %9s %6s %6s %6s %5s %4s %6s %5s %3s\n", "level", "plates", "screws",
-              "holes", "empty", "keys", "ads", "rescue", "moves", "states", "dead%", "silent", "loss%", "lose", "park",
-              "score", "time", "out");
+  std::printf("%-20s %6s %6s %5s %4s %4s %4s %3s %6s %5s %9s %6s %6s %6s %5s %4s %6s %5s %3s\n", "level", "plates",
+              "screws", "holes", "empty", "keys", "miss", "ads", "rescue", "moves", "states", "dead%", "silent", "loss%", "lose",
+              "park", "score", "time", "out");
   size_t at = 0;
   for (const auto& list : lists) {
     rows.emplace_back();
@@ -225,8 +225,9 @@ int main(int argc, char** argv) {
       // A shortest length not proven shows as its proven bound: "31+".
       const std::string moves = r.d.solutionShortest ? std::to_string(r.d.solutionMoves)
                                                      : std::to_string(r.d.movesLowerBound) + "+";
-      std::printf("%-20s %6zu %6d %5zu %4d %4zu %3d %6d %5s %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
-                  level.source.c_str(), level.plates.size(), screws, level.holes.size(), free, level.keys.size(), ads,
+      std::printf("%-20s %6zu %6d %5zu %4d %4zu %4d %3d %6d %5s %8zu%s %6.1f %6zu %6.1f %5d %4s %6.1f %5d %3d\n",
+                  level.source.c_str(), level.plates.size(), screws, level.holes.size(), free, level.keys.size(),
+                  r.d.missableKeys, ads,
                   level.targetRescue(), moves.c_str(), r.d.states, r.d.complete ? " " : "+", 100 * r.d.deadEndShare,
                   r.d.silentDeadStates, 100 * r.d.randomLossShare, r.d.losingMoves,
                   r.d.parkingNeeded < 0 ? "?" : r.d.parkingNeeded ? "yes" : "no", r.d.score, level.superHardTime, PlatesOutsideBoard(level));
@@ -246,10 +247,14 @@ int main(int argc, char** argv) {
     names.push_back(name);
     size_t silent = 0, explored = 0, silentSampled = 0, samples = 0, parks = 0, parkFrom20 = 0, from20 = 0, outside = 0;
     size_t loss30 = 0, from10 = 0, loss50 = 0, from30 = 0, loss60 = 0, silentLevels = 0, fragileWins = 0;
+    size_t keyLevels = 0, missableLevels = 0, missableKeys = 0;
     int longestBy150 = 0;
     for (size_t i = 0; i < rows[l].size(); ++i) {
       const tools::Difficulty& d = rows[l][i].d;
       silentLevels += d.silentDeadStates > 0;
+      keyLevels += !rows[l][i].level->keys.empty();
+      missableLevels += d.missableKeys > 0;
+      missableKeys += size_t(d.missableKeys);
       loss60 += d.randomLossShare >= 0.6;
       if (i >= 9) ++from10, loss30 += d.randomLossShare >= 0.3;
       if (i >= 29) ++from30, loss50 += d.randomLossShare >= 0.5;
@@ -264,9 +269,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %zu levels; silent dead states: %zu in the %zu levels explored in full, %zu of %zu sampled states "
                 "in the others (%zu of all those a fragile move might still win); %zu levels park (%zu of %zu from "
-                "level 20); %zu levels have a plate reaching past the board\n",
+                "level 20); %zu levels have a plate reaching past the board; %zu of %zu levels with a key have a missable key "
+                "(%zu keys)\n",
                 name, rows[l].size(), silent, explored, silentSampled, samples, fragileWins, parks, parkFrom20, from20,
-                outside);
+                outside, missableLevels, keyLevels, missableKeys);
     std::printf("%s: random play loses >= 30%% in %zu of %zu levels from level 10, >= 50%% in %zu of %zu from level 30, "
                 ">= 60%% in %zu of %zu; longest shortest solution up to level 150: %d moves; %zu levels with a silent dead state\n",
                 name, loss30, from10, loss50, from30, loss60, rows[l].size(), longestBy150, silentLevels);

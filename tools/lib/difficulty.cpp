@@ -3,6 +3,7 @@
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
 #include "puzzle/state_table.h"
+#include "tools/lib/key_falls.h"
 #include "tools/lib/silent_dead.h"
 
 #include <algorithm>
@@ -224,6 +225,7 @@ double DifficultyScore(int solutionMoves, double deadEndShare, double randomStuc
 
 Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& limits) {
   Difficulty d;
+  d.missableKeys = MissableKeys(model.level());
   StateGraph graph(model, limits.maxStates);
   DeadTest isDead(model, graph, limits.sampleStates);
   d.states = graph.states.size();

@@ -54,6 +54,8 @@ struct Difficulty {
   int losingMoves = 0;
   // Every shortest solution moves some screw twice (-1: unknown, the search gave up).
   int parkingNeeded = -1;
+  // Lock keys that some fall of every plate able to free them misses (see key_falls.h).
+  int missableKeys = 0;
   double score = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
 #include "runtime/io/json_read.h"
+#include "tools/lib/key_falls.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
@@ -26,6 +27,7 @@ constexpr float kOutlineInset = 0.03f;
 constexpr float kKeyClearance = 0.45f;
 constexpr float kLowestKey = -6.0f;  // still on a phone screen below a board of scale 1, metres
 constexpr float kKeyWidth = 0.5f;
+constexpr float kKeyHeight = 0.6f;
 constexpr int kPlacementTries = 60;
 // Plates that could go on top next, of which the one covering most holes still open is taken.
 constexpr int kPlateChoices = 6;
@@ -286,14 +288,17 @@ void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, st
   }
 }
 
-// Where along x a key under `plate` is freed by the fewest other plates' falls from their start.
-float KeyX(const std::vector<PlateData>& plates, int plate) {
+// Of the places along x (none: across the plate's own starting span) a key freed by `plate` may
+// take, the one the fewest other plates' falls from their start pass.
+float KeyX(const std::vector<PlateData>& plates, int plate, std::vector<float> places = {}) {
   auto extent = [&](int p) { return ExtentOf(PlateOutline(plates[size_t(p)]), InitialPose(plates[size_t(p)])); };
-  Extent own = extent(plate);
-  float bestX = (own.minX + own.maxX) / 2;
+  if (places.empty()) {
+    Extent own = extent(plate);
+    for (int k = 0; k <= 8; ++k) places.push_back(own.minX + kKeyWidth / 2 + (own.maxX - own.minX - kKeyWidth) * float(k) / 8);
+  }
+  float bestX = places[places.size() / 2];
   int fewest = int(plates.size()) + 1;
-  for (int k = 0; k <= 8; ++k) {
-    float x = own.minX + kKeyWidth / 2 + (own.maxX - own.minX - kKeyWidth) * float(k) / 8;
+  for (float x : places) {
     int others = 0;
     for (int p = 0; p < int(plates.size()); ++p) {
       if (p == plate) continue;
@@ -376,7 +381,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   float lowest = 0;
   for (size_t p = 0; p < plates.size(); ++p) lowest = std::min(lowest, ReachOf(level, int(p)).minY);
   float keyY = lowest - kKeyClearance;
-  auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, 0.6f}}; };
+  auto keyArea = [&](int plate) { return AreaData{{Round(KeyX(plates, plate)), Round(keyY)}, {kKeyWidth, kKeyHeight}}; };
   if ((o.withKey || o.withRescue) && keyY < kLowestKey * o.boardScale) return std::nullopt;
   if (o.withKey) {
     // Lock a screw of a plate that falls late (low in the stack); its key waits under the fall of
@@ -386,10 +391,23 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
       if (level.holes[i].hasScrew) candidates.push_back(i);
     size_t hole = candidates[size_t(rng.Int(0, int(candidates.size()) - 1))];
     level.holes[hole].hasLock = true;
-    int keyPlate = rng.Int(0, int(plates.size()) - 1);
-    for (const Link& l : LevelLinks(level))
-      if (l.hole == int(hole) && l.plate == keyPlate) return std::nullopt;  // the lock would hold its own key's plate
-    level.keys.push_back({int(hole), keyArea(keyPlate)});
+    // Only where every fall of that plate passes (from any last screw, swinging or at rest), so
+    // the key cannot be missed; a plate the lock holds, or one without such a place, hands the
+    // key on to the next plate.
+    level.keys.push_back({int(hole), {}});
+    const std::vector<int> mayFree = PlatesThatMayFree(level, 0);
+    const int first = rng.Int(0, int(plates.size()) - 1);
+    bool placed = false;
+    for (int i = 0; i < int(plates.size()) && !placed; ++i) {
+      const int keyPlate = (first + i) % int(plates.size());
+      if (std::find(mayFree.begin(), mayFree.end(), keyPlate) == mayFree.end()) continue;
+      const std::vector<float> places =
+          CentresEveryFallMeets(PlateFalls(level, keyPlate, {keyY - kKeyHeight / 2, keyY + kKeyHeight / 2}), kKeyWidth);
+      if (places.empty()) continue;
+      level.keys[0].area = {{Round(KeyX(plates, keyPlate, places)), Round(keyY)}, {kKeyWidth, kKeyHeight}};
+      placed = true;
+    }
+    if (!placed) return std::nullopt;
   }
   if (o.withRescue) {
     level.isRescue = true;
@@ -410,6 +428,7 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
     // The loader and the geometric checks are the judges of a valid level.
     LevelData parsed = ParseLevel(LevelToJson(level), o.source);
     CheckLevelGeometry(parsed);
+    if (MissableKeys(parsed)) return std::nullopt;
     return parsed;
   } catch (const std::exception&) {  // a fault of the loader or the checks; palette run out
     return std::nullopt;
