@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "runtime/render/art_image.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scene_run.h"
 #include "scenes/level_replay.h"
@@ -30,6 +31,9 @@ ReplayTarget TargetOf(const std::string& level, const std::filesystem::path& shi
 int RunReplayBatch(const platform::CommandLine& line, const std::filesystem::path& gameDataDir) {
   // The game's information lines would bury the faults on stderr.
   spdlog::set_level(spdlog::level::warn);
+  // Nothing is shown, saved or read back from a picture here: the plates, the board and the popups
+  // keep their sizes unpainted, the larger part of a replay's time otherwise.
+  rt::StopPaintingArt();
   const std::string catalogue = (gameDataDir / "catalogue.json").string();
   bool allWon = true;
   for (const std::string& level : line.replayLevels)

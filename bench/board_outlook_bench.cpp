@@ -112,6 +112,11 @@ void BM_ReadAndSearchMidLevel(benchmark::State& state) {
   state.SetLabel(gLevel.source + (winnable ? " winnable" : " NOT SOLVED"));
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  // The board it was, for the tables written from this run.
+  state.counters["plates"] = double(gLevel.plates.size());
+  state.counters["holes"] = double(gLevel.holes.size());
+  state.counters["moves_before"] = double(gFirstHalf.size());
+  state.counters["solution_moves"] = double(gLevel.solution.size());
 }
 BENCHMARK(BM_ReadAndSearchMidLevel)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -4,9 +4,10 @@
 // - one frame of its board in play, in the frames right after two solution moves, while plates
 //   swing, beside a bare Box2D step of the same bodies as the game has then: each plate as its own
 //   convex pieces with its hole sensors, static, hinged or free as the game holds it, with the
-//   game's velocities, damping and sleep state, the holes and the counting trigger, plates meeting
-//   nothing but the trigger as in the game. Both time the same windows of frames, each from the
-//   same start, so neither times a board that has come to rest.
+//   game's velocities, damping and sleep state and the board's gravity, the holes and the counting
+//   trigger, plate outlines meeting nothing but the trigger and plate holes nothing, as in the
+//   game. Both time the same windows of frames, each from the same start, so neither times a board
+//   that has come to rest.
 // Prints both ratios.
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
@@ -23,6 +24,7 @@
 
 #include "app/headless_game.h"
 #include "bench/ratio_main.h"
+#include "puzzle/board_layers.h"
 #include "puzzle/iron.h"
 #include "puzzle/level.h"
 #include "puzzle/level_data.h"
@@ -43,7 +45,7 @@ constexpr int kWindows = 25;           // windows timed, each from a fresh start
 // load on a shared machine moves one repetition, not the ratio.
 constexpr int kSceneChanges = 60, kRepetitions = 21;
 constexpr int kVelocityIterations = 8, kPositionIterations = 3;  // the game's solver passes
-constexpr float kGravityY = -9.81f;
+constexpr float kGravityY = -boltfall::kBoardGravity;  // the board's gravity, m/s^2
 constexpr uint16_t kPlateBits = 0x1, kTriggerBits = 0x2, kFixedBits = 0x4;
 
 const std::vector<puzzle::LevelData>& Levels() {
@@ -143,7 +145,8 @@ void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::v
       def.filter.maskBits = kTriggerBits;
       body->CreateFixture(&def);
     }
-    for (rt::Vec2 h : puzzle::PlateHoles(p)) AddCircle(body, h, puzzle::kPlateHoleRadius, true, kPlateBits, kTriggerBits);
+    // Plate holes meet nothing, as in the game: only the outline meets the counting trigger.
+    for (rt::Vec2 h : puzzle::PlateHoles(p)) AddCircle(body, h, puzzle::kPlateHoleRadius, true, kFixedBits, 0);
     if (s.hinged) {
       b2RevoluteJointDef hinge;
       hinge.Initialize(ground, body, {s.pin.x, s.pin.y});

@@ -33,7 +33,7 @@ void BM_EngineFrame(benchmark::State& state) {
     go->transform().SetLocalPosition({PlateCentre(i).x, PlateCentre(i).y, 0});
     auto* rb = go->AddComponent<rt::Rigidbody2D>();
     rb->SetAngularDamping(0);
-    go->AddComponent<rt::BoxCollider2D>()->size = {2 * kHalfWidth, 2 * kHalfHeight};
+    go->AddComponent<rt::BoxCollider2D>()->SetSize({2 * kHalfWidth, 2 * kHalfHeight});
     go->AddComponent<rt::HingeJoint2D>()->SetAnchor({kHalfWidth, 0});
   }
   for (int i = 0; i < kTweens; ++i) {

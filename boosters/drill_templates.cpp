@@ -45,14 +45,14 @@ rt::SpritePtr CutOutSprite() {
 }
 
 void BuildDrilledHole(rt::GameObject& root) {
-  root.layer = kHoleBodyLayer;
+  root.SetLayer(kHoleBodyLayer);
   auto* hole = root.AddComponent<Hole>();
   auto* rb = root.AddComponent<rt::Rigidbody2D>();
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->rb = rb;
   auto* body = root.AddComponent<rt::CircleCollider2D>();
-  body->radius = puzzle::kHoleRadius;
-  body->isTrigger = true;
+  body->SetRadius(puzzle::kHoleRadius);
+  body->SetTrigger(true);
   hole->collider = body;
   auto* rend = root.AddComponent<rt::SpriteRenderer>();
   if (!root.isAsset()) rend->sprite = HoleSprite();
@@ -61,10 +61,10 @@ void BuildDrilledHole(rt::GameObject& root) {
   hole->holeRend = rend;
 
   rt::GameObject* range = root.CreateChild("Range");
-  range->layer = kHoleLayer;
+  range->SetLayer(kHoleLayer);
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
-  tap->radius = kDrilledTapRadius;
-  tap->isTrigger = true;
+  tap->SetRadius(kDrilledTapRadius);
+  tap->SetTrigger(true);
   range->AddComponent<CollideRange>()->thisHole = hole;
 }
 

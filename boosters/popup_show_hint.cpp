@@ -1,7 +1,6 @@
 #include "boosters/popup_show_hint.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
@@ -43,10 +42,10 @@ void PopupShowHint::Update() {
       board.solution = answer->moves;
       shownMoves = answer->moves;
       boardPictureName_ = HintSpriteName(board) + " from the board";
-      boardPicture_ = std::async(std::launch::async, [board = std::move(board)] { return RenderHintPicture(board); });
+      boardPicture_ = rt::FrameTask<rt::ArtImage>(engine().headless(),
+                                                  [board = std::move(board)] { return RenderHintPicture(board); });
     }
-  if (boardPicture_.valid() && boardPicture_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    SetPicture(boardPicture_.get().ToSprite(boardPictureName_));
+  if (boardPicture_.Done()) SetPicture(boardPicture_.Take().ToSprite(boardPictureName_));
 }
 
 void PopupShowHint::Show() {
@@ -56,8 +55,7 @@ void PopupShowHint::Show() {
   HintPictures* pictures = (superHard ? allSuperHardHints : allHints).get();
   if (!pictures) throw std::logic_error(superHard ? "PopupShowHint: no allSuperHardHints" : "PopupShowHint: no allHints");
   // A picture still being drawn for an earlier showing is of an older board.
-  if (boardPicture_.valid()) boardPicture_.wait();
-  boardPicture_ = {};
+  boardPicture_.Drop();
   waitingForBoard_ = !superHard && BoardOutlook::Exists() && !BoardOutlook::Ins().AtStart();
   if (waitingForBoard_) {
     shownMoves.clear();

@@ -1,15 +1,16 @@
 // The hint picture popup: the current level's solution picture, shown for 15 seconds with the
 // time left as "00:ss", then it closes itself. At the level's start the picture is the recorded
 // solution; once the board has changed it is the board as it stands with the moves the board
-// outlook found from there, drawn on a worker thread and shown when ready. In super-hard mode the
-// recorded picture is shown, the time is hidden and the picture stays until the player closes it.
+// outlook found from there, drawn on a worker thread (headless: in the frame) and shown when
+// ready. In super-hard mode the recorded picture is shown, the time is hidden and the picture
+// stays until the player closes it.
 #pragma once
-#include <future>
 #include <string>
 #include <vector>
 
 #include "boosters/hint_pictures.h"
 #include "runtime/anim/tween.h"
+#include "runtime/core/frame_task.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/ui_image.h"
@@ -46,7 +47,7 @@ class PopupShowHint : public ScreenPopup {
  private:
   void SetPicture(const rt::SpritePtr& picture);
   bool waitingForBoard_ = false;
-  std::future<rt::ArtImage> boardPicture_;
+  rt::FrameTask<rt::ArtImage> boardPicture_;
   std::string boardPictureName_;
 };
 

@@ -14,29 +14,27 @@ LevelPreviews::LevelPreviews(std::vector<puzzle::LevelData> levels, int widthPx)
     : LevelPreviews(LevelShelf::FromData("level previews", puzzle::LevelList::Challenge, std::move(levels)), widthPx) {}
 
 LevelPreviews::~LevelPreviews() {
-  for (auto& f : drawing_)
-    if (f.valid()) f.wait();
+  for (auto& f : drawing_) f.Drop();
 }
 
 void LevelPreviews::Start(size_t index) {
   if (index >= drawn_.size())
     throw std::out_of_range("level previews: index " + std::to_string(index) + " of " + std::to_string(drawn_.size()));
   if (drawn_[index] || drawing_[index].valid()) return;
-  drawing_[index] = std::async(std::launch::async, [level = levels_.Data(int(index)), width = widthPx_] {
+  drawing_[index] = rt::FrameTask<rt::SpritePtr>(drawInFrame, [level = levels_.Data(int(index)), width = widthPx_] {
     return LevelPreviewSprite(level, width);
   });
 }
 
 rt::SpritePtr LevelPreviews::Get(size_t index) {
   Start(index);
-  std::future<rt::SpritePtr>& f = drawing_[index];
-  if (f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready) drawn_[index] = f.get();
+  if (drawing_[index].Done()) drawn_[index] = drawing_[index].Take();
   return drawn_[index];
 }
 
 rt::SpritePtr LevelPreviews::Wait(size_t index) {
   Start(index);
-  if (drawing_[index].valid()) drawn_[index] = drawing_[index].get();
+  if (drawing_[index].valid()) drawn_[index] = drawing_[index].Take();
   return drawn_[index];
 }
 

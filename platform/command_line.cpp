@@ -66,6 +66,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.levels > 1 && !line.solution) throw std::invalid_argument("--levels needs --solution");
   if (!line.paces.empty() && !line.solution) throw std::invalid_argument("--pace needs --solution");
   if (!line.paces.empty() && line.levels > 1) throw std::invalid_argument("--pace and --levels do not go together");
+  // Replays at a pace draw no frame to save or time.
+  if (!line.paces.empty() && !line.screenshotPath.empty())
+    throw std::invalid_argument("--pace and --screenshot do not go together");
+  if (!line.paces.empty() && !line.frameTimesPath.empty())
+    throw std::invalid_argument("--pace and --frame-times do not go together");
   if (line.replayLevels.size() > 1 && line.paces.empty()) throw std::invalid_argument("--level given twice needs --pace");
   return line;
 }

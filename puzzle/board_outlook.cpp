@@ -1,6 +1,5 @@
 #include "puzzle/board_outlook.h"
 
-#include <chrono>
 #include <stdexcept>
 #include <spdlog/spdlog.h>
 
@@ -50,8 +49,7 @@ bool BoardOutlook::NoWayOutFor(const Level& level) const {
 void BoardOutlook::Drop() {
   if (search_.valid()) {
     cancel_->store(true);
-    search_.wait();
-    search_ = {};
+    search_.Drop();
   }
   answer_.reset();
   start_.clear();
@@ -61,16 +59,23 @@ void BoardOutlook::Drop() {
 }
 
 void BoardOutlook::Start(BoardReading board) {
+  const bool inFrame = engine().headless();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   puzzle::SolveLimits limits;
   limits.maxStates = maxStates;
-  limits.maxSeconds = maxSeconds;
+  // A clock would make the answer depend on the machine.
+  limits.maxSeconds = inFrame ? 0 : maxSeconds;
   limits.cancel = cancel_.get();
   searchSignature_ = signature_;
   // The flag travels with the task so it outlives a search dropped by a later board.
-  search_ = std::async(std::launch::async, [board = std::move(board), limits, cancel = cancel_]() mutable {
+  search_ = rt::FrameTask<BoardAnswer>(inFrame, [board = std::move(board), limits, cancel = cancel_]() mutable {
     return SearchBoard(std::move(board), limits);
   });
+}
+
+void BoardOutlook::TakeAnswer() {
+  BoardAnswer answer = search_.Take();
+  if (searchSignature_ == signature_) answer_ = std::move(answer);
 }
 
 void BoardOutlook::Update() {
@@ -93,9 +98,8 @@ void BoardOutlook::Update() {
   }
   if (search_.valid()) {
     if (searchSignature_ != signature_) cancel_->store(true);
-    if (search_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    BoardAnswer answer = search_.get();
-    if (searchSignature_ == signature_) answer_ = std::move(answer);
+    if (!search_.Done()) return;
+    TakeAnswer();
   }
   if (searchSignature_ == signature_) return;  // searched, answered or over budget
   std::optional<BoardReading> reading = ReadBoard(*level, engine().camera());
@@ -103,7 +107,9 @@ void BoardOutlook::Update() {
     still_ = 0;
     return;
   }
-  if (++still_ >= stillFrames) Start(std::move(*reading));
+  if (++still_ < stillFrames) return;
+  Start(std::move(*reading));
+  if (search_.Done()) TakeAnswer();  // in frame: searched now
 }
 
 }  // namespace boltfall

@@ -1,11 +1,12 @@
 // Whether the board in play can still be won, and how: once the board has settled after a change,
-// it is read (board_reading.h) and the solver searches it on a worker thread. One search runs at a
-// time; a search over its budget gives up and answers nothing; a board that changes, a level that
-// ends and a scene that closes drop the search and its answer.
+// it is read (board_reading.h) and the solver searches it on a worker thread; headless (frames
+// faster than real time) the search runs to its end in the frame the board is read, bounded by
+// boards only, so the answer comes on the same frame every run. One search runs at a time; a
+// search over its budget gives up and answers nothing; a board that changes, a level that ends
+// and a scene that closes drop the search and its answer.
 #pragma once
 #include <atomic>
 #include <cstddef>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "puzzle/board_reading.h"
 #include "puzzle/board_verdict.h"
 #include "puzzle/solver.h"
+#include "runtime/core/frame_task.h"
 #include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
 
@@ -36,7 +38,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
  public:
   // Scene data: the budget of one search.
   size_t maxStates = puzzle::kOutlookStates;  // distinct boards
-  double maxSeconds = 0.5;     // of search on the worker
+  double maxSeconds = 0.5;     // of search on the worker (none in frame)
   // Frames in a row the board must rest before it is read (a swing is slow at its turning points).
   int stillFrames = 8;
   // Off where nobody asks (a replay of a recorded solution): no board is read or searched.
@@ -59,13 +61,14 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
  private:
   void Drop();
   void Start(BoardReading board);
+  void TakeAnswer();
 
   rt::Ref<Level> level_;
   std::vector<int> start_;            // the board as the level started
   std::vector<int> signature_;        // the board as it stands; the answer is for it
   std::vector<int> searchSignature_;  // the board the running or last search was for
   std::optional<BoardAnswer> answer_;
-  std::future<BoardAnswer> search_;
+  rt::FrameTask<BoardAnswer> search_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   int still_ = 0;
 };

@@ -41,11 +41,11 @@ const BuiltLook& BuiltScrewLook() {
 }
 
 void BuildScrew(rt::GameObject& root) {
-  root.layer = kScrewLayer;
+  root.SetLayer(kScrewLayer);
   auto* screw = root.AddComponent<Screw>();
   screw->poolType = PoolType::Screw;
   screw->button = &root.transform();
-  root.AddComponent<rt::CircleCollider2D>()->radius = kScrewTapRadius;
+  root.AddComponent<rt::CircleCollider2D>()->SetRadius(kScrewTapRadius);
 
   rt::GameObject* pins = root.CreateChild("Pins");
   screw->imageScrewPins = &pins->transform();
@@ -72,9 +72,9 @@ void BuildScrew(rt::GameObject& root) {
 }
 
 void BuildLock(rt::GameObject& root) {
-  root.layer = kLockLayer;
+  root.SetLayer(kLockLayer);
   root.AddComponent<Lock>()->poolType = PoolType::Lock;
-  root.AddComponent<rt::CircleCollider2D>()->radius = kLockTapRadius;
+  root.AddComponent<rt::CircleCollider2D>()->SetRadius(kLockTapRadius);
   AddSprite(root, LockSprite(), kLockOrder);
 }
 

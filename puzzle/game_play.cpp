@@ -144,11 +144,11 @@ void GamePlay::ChangeScrew(Hole& hole) {
   lifted->PullDown();
   if (Hole* from = lifted->hole.get()) {
     from->hasScrew = false;
-    if (from->collider) from->collider->isTrigger = true;
+    if (from->collider) from->collider->SetTrigger(true);
   }
   lifted->gameObject().SetActive(false);
 
-  if (hole.collider) hole.collider->isTrigger = false;
+  if (hole.collider) hole.collider->SetTrigger(false);
   hole.hasScrew = true;
   Screw* target = hole.screw.get();
   currentScrew = target;

@@ -127,7 +127,7 @@ void GamePlay::DeleteScrew(Screw& screw) {
   }
   if (Hole* hole = screw.hole.get()) {
     hole->hasScrew = false;
-    if (hole->collider) hole->collider->isTrigger = true;
+    if (hole->collider) hole->collider->SetTrigger(true);
   }
   screw.gameObject().SetActive(false);
 }

@@ -11,7 +11,7 @@
 namespace boltfall {
 
 void Hole::OnInit(Level& level) {
-  if (collider) collider->isTrigger = !hasScrew;
+  if (collider) collider->SetTrigger(!hasScrew);
   const rt::Vec3 at = transform().position();
 
   Screw* s = SimplePool::Spawn<Screw>(PoolType::Screw);

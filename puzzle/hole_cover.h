@@ -2,16 +2,17 @@
 // level_geometry.h: the move rules and the defeat test both ask here.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/core/math.h"
-
-namespace rt {
-class Collider2D;
-class PhysicsWorld;
-}  // namespace rt
+#include "runtime/core/ref.h"
+#include "runtime/core/transform.h"
+#include "runtime/physics/physics_world.h"
 
 namespace boltfall {
+
+class Hole;
 
 struct HoleCover {
   std::vector<rt::Collider2D*> plates;  // plate outlines over the cover circle
@@ -21,5 +22,41 @@ struct HoleCover {
 
 // `ironMask` and `ironHoleMask` are the layers of plate outlines and plate holes.
 HoleCover CoverAt(rt::PhysicsWorld& physics, rt::Vec2 centre, uint32_t ironMask, uint32_t ironHoleMask);
+
+// The answer of CoverAt(...).ScrewMayEnter() for each hole of a list, kept between frames: a hole
+// is asked of the physics world again only when it moved, a plate moved over or off it, or plates
+// came, went or changed. The defeat test asks every frame while plates swing.
+class HoleCovers {
+ public:
+  HoleCovers() = default;
+  HoleCovers(const HoleCovers&) = delete;
+  HoleCovers& operator=(const HoleCovers&) = delete;
+  ~HoleCovers() { Clear(); }
+
+  // Takes the holes and masks as they stand and marks the answers the world's changes since the
+  // last call may have touched. Call before the answers of a frame.
+  void Refresh(rt::PhysicsWorld& physics, const std::vector<rt::Ref<Hole>>& holes, uint32_t ironMask, uint32_t ironHoleMask);
+  // Hole `index`'s answer from an earlier ask still stands: reading it asks nothing.
+  bool Known(size_t index) const { return !stale_.at(index); }
+  // CoverAt(...).ScrewMayEnter() for hole `index` of the last Refresh, asked only when not Known.
+  bool ScrewMayEnter(rt::PhysicsWorld& physics, size_t index);
+  // Lets go of the holes' nodes (before the holes go away, or to start over).
+  void Clear();
+
+ private:
+  // One hole's node, watched so its centre is read again only after it moved.
+  struct Slot final : rt::TransformWatcher {
+    rt::Ref<Hole> hole;
+    rt::Ref<rt::Transform> node;
+    bool moved = true;
+    bool mayEnter = false;
+    void OnTransformChanged(bool) override { moved = true; }
+  };
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<rt::PhysicsWorld::Circle> circles_;  // each hole's cover circle
+  std::vector<bool> stale_;
+  uint32_t ironMask_ = 0, ironHoleMask_ = 0;
+  rt::PhysicsWorld::RegionWatch watch_;
+};
 
 }  // namespace boltfall

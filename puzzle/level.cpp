@@ -64,7 +64,10 @@ void Level::OnInit() {
   }
 }
 
-void Level::OnDestroy() { ReturnScrews(); }
+void Level::OnDestroy() {
+  ReturnScrews();
+  holeCovers_.Clear();  // while the holes' nodes are still there
+}
 
 void Level::ReturnScrews() {
   for (const rt::Ref<Screw>& screw : screws)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "puzzle/hole_cover.h"
 #include "runtime/anim/animation_player.h"
 #include "runtime/anim/tween.h"
 #include "runtime/core/component.h"
@@ -98,6 +99,7 @@ class Level : public rt::Component {
   };
   BoardStamp CurrentBoardStamp();
   std::optional<BoardStamp> lastFreeBoard_;  // the board as last found with a free hole
+  HoleCovers holeCovers_;                    // the defeat test's answer per hole, kept between frames
 };
 
 }  // namespace boltfall

@@ -29,11 +29,17 @@ bool Level::CheckDefeatCondition() {
   const uint32_t ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
   rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
-  for (const rt::Ref<Hole>& ref : holes) {
-    const Hole* hole = ref.get();
-    if (!hole || hole->hasScrew || hole->hasLock || hole->hasAdsHole) continue;
-    if (CoverAt(physics, hole->transform().position().xy(), ironMask, ironHoleMask).ScrewMayEnter()) return ProvenLost(*this);
-  }
+  holeCovers_.Refresh(physics, holes, ironMask, ironHoleMask);
+  auto free = [&](size_t i) {
+    const Hole* hole = holes[i].get();
+    return hole && !hole->hasScrew && !hole->hasLock && !hole->hasAdsHole;
+  };
+  // Answers that still stand first: while plates swing, a hole away from them usually still
+  // takes a screw, and then nothing is asked of the world.
+  for (size_t i = 0; i < holes.size(); ++i)
+    if (free(i) && holeCovers_.Known(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
+  for (size_t i = 0; i < holes.size(); ++i)
+    if (free(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
   return true;
 }
 

@@ -54,7 +54,7 @@ rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr (*make)(), int o
 
 void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board) {
   rt::GameObject* square = root.CreateChild("Square");
-  square->layer = kSquareLayer;
+  square->SetLayer(kSquareLayer);
   level.square = &square->transform();
   auto* rend = square->AddComponent<rt::SpriteRenderer>();
   rend->sprite = BoardSprite(DefaultBoardLook(), board);
@@ -62,7 +62,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   level.squareRend = rend;
   // The panel's area, which the drill asks whether a new hole lies on the board.
   if (board.outline.empty()) {
-    square->AddComponent<rt::BoxCollider2D>()->size = {board.width, board.height};
+    square->AddComponent<rt::BoxCollider2D>()->SetSize({board.width, board.height});
   } else {
     square->AddComponent<rt::PolygonCollider2D>()->SetPoints(puzzle::BoardOutline(board));
   }
@@ -80,7 +80,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
 
 void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data, int index) {
   rt::GameObject* go = root.CreateChild("Hole " + std::to_string(index));
-  go->layer = kHoleBodyLayer;
+  go->SetLayer(kHoleBodyLayer);
   go->transform().SetLocalPosition(data.position);
   auto* hole = go->AddComponent<Hole>();
   hole->hasScrew = data.hasScrew;
@@ -90,23 +90,23 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   rb->SetBodyType(rt::RigidbodyType2D::Static);
   hole->rb = rb;
   auto* body = go->AddComponent<rt::CircleCollider2D>();
-  body->radius = puzzle::kHoleRadius;
+  body->SetRadius(puzzle::kHoleRadius);
   hole->collider = body;
   hole->holeRend = AddSprite(*go, HoleSprite, kHoleOrder);
   hole->holeRend->material = HoleMaterial(DefaultHoleLook());
 
   rt::GameObject* range = go->CreateChild("Range");
-  range->layer = kHoleLayer;
+  range->SetLayer(kHoleLayer);
   auto* tap = range->AddComponent<rt::CircleCollider2D>();
-  tap->radius = kHoleTapRadius;
-  tap->isTrigger = true;
+  tap->SetRadius(kHoleTapRadius);
+  tap->SetTrigger(true);
   range->AddComponent<CollideRange>()->thisHole = hole;
   level.holes.push_back(hole);
 }
 
 void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& data, int index) {
   rt::GameObject* go = root.CreateChild("Iron " + std::to_string(index));
-  go->layer = kIronLayer;
+  go->SetLayer(kIronLayer);
   go->tag = "Iron";
   rt::Transform& t = go->transform();
   t.SetLocalPosition(data.position);
@@ -139,24 +139,24 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
 
   for (size_t i = 0; i < data.holes.size(); ++i) {
     rt::GameObject* mark = go->CreateChild("PlateHole " + std::to_string(i));
-    mark->layer = kIronHoleLayer;
+    mark->SetLayer(kIronHoleLayer);
     mark->transform().SetLocalPosition(data.holes[i]);
     mark->transform().SetLocalScale(unscale);
     auto* c = mark->AddComponent<rt::CircleCollider2D>();
-    c->radius = puzzle::kPlateHoleRadius;
-    c->isTrigger = true;
-    c->density = 0;
+    c->SetRadius(puzzle::kPlateHoleRadius);
+    c->SetTrigger(true);
+    c->SetDensity(0);
   }
   level.irons.push_back(iron);
 }
 
 rt::GameObject* AddTrigger(rt::GameObject& root, const std::string& name, const puzzle::AreaData& area) {
   rt::GameObject* go = root.CreateChild(name);
-  go->layer = kTriggerLayer;
+  go->SetLayer(kTriggerLayer);
   go->transform().SetLocalPosition(area.center);
   auto* box = go->AddComponent<rt::BoxCollider2D>();
-  box->size = area.size;
-  box->isTrigger = true;
+  box->SetSize(area.size);
+  box->SetTrigger(true);
   return go;
 }
 

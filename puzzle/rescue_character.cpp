@@ -76,11 +76,11 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     AddSprite(*chain, ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
-    key->layer = kTriggerLayer;
+    key->SetLayer(kTriggerLayer);
     key->transform().SetLocalPosition(keyData.area.center);
     auto* box = key->AddComponent<rt::BoxCollider2D>();
-    box->size = keyData.area.size;
-    box->isTrigger = true;
+    box->SetSize(keyData.area.size);
+    box->SetTrigger(true);
     key->AddComponent<RescueKey>()->chain = chain;
     AddSprite(*key, KeySprite(), kKeyOrder);
   }

@@ -359,9 +359,10 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
   if (settings.isMkt) AddCheatPanel(engine, form, popupCanvas, screenCanvas, settings.normalLevelCount);
 }
 
-void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels) {
-  if (config.allSpecialLevelImgs && config.allSpecialLevelImgs->size() == challengeLevels.size()) return;
-  config.allSpecialLevelImgs = std::make_shared<LevelPreviews>(challengeLevels);
+void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels, bool drawInFrame) {
+  if (!config.allSpecialLevelImgs || config.allSpecialLevelImgs->size() != challengeLevels.size())
+    config.allSpecialLevelImgs = std::make_shared<LevelPreviews>(challengeLevels);
+  config.allSpecialLevelImgs->drawInFrame = drawInFrame;
 }
 
 }  // namespace boltfall

@@ -32,8 +32,8 @@ void BuildMetaPopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
                      const MetaPopupSettings& settings);
 
 // Gives the catalogue the challenge levels' previews, each read and drawn when first shown (once
-// per run; the catalogue keeps them).
-void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels);
+// per run; the catalogue keeps them); drawInFrame as LevelPreviews::drawInFrame.
+void SetChallengePreviews(GameConfig& config, const LevelShelf& challengeLevels, bool drawInFrame = false);
 
 namespace metascene {
 // Shared by the builders of the meta popups (meta_popups*.cpp).

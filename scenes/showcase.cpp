@@ -107,18 +107,18 @@ void BuildShowcase(rt::Engine& engine) {
   rt::GameObject* plate =
       SpriteObject(engine, "Plate", PlateSprite(), kPin + rt::Vec2(kPlateLength / 2, 0).Rotated(kPlateStartAngle), 2);
   plate->transform().SetLocalRotation(kPlateStartAngle);
-  plate->layer = kPlateLayer;
+  plate->SetLayer(kPlateLayer);
   plate->AddComponent<rt::Rigidbody2D>();
-  plate->AddComponent<rt::BoxCollider2D>()->size = {kPlateLength + 0.7f, 0.7f};
+  plate->AddComponent<rt::BoxCollider2D>()->SetSize({kPlateLength + 0.7f, 0.7f});
   plate->AddComponent<rt::HingeJoint2D>()->SetAnchor({-kPlateLength / 2, 0});  // hangs on the world at the pin
   SpriteObject(engine, "Screw", ScrewSprite(), kPin, 3);
 
   rt::GameObject* ball = SpriteObject(engine, "Ball", BallSprite(), {1.5f, 3.0f}, 4);
   ball->AddComponent<rt::Rigidbody2D>();
-  ball->AddComponent<rt::CircleCollider2D>()->radius = kBallRadius;
+  ball->AddComponent<rt::CircleCollider2D>()->SetRadius(kBallRadius);
 
   rt::GameObject* floor = SpriteObject(engine, "Floor", FloorSprite(), {0, -3.4f}, 1);
-  floor->AddComponent<rt::BoxCollider2D>()->size = {4, 0.4f};
+  floor->AddComponent<rt::BoxCollider2D>()->SetSize({4, 0.4f});
 
   rt::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<rt::Canvas>();

@@ -38,6 +38,7 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& other) {}
+  virtual void OnLayerChanged() {}  // its object's layer was set
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
 

@@ -39,6 +39,10 @@ class Engine {
 
   // Runs one frame of dt real seconds (headless: a fixed 1/60).
   void Frame(float dt);
+  // Frames run faster than real time, without a window: work given to an rt::FrameTask then runs
+  // in the frame that asks for it, so a run repeats frame for frame.
+  void SetHeadless(bool headless) { headless_ = headless; }
+  bool headless() const { return headless_; }
 
   // ---- Objects
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -179,6 +183,7 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool objectsDirty_ = false;  // destroyed objects wait in objects_ until compaction
   int buildDepth_ = 0;
+  bool headless_ = false;
   uint64_t refreshPass_ = 0;  // counts the end-of-build refresh passes
   double physicsAccumulator_ = 0;
   struct MainThreadQueue;

@@ -11,6 +11,12 @@ GameObject::GameObject(Engine& engine, std::string name_, bool isAsset)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;

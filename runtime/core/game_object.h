@@ -26,7 +26,9 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  int layer() const { return layer_; }
+  // Tells the object's components (OnLayerChanged), so a collider can take its new layer.
+  void SetLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -78,6 +80,7 @@ class GameObject : public Object {
 
   Engine& engine_;
   Transform transform_;
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool isAsset_;
   bool destroyQueued_ = false;

@@ -67,9 +67,32 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  if (watchedBelow_ > 0) parent_->AddWatchedBelow(-watchedBelow_);
   auto& s = parent_->children_;
   s.erase(std::find(s.begin(), s.end(), this));
   parent_ = nullptr;
+}
+
+void Transform::Watch(TransformWatcher& watcher) {
+  watchers_.push_back(&watcher);
+  AddWatchedBelow(1);
+}
+
+void Transform::Unwatch(TransformWatcher& watcher) {
+  auto it = std::find(watchers_.begin(), watchers_.end(), &watcher);
+  if (it == watchers_.end()) return;
+  watchers_.erase(it);
+  AddWatchedBelow(-1);
+}
+
+void Transform::AddWatchedBelow(int count) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += count;
+}
+
+void Transform::Notify(bool reparented) {
+  for (TransformWatcher* w : watchers_) w->OnTransformChanged(reparented);
+  for (Transform* c : children_)
+    if (c->watchedBelow_ > 0) c->Notify(reparented);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -80,7 +103,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = owner_.activeInHierarchy();
   DetachFromParent();
   parent_ = parent;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    parent->children_.push_back(this);
+    if (watchedBelow_ > 0) parent->AddWatchedBelow(watchedBelow_);
+  }
+  if (watchedBelow_ > 0) Notify(true);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

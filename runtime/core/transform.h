@@ -10,6 +10,17 @@
 namespace rt {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose of a watched node may have changed: a pose setter or a re-parenting
+// on the node itself or on a node above it. Called at once, inside the setter.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(bool reparented) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -23,11 +34,24 @@ class Transform {
 
   // Local pose, relative to the parent. Every change goes through a setter, so it can be watched.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 local) { localPosition_ = local; }
+  void SetLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    PoseChanged();
+  }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    PoseChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    PoseChanged();
+  }
+
+  // A watcher stays until unwatched, which it must do before it goes away (once per Watch).
+  void Watch(TransformWatcher& watcher);
+  void Unwatch(TransformWatcher& watcher);
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
@@ -61,12 +85,20 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // Changes on nodes with no watcher at or below them tell nobody and cost one test.
+  void PoseChanged() {
+    if (watchedBelow_ > 0) Notify(false);
+  }
+  void Notify(bool reparented);
+  void AddWatchedBelow(int count);  // on this node and every node above
   GameObject& owner_;
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_ = Vec3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<TransformWatcher*> watchers_;
+  int watchedBelow_ = 0;  // watchers on this node and its subtree
 };
 
 }  // namespace rt

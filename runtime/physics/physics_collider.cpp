@@ -7,6 +7,10 @@ namespace rt {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return engine().system<rt::PhysicsWorld>().AttachedRigidbody(*this); }
 
+void Collider2D::ValuesChanged() {
+  if (state_) engine().system<rt::PhysicsWorld>().MarkColliderChanged(*this);
+}
+
 void Collider2D::OnEnable() { engine().system<rt::PhysicsWorld>().AddCollider(*this); }
 void Collider2D::OnDisable() { engine().system<rt::PhysicsWorld>().RemoveCollider(*this); }
 

@@ -86,23 +86,23 @@ std::vector<ColliderPiece> SplitPolygon(const std::vector<Vec2>& points, const c
 }  // namespace
 
 void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendScaled({ColliderPiece::Circle({}, radius)}, offset, scale, out);
+  AppendScaled({ColliderPiece::Circle({}, radius_)}, offset(), scale, out);
 }
 
-void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, radius}) key.push_back(v); }
+Collider2D::ShapeKey CircleCollider2D::shapeKey() const { return {offset().x, offset().y, radius_}; }
 
 void BoxCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendBox(Mul(offset, scale), Abs(Mul(size, scale)) / 2, 0, out);
+  AppendBox(Mul(offset(), scale), Abs(Mul(size_, scale)) / 2, 0, out);
 }
 
-void BoxCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, size.x, size.y}) key.push_back(v); }
+Collider2D::ShapeKey BoxCollider2D::shapeKey() const { return {offset().x, offset().y, size_.x, size_.y}; }
 
 void CapsuleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendCapsule(Mul(offset, scale), Abs(Mul(size, scale)), direction, out);
+  AppendCapsule(Mul(offset(), scale), Abs(Mul(size_, scale)), direction_, out);
 }
 
-void CapsuleCollider2D::AppendShapeKey(std::vector<float>& key) const {
-  for (float v : {offset.x, offset.y, size.x, size.y, direction == CapsuleDirection2D::Vertical ? 1.f : 0.f}) key.push_back(v);
+Collider2D::ShapeKey CapsuleCollider2D::shapeKey() const {
+  return {offset().x, offset().y, size_.x, size_.y, direction_ == CapsuleDirection2D::Vertical ? 1.f : 0.f};
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
@@ -110,17 +110,19 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
   convexPieces_ = std::move(pieces);
   ++edits_;
+  ValuesChanged();
 }
 
-void PolygonCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, EditsKey(edits_)}) key.push_back(v); }
+Collider2D::ShapeKey PolygonCollider2D::shapeKey() const { return {offset().x, offset().y, EditsKey(edits_)}; }
 
 void PolygonCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendScaled(convexPieces_, offset, scale, out);
+  AppendScaled(convexPieces_, offset(), scale, out);
 }
 
 void CompoundCollider2D::AddCircle(Vec2 center, float radius) {
   parts_.push_back({ColliderPiece::Circle(center, radius)});
   ++edits_;
+  ValuesChanged();
 }
 
 void CompoundCollider2D::AddBox(Vec2 center, Vec2 size, float degrees) {
@@ -128,6 +130,7 @@ void CompoundCollider2D::AddBox(Vec2 center, Vec2 size, float degrees) {
   AppendBox(center, Abs(size) / 2, degrees, pieces);
   parts_.push_back(std::move(pieces));
   ++edits_;
+  ValuesChanged();
 }
 
 void CompoundCollider2D::AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D direction) {
@@ -135,17 +138,19 @@ void CompoundCollider2D::AddCapsule(Vec2 center, Vec2 size, CapsuleDirection2D d
   AppendCapsule(center, Abs(size), direction, pieces);
   parts_.push_back(std::move(pieces));
   ++edits_;
+  ValuesChanged();
 }
 
 void CompoundCollider2D::AddPolygon(const std::vector<Vec2>& points) {
   parts_.push_back(SplitPolygon(points, "CompoundCollider2D"));
   ++edits_;
+  ValuesChanged();
 }
 
 void CompoundCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  for (const auto& part : parts_) AppendScaled(part, offset, scale, out);
+  for (const auto& part : parts_) AppendScaled(part, offset(), scale, out);
 }
 
-void CompoundCollider2D::AppendShapeKey(std::vector<float>& key) const { for (float v : {offset.x, offset.y, EditsKey(edits_)}) key.push_back(v); }
+Collider2D::ShapeKey CompoundCollider2D::shapeKey() const { return {offset().x, offset().y, EditsKey(edits_)}; }
 
 }  // namespace rt

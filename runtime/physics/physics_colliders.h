@@ -11,25 +11,40 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 
 class CircleCollider2D : public Collider2D {
  public:
-  float radius = 0.5f;  // metres, scaled by the larger of the object's x and y scale
+  float radius() const { return radius_; }  // metres, scaled by the larger of the object's x and y scale
+  void SetRadius(float radius) { Change(radius_, radius); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 class BoxCollider2D : public Collider2D {
  public:
-  Vec2 size{1, 1};  // full width and height, metres
+  Vec2 size() const { return size_; }  // full width and height, metres
+  void SetSize(Vec2 size) { Change(size_, size); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
+
+ private:
+  Vec2 size_{1, 1};
 };
 
 // A rectangle with round ends: the ends' diameter is the smaller side of size.
 class CapsuleCollider2D : public Collider2D {
  public:
-  Vec2 size{0.5f, 1};  // full width and height, metres
-  CapsuleDirection2D direction = CapsuleDirection2D::Vertical;  // along which side the ends are round
+  Vec2 size() const { return size_; }  // full width and height, metres
+  void SetSize(Vec2 size) { Change(size_, size); }
+  // Along which side the ends are round.
+  CapsuleDirection2D direction() const { return direction_; }
+  void SetDirection(CapsuleDirection2D direction) { Change(direction_, direction); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
+
+ private:
+  Vec2 size_{0.5f, 1};
+  CapsuleDirection2D direction_ = CapsuleDirection2D::Vertical;
 };
 
 // Any simple polygon, concave included; split into convex pieces when its points are set.
@@ -40,7 +55,7 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(std::vector<Vec2> points);
   const std::vector<Vec2>& points() const { return points_; }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 
  private:
   std::vector<Vec2> points_;
@@ -59,10 +74,11 @@ class CompoundCollider2D : public Collider2D {
   void Clear() {
     parts_.clear();
     ++edits_;
+    ValuesChanged();
   }
   size_t shapeCount() const { return parts_.size(); }
   void BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const override;
-  void AppendShapeKey(std::vector<float>& key) const override;
+  ShapeKey shapeKey() const override;
 
  private:
   // Every shape kept as its pieces at scale 1, around the object's origin.

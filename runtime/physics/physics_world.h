@@ -87,6 +87,40 @@ class PhysicsWorld : public EngineSystem {
   // went or changed shape, layer or trigger flag; a body came, went or moved). While it stays
   // the same, the same query gives the same answer.
   uint64_t Revision();
+  // A circle of the world that a caller queries again and again, metres.
+  struct Circle {
+    Vec2 center;
+    float radius = 0;
+    bool operator==(const Circle&) const = default;
+  };
+  // Watches a caller's circles so that it asks its queries again only where their answers may
+  // have changed: a collider on the mask's layers came, went, changed, or moved over or off a
+  // circle. Queries over a circle not marked answer as they did when the caller last asked.
+  class RegionWatch {
+   public:
+    // Sets stale[i] (sized to the circles) for every circle whose queries with this layer mask
+    // may answer otherwise than at the last call; a mark stays until the caller clears it. All
+    // are marked at the first call and whenever the mask or the world's make-up changed; a
+    // circle that moved is marked.
+    void Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale);
+
+   private:
+    struct Box {
+      Vec2 lower, upper;
+    };
+    struct BodyPose {  // a body as the last call saw it
+      Vec2 position;
+      float angle = 0;
+      bool onMask = false;  // has a fixture on the mask's layers
+      Box box;              // around those fixtures
+    };
+    const PhysicsWorld* world_ = nullptr;
+    uint64_t makeup_ = 0;
+    uint32_t mask_ = 0;
+    std::vector<Circle> circles_;
+    std::vector<BodyPose> bodies_;  // in the world's body order, kept while its make-up stays
+  };
+
   size_t bodyCount() const;   // bodies in the simulation, implicit static ones included
   size_t jointCount() const;  // joints in the simulation
 
@@ -94,10 +128,17 @@ class PhysicsWorld : public EngineSystem {
   friend class Rigidbody2D;
   friend class Collider2D;
   friend class HingeJoint2D;
+  friend struct PhysicsBodyState;
+  friend struct PhysicsColliderState;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Counters counters_;
   uint64_t revision_ = 0;
+  uint64_t makeupRevision_ = 0;  // moves with revision_ for all but poses: bodies and colliders came, went or changed
+  void MakeupChanged() {
+    ++revision_;
+    ++makeupRevision_;
+  }
   int batchDepth_ = 0;
   bool batchSynced_ = false;  // a live batch has synced the world
 
@@ -124,6 +165,7 @@ class PhysicsWorld : public EngineSystem {
 
   void AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
+  void MarkColliderChanged(Collider2D& c);
   Rigidbody2D* AttachedRigidbody(const Collider2D& c);
 
   void AddJoint(HingeJoint2D& j);

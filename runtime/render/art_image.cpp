@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -51,7 +52,12 @@ void BleedEdgeColours(Texture& tex, const std::vector<PaintedSpan>& spans) {
   }
 }
 
+std::atomic<bool> paintsArt{true};
+
 }  // namespace
+
+void StopPaintingArt() { paintsArt = false; }
+bool PaintsArt() { return paintsArt; }
 
 Paint Paint::Linear(Vec2 start, Vec2 end, Color from, Color to) {
   Paint p(from);
@@ -88,6 +94,7 @@ ArtImage::ArtImage(int width, int height, Edges edges) : width_(width), height_(
 }
 
 ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_, other.edges_) {
+  if (!PaintsArt()) return;
   ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, other.surface_, 0, 0);
@@ -113,6 +120,7 @@ ArtImage::~ArtImage() {
 }
 
 void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
+  if (!PaintsArt()) return;
   ArtContext cr(surface_, coarse());
   if (shape.FillsAsPath()) {
     shape.TraceFill(cr);
@@ -129,6 +137,7 @@ void ArtImage::Fill(const Shape& shape, const Paint& paint, float opacity) {
 }
 
 void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
+  if (!PaintsArt()) return;
   if (!shape.IsOutline()) {
     Fill(shape.Offset(width / 2).Subtract(shape.Offset(-width / 2)), paint);
     return;
@@ -142,6 +151,7 @@ void ArtImage::Stroke(const Shape& shape, float width, const Paint& paint) {
 }
 
 void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
+  if (!PaintsArt()) return;
   const Shape inner = shape.Offset(-width);
   ArtContext cr(surface_, coarse());
   if (shape.TraceLoops(cr)) {
@@ -188,6 +198,7 @@ void ArtImage::Rim(const Shape& shape, float width, const Paint& paint) {
 }
 
 void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color color) {
+  if (!PaintsArt()) return;
   const Shape inner = shape.Offset(-inset), lower = inner.Translated({0, drop});
   const Rect b = inner.bounds();
   const Paint fade = Paint::Linear({0, b.y}, {0, b.y + std::max(drop, 1.f)}, color, color.WithAlpha(0));
@@ -205,6 +216,7 @@ void ArtImage::Highlight(const Shape& shape, float inset, float drop, Color colo
 }
 
 void ArtImage::Erase(const Shape& shape) {
+  if (!PaintsArt()) return;
   ArtContext cr(surface_, coarse());
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -220,11 +232,13 @@ void ArtImage::Erase(const Shape& shape) {
 }
 
 void ArtImage::Keep(const Shape& shape) {
+  if (!PaintsArt()) return;
   ArtContext cr(surface_, coarse());
   shape.ComposeCoverage(cr, Shape::Compose::Keep);
 }
 
 void ArtImage::Draw(const ArtImage& layer, int x, int y, float opacity) {
+  if (!PaintsArt()) return;
   ArtContext cr(surface_, coarse());
   cairo_set_source_surface(cr, layer.surface_, x, y);
   cairo_paint_with_alpha(cr, opacity);
@@ -290,6 +304,7 @@ std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int widt
 
 std::shared_ptr<Texture> ArtImage::ToTexture() const& {
   auto tex = std::make_shared<Texture>(width_, height_);
+  if (!PaintsArt()) return tex;  // clear, as the image
   cairo_surface_flush(surface_);
   BleedEdgeColours(*tex, Straighten(cairo_image_surface_get_data(surface_), size_t(cairo_image_surface_get_stride(surface_)),
                                     width_, height_, tex->rgba.data()));
@@ -298,7 +313,10 @@ std::shared_ptr<Texture> ArtImage::ToTexture() const& {
 
 std::shared_ptr<Texture> ArtImage::ToTexture() && {
   cairo_surface_flush(surface_);
-  std::vector<PaintedSpan> spans = Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data());
+  // Unpainted pixels are clear: nothing to straighten or bleed.
+  const std::vector<PaintedSpan> spans =
+      PaintsArt() ? Straighten(pixels_.data(), size_t(width_) * 4, width_, height_, pixels_.data())
+                  : std::vector<PaintedSpan>(size_t(height_), PaintedSpan{width_, -1});
   cairo_surface_destroy(std::exchange(surface_, nullptr));
   // Reused memory may be bigger than the picture; a texture keeps no more than it needs.
   if (pixels_.capacity() > pixels_.size() + pixels_.size() / 8) pixels_ = std::vector<uint8_t>(pixels_.begin(), pixels_.end());

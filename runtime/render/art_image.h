@@ -27,6 +27,13 @@ struct Paint {
   static Paint Radial(Vec2 center, float radius, Color inner, Color outer);
 };
 
+// Painting is on unless a process that shows, saves and reads no picture (a batch of replays that
+// only checks outcomes) turns it off at its start, for good: every image then keeps its size and
+// stays clear, so sprites and every size taken from them are as painted. Process-wide and one way,
+// like the sprites the process keeps, so a painted picture and a clear one never mix.
+void StopPaintingArt();
+bool PaintsArt();
+
 class ArtImage {
  public:
   // How finely edges are antialiased: Coarse (a coarser grid, about a third faster to draw) suits
@@ -41,6 +48,7 @@ class ArtImage {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  // Each paints nothing once painting is off (see StopPaintingArt).
   // Paints the inside of shape; opacity 0..1 scales the paint's alpha.
   void Fill(const Shape& shape, const Paint& paint, float opacity = 1);
   // Paints a band of width pixels centred on the shape's edge.

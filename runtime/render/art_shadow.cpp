@@ -179,6 +179,7 @@ void DrawShadowLevels(cairo_surface_t* mask, const Shape& moved, float soft, Pix
 }  // namespace
 
 void ArtImage::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
+  if (!PaintsArt()) return;
   const float soft = std::max(blur, 0.5f);
   const Shape moved = shape.Translated(offset);
   const PixelBox box = BoxOf(moved.bounds(), soft + 2, width_, height_);

@@ -71,5 +71,19 @@ TEST_F(HintFromBoardTest, PartwayThroughThePictureShowsMovesFromTheBoardThatWinW
                                                   << moves.size() << " moves";
 }
 
+// Headless (frames faster than real time) the outlook and the picture do their work in the frame
+// that needs it: the picture of the board is up on the frame the hint is asked for.
+TEST_F(HintFromBoardTest, HeadlessThePictureOfTheBoardIsUpOnTheFrameItIsAskedFor) {
+  engine.SetHeadless(true);
+  const std::vector<puzzle::MoveData> detour = Detour(1);
+  ASSERT_EQ(detour.size(), 1u) << "no winnable detour from the recorded solution";
+  Move(detour[0].from, detour[0].to);
+  ASSERT_TRUE(FramesUntil([] { return BoardOutlook::Ins().Current() != nullptr; })) << "the outlook did not answer";
+  form().OpenPopupShowHint();
+  EXPECT_TRUE(showHint().hintImg->gameObject().activeInHierarchy());
+  EXPECT_FALSE(showHint().shownMoves.empty());
+  EXPECT_NE(showHint().hintImg->sprite, showHint().allHints->At(kLevel));
+}
+
 }  // namespace
 }  // namespace boltfall::test

@@ -22,7 +22,7 @@ TEST_F(RemoverTest, ATapOnAScrewRemovesItOnThatFrameAndThePlateSwingsOnTheOther)
   EXPECT_FALSE(play().isComfirm);
   EXPECT_FALSE(play().screwDelete);
   EXPECT_FALSE(hole(0).hasScrew);
-  EXPECT_TRUE(hole(0).collider->isTrigger);
+  EXPECT_TRUE(hole(0).collider->isTrigger());
   EXPECT_FALSE(screw.gameObject().activeSelf());
   EXPECT_FALSE(screw.flinker->enabled()) << "no screw flashes after a removal";
   EXPECT_FALSE(hole(1).screw->flinker->enabled());

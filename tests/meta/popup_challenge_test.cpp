@@ -139,5 +139,18 @@ TEST_F(ChallengeTest, PreviewDrawnAfterTheOpeningShowsWhenDone) {
   EXPECT_TRUE(challenge().levelImg->enabled());
 }
 
+// Headless (frames faster than real time) the preview is drawn when first asked for, so the popup
+// shows it on the frame it opens, every run.
+TEST_F(ChallengeTest, HeadlessThePreviewShowsOnTheFrameThePopupOpens) {
+  SetChallengePreviews(*config, LevelShelf::FromFolder("challengeLevels", std::string(BOLTFALL_SOURCE_DIR) + "/data/levels",
+                                                      puzzle::LevelList::Challenge),
+                       true);
+  record().challengeLevel = 2;
+  challenge().Show();
+  ASSERT_NE(challenge().levelImg->sprite, nullptr);
+  EXPECT_EQ(challenge().levelImg->sprite, config->allSpecialLevelImgs->Get(2));
+  EXPECT_TRUE(challenge().levelImg->enabled());
+}
+
 }  // namespace
 }  // namespace boltfall::test

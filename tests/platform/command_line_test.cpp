@@ -48,6 +48,10 @@ TEST(CommandLine, BadOptionsGiveOneLineErrors) {
       {{"--headless", "--level", "normal/001", "--solution", "--pace", "-1"}, "--pace needs a whole number of 0"},
       {{"--headless", "--level", "normal/001", "--solution", "--levels", "2", "--pace", "0"},
        "--pace and --levels do not go together"},
+      {{"--headless", "--level", "normal/001", "--solution", "--pace", "0", "--screenshot", "x.png"},
+       "--pace and --screenshot do not go together"},
+      {{"--headless", "--level", "normal/001", "--solution", "--pace", "0", "--frame-times", "t.txt"},
+       "--pace and --frame-times do not go together"},
       {{"--headless", "--level", "normal/001", "--level", "normal/002", "--solution"}, "--level given twice needs --pace"},
   };
   for (const Case& c : cases) {

@@ -51,16 +51,16 @@ TEST_F(MoveRulesTest, SetUpLinksEveryPlateUnderAScrewOnceAndDrawsItsPlateHoleAbo
   EXPECT_FALSE(hole(kLocked).screw->gameObject().activeSelf());
   ASSERT_TRUE(hole(kLocked).loc);
   EXPECT_TRUE(hole(kLocked).hasScrew);
-  EXPECT_EQ(hole(kLocked).collider->isTrigger, false);
-  EXPECT_EQ(hole(kFree).collider->isTrigger, true);
+  EXPECT_EQ(hole(kLocked).collider->isTrigger(), false);
+  EXPECT_EQ(hole(kFree).collider->isTrigger(), true);
 }
 
 TEST_F(MoveRulesTest, AnUncoveredHoleTakesTheScrewHoweverFarAndALiftAndMoveCountTwo) {
   Move(kRight, kFree);
   EXPECT_FALSE(HasScrew(kRight));
   EXPECT_TRUE(HasScrew(kFree));
-  EXPECT_TRUE(hole(kRight).collider->isTrigger);
-  EXPECT_FALSE(hole(kFree).collider->isTrigger);
+  EXPECT_TRUE(hole(kRight).collider->isTrigger());
+  EXPECT_FALSE(hole(kFree).collider->isTrigger());
   EXPECT_EQ(manager().timeHit, 2);
   EXPECT_FALSE(play().isClick);
   EXPECT_EQ(play().currentScrew.get(), hole(kFree).screw.get());

@@ -1,6 +1,7 @@
 // Every shipped level's recorded solution, replayed as taps through the real game, wins.
 #include <filesystem>
 
+#include "runtime/render/art_image.h"
 #include "scenes/game_scene_run.h"
 #include "tests/puzzle/board_fixture.h"
 
@@ -30,7 +31,16 @@ std::vector<ShippedLevel> ShippedLevels() {
   return out;
 }
 
-class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+// A replay shows and reads no picture. Painting off lasts for the process, so only a process
+// that runs this one test (as ctest runs each) turns it off: no later test sees clear pictures.
+void PaintNothingWhenAlone() {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) rt::StopPaintingArt();
+}
+
+class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+ protected:
+  void SetUp() override { PaintNothingWhenAlone(); }
+};
 
 TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
   const ShippedLevel shipped = GetParam();
@@ -48,7 +58,10 @@ TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
 
 // A quick player: a move every half second whatever the plates do, a refused move tried again.
 // The validator plays every level so; here a spread that swings plates and sends keys.
-class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+ protected:
+  void SetUp() override { PaintNothingWhenAlone(); }
+};
 
 TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
   const ShippedLevel shipped = GetParam();

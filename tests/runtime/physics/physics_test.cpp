@@ -40,7 +40,7 @@ class PhysicsScene : public testing::Test {
   rt::GameObject* Object(const std::string& name, Vec2 at, int layer = 0) {
     rt::GameObject* go = engine.CreateObject(name);
     go->transform().SetLocalPosition({at.x, at.y, 0});
-    go->layer = layer;
+    go->SetLayer(layer);
     return go;
   }
 
@@ -49,7 +49,7 @@ class PhysicsScene : public testing::Test {
     rt::GameObject* go = Object(name, at, kPlateLayer);
     go->tag = "Iron";
     auto* rb = go->AddComponent<rt::Rigidbody2D>();
-    go->AddComponent<rt::BoxCollider2D>()->size = size;
+    go->AddComponent<rt::BoxCollider2D>()->SetSize(size);
     return rb;
   }
 
@@ -59,8 +59,8 @@ class PhysicsScene : public testing::Test {
     auto* rb = go->AddComponent<rt::Rigidbody2D>();
     rb->SetBodyType(rt::RigidbodyType2D::Static);
     auto* c = go->AddComponent<rt::CircleCollider2D>();
-    c->radius = 0.2f;
-    c->isTrigger = true;
+    c->SetRadius(0.2f);
+    c->SetTrigger(true);
     return rb;
   }
 
@@ -148,11 +148,11 @@ TEST_F(PhysicsScene, UnhingedPlateFallsThroughPlatesAndBoardAndEntersTheTriggerO
   auto* plateLog = plate->gameObject().AddComponent<EntryLog>();
   // Another plate held still below, and the board: the falling plate passes through both.
   Plate("held", {0, -2})->SetBodyType(rt::RigidbodyType2D::Static);
-  Object("board", {0, -3}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  Object("board", {0, -3}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->SetSize({10, 1});
   rt::GameObject* range = Object("range", {0, -6}, kTriggerLayer);
   auto* trigger = range->AddComponent<rt::BoxCollider2D>();
-  trigger->size = {10, 1};
-  trigger->isTrigger = true;
+  trigger->SetSize({10, 1});
+  trigger->SetTrigger(true);
   auto* rangeLog = range->AddComponent<EntryLog>();
 
   Run(60);
@@ -179,13 +179,13 @@ TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
   plate->SetGravityScale(0);
   rt::GameObject* range = Object("range", {0, 0}, kTriggerLayer);
   auto* trigger = range->AddComponent<rt::BoxCollider2D>();
-  trigger->size = {4, 4};
-  trigger->isTrigger = true;
+  trigger->SetSize({4, 4});
+  trigger->SetTrigger(true);
   auto* log = range->AddComponent<EntryLog>();
   Run(2);
   ASSERT_EQ(log->entries.size(), 1u);
   range->transform().SetLocalScale({1.5f, 1.5f, 1});
-  trigger->size = {5, 5};
+  trigger->SetSize({5, 5});
   Run(5);
   EXPECT_EQ(log->entries.size(), 1u) << "still inside: rebuilding the shape is not leaving";
   trigger->SetEnabled(false);
@@ -198,9 +198,9 @@ TEST_F(PhysicsScene, ReshapingATriggerIsNoNewEntry) {
 TEST_F(PhysicsScene, LayerMatrixDecidesWhichBodiesMeet) {
   engine.system<rt::PhysicsWorld>().SetLayerCollision(kPlateLayer, kBoardLayer, false);
   EXPECT_FALSE(engine.system<rt::PhysicsWorld>().GetLayerCollision(kBoardLayer, kPlateLayer)) << "symmetric";
-  Object("board", {0, -1}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  Object("board", {0, -1}, kBoardLayer)->AddComponent<rt::BoxCollider2D>()->SetSize({10, 1});
   rt::GameObject* floor = Object("floor", {0, -4}, 0);
-  floor->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  floor->AddComponent<rt::BoxCollider2D>()->SetSize({10, 1});
   rt::Rigidbody2D* plate = Plate("plate", {0, 0}, {1, 0.4f});
   Run(180);
   EXPECT_NEAR(plate->transform().position().y, -3.3f, 0.05) << "through the board, resting on the floor";
@@ -242,13 +242,13 @@ TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
   rt::GameObject* hole = engine.CreateObject("hole", &level->transform());
   auto* rb = hole->AddComponent<rt::Rigidbody2D>();
   rb->SetBodyType(rt::RigidbodyType2D::Static);
-  hole->AddComponent<rt::CircleCollider2D>()->radius = 0.25f;
+  hole->AddComponent<rt::CircleCollider2D>()->SetRadius(0.25f);
   level->transform().SetLocalPosition({5, 1, 0});  // the level slides in
   EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint({5, 1}), nullptr);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({0, 0}), nullptr);
 
   rt::Rigidbody2D* plate = Plate("plate", {0, 10}, {2, 0.5f});
-  plate->gameObject().GetComponent<rt::BoxCollider2D>()->density = 3;
+  plate->gameObject().GetComponent<rt::BoxCollider2D>()->SetDensity(3);
   EXPECT_NEAR(plate->mass(), 2 * 0.5f * 3, 1e-4);
 }
 
@@ -256,7 +256,7 @@ TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
 TEST_F(PhysicsScene, ANewShapeWakesTheSleepingBodyItLandsOn) {
   rt::GameObject* floor = Object("floor", {0, -1}, kBoardLayer);
   floor->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
-  floor->AddComponent<rt::BoxCollider2D>()->size = {10, 1};
+  floor->AddComponent<rt::BoxCollider2D>()->SetSize({10, 1});
   rt::Rigidbody2D* plate = Plate("plate", {0, -0.3f});
   engine.system<rt::PhysicsWorld>().SetLayerCollision(kPlateLayer, kBoardLayer, true);
   Run(240);
@@ -264,7 +264,7 @@ TEST_F(PhysicsScene, ANewShapeWakesTheSleepingBodyItLandsOn) {
 
   rt::GameObject* block = Object("block", {0.5f, 0}, kBoardLayer);
   block->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
-  block->AddComponent<rt::BoxCollider2D>()->size = {0.5f, 0.5f};
+  block->AddComponent<rt::BoxCollider2D>()->SetSize({0.5f, 0.5f});
   Run(1);
   EXPECT_FALSE(plate->IsSleeping()) << "the plate slept through a shape landing on it";
   Run(30);
@@ -280,9 +280,9 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   plate->transform().SetLocalScale({2, 2, 1});
   rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
   mark->transform().SetLocalPosition({0.5f, 0, 0});
-  mark->layer = kHoleLayer;
+  mark->SetLayer(kHoleLayer);
   auto* markCollider = mark->AddComponent<rt::CircleCollider2D>();
-  markCollider->radius = 0.1f;
+  markCollider->SetRadius(0.1f);
   EXPECT_EQ(markCollider->attachedRigidbody(), plate);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({1.15f, 0}, 1u << kHoleLayer), markCollider) << "radius 0.2 at x=1 once scaled";
 
@@ -302,9 +302,56 @@ TEST_F(PhysicsScene, ChildCollidersRideTheirParentBodyAndFollowItsScale) {
   EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(mark->transform().position().xy(), 1u << kHoleLayer), nullptr);
 }
 
+// Box2D writing a moving body back to its node is no change to sync: nothing follows it back.
+// A change made by the game reaches the bodies and shapes under the changed node, and only those.
+TEST_F(PhysicsScene, ASyncTakesOnlyWhatTheSceneChanged) {
+  rt::GameObject* level = Object("level", {0, 0});
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->transform().SetParent(&level->transform());
+  rt::GameObject* mark = engine.CreateObject("plate-hole", &plate->transform());
+  mark->transform().SetLocalPosition({0.5f, 0, 0});
+  mark->SetLayer(kHoleLayer);
+  mark->AddComponent<rt::CircleCollider2D>()->SetRadius(0.1f);
+  rt::GameObject* rider = engine.CreateObject("rider", &plate->transform());  // a body of its own on the plate
+  rider->transform().SetLocalPosition({-0.5f, 0, 0});
+  rider->AddComponent<rt::Rigidbody2D>()->SetBodyType(rt::RigidbodyType2D::Static);
+  rider->AddComponent<rt::CircleCollider2D>()->SetRadius(0.1f);
+  rt::GameObject* elsewhere = Object("elsewhere", {9, 9});
+  elsewhere->AddComponent<rt::CircleCollider2D>()->SetRadius(0.1f);
+  Run(1);
+  const auto& counters = engine.system<rt::PhysicsWorld>().counters();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int64_t teleports, shapeBuilds;
+  } cases[] = {
+      {"a falling frame (the rider follows its node)", [&] { Run(1); }, 1, 0},
+      {"the plate put back by the game", [&] { plate->transform().SetPosition({0, 0, 0}); }, 2, 0},
+      {"the plate-hole's node", [&] { mark->transform().SetLocalPosition({0.6f, 0, 0}); }, 0, 1},
+      {"the level's node", [&] { level->transform().SetLocalPosition({1, 0, 0}); }, 2, 0},
+      {"the plate's scale (the rider moves with it)", [&] { plate->transform().SetLocalScale({2, 2, 1}); }, 1, 3},
+      {"an unrelated node", [&] { engine.CreateObject("sprite", &plate->transform())->transform().SetLocalPosition({3, 0, 0}); }, 0, 0},
+      {"a collider's own value", [&] { elsewhere->GetComponent<rt::CircleCollider2D>()->SetRadius(0.2f); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    engine.system<rt::PhysicsWorld>().Revision();  // a sync: what the last case left is taken
+    const auto before = counters;
+    c.change();
+    engine.system<rt::PhysicsWorld>().Revision();
+    EXPECT_EQ(counters.teleports - before.teleports, c.teleports) << c.what;
+    EXPECT_EQ(counters.shapeBuilds - before.shapeBuilds, c.shapeBuilds) << c.what;
+  }
+  // The moved plate-hole is where the queries find it, on the fallen plate.
+  const rt::Vec2 at = mark->transform().position().xy();
+  EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(at, 1u << kHoleLayer), mark->GetComponent<rt::CircleCollider2D>());
+  EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(rider->transform().position().xy()), nullptr) << "the rider is where its node is";
+  mark->transform().SetParent(&elsewhere->transform(), false);
+  EXPECT_EQ(mark->GetComponent<rt::CircleCollider2D>()->attachedRigidbody(), nullptr) << "a re-parented collider leaves the plate";
+}
+
 TEST_F(PhysicsScene, CapsuleAndCompoundShapes) {
   auto* capsule = Object("capsule", {0, 0})->AddComponent<rt::CapsuleCollider2D>();
-  capsule->size = {1, 3};
+  capsule->SetSize({1, 3});
   auto* compound = Object("compound", {10, 0})->AddComponent<rt::CompoundCollider2D>();
   compound->AddCircle({-2, 0}, 0.5f);
   compound->AddBox({2, 0}, {1, 1}, 45);
@@ -343,17 +390,17 @@ class PhysicsQueries : public PhysicsScene {
   rt::Collider2D *screw, *hole, *plate, *lock, *hidden, *off;
   void SetUp() override {
     auto* s = Object("screw", {0, 0}, 1)->AddComponent<rt::CircleCollider2D>();
-    s->radius = 0.3f;
+    s->SetRadius(0.3f);
     screw = s;
     auto* h = Object("hole", {0, 0}, 2)->AddComponent<rt::CircleCollider2D>();
-    h->radius = 0.4f;
-    h->isTrigger = true;
+    h->SetRadius(0.4f);
+    h->SetTrigger(true);
     hole = h;
     auto* p = Object("plate", {0, 0}, 3)->AddComponent<rt::PolygonCollider2D>();
     p->SetPoints({{-1, -1}, {3, -1}, {3, 0}, {0, 0}, {0, 3}, {-1, 3}});  // an L with its notch at (1..3, 0..3)
     plate = p;
     auto* l = Object("lock", {5, 0}, 4)->AddComponent<rt::BoxCollider2D>();
-    l->size = {1, 1};
+    l->SetSize({1, 1});
     lock = l;
     rt::GameObject* hiddenGo = Object("hidden", {0, 0}, 1);
     hidden = hiddenGo->AddComponent<rt::CircleCollider2D>();
@@ -413,7 +460,7 @@ TEST_F(PhysicsQueries, FollowEnableMovesAndTriggerChangesAtOnce) {
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, 1u << 1), (std::vector<rt::Collider2D*>{screw, hidden, off}));
   screw->SetEnabled(false);
   hole->gameObject().transform().SetLocalPosition({7, 7, 0});
-  hole->isTrigger = false;
+  hole->SetTrigger(false);
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPointAll({0, 0}, (1u << 1) | (1u << 2)), (std::vector<rt::Collider2D*>{hidden, off}));
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint({7, 7}), hole);
   engine.Destroy(&off->gameObject());
@@ -451,15 +498,15 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
   } cases[] = {
       {"nothing", [] {}, false, {}, 0},
       {"a frame with only static colliders", [&] { Run(1); }, false, {}, 0},
-      {"a collider's radius", [&] { static_cast<rt::CircleCollider2D*>(screw)->radius = 0.6f; }, true, {0.55f, 0}, 1u << 1},
+      {"a collider's radius", [&] { static_cast<rt::CircleCollider2D*>(screw)->SetRadius(0.6f); }, true, {0.55f, 0}, 1u << 1},
       {"a collider's own move", [&] { lock->transform().SetLocalPosition({20, 0, 0}); }, true, {20.4f, 0}, 1u << 4},
       {"a parent's move", [&] { parent->transform().SetLocalPosition({0, 5, 0}); }, true, {10, 5}, 1u << 5},
       {"a parent's scale", [&] { parent->transform().SetLocalScale({2, 2, 1}); }, true, {20.9f, 5}, 1u << 5},
-      {"a box's size", [&] { child->size = {3, 1}; }, true, {22.9f, 5}, 1u << 5},
+      {"a box's size", [&] { child->SetSize({3, 1}); }, true, {22.9f, 5}, 1u << 5},
       {"a polygon's points",
        [&] { static_cast<rt::PolygonCollider2D*>(plate)->SetPoints({{-1, -1}, {4, -1}, {4, 4}}); }, true, {3.5f, 3}, 1u << 3},
-      {"a layer", [&] { hole->gameObject().layer = 6; }, true, {0, 0}, 1u << 6},
-      {"a trigger flag", [&] { hole->isTrigger = false; }, true, {}, 0},
+      {"a layer", [&] { hole->gameObject().SetLayer(6); }, true, {0, 0}, 1u << 6},
+      {"a trigger flag", [&] { hole->SetTrigger(false); }, true, {}, 0},
       {"a disabled collider", [&] { screw->SetEnabled(false); }, true, {}, 0},
   };
   uint64_t before = engine.system<rt::PhysicsWorld>().Revision();
@@ -483,12 +530,51 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().Revision(), before);
 }
 
+// A watched circle is marked when what its queries see may have changed, and only then.
+TEST_F(PhysicsScene, ARegionWatchMarksTheCirclesAMoveMayHaveChanged) {
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  plate->SetGravityScale(0);
+  rt::Rigidbody2D* far = Plate("far", {20, 0});
+  far->SetGravityScale(0);
+  rt::GameObject* otherLayer = Object("other-layer", {0, 5}, kBoardLayer);
+  otherLayer->AddComponent<rt::CircleCollider2D>()->SetRadius(0.5f);
+  const std::vector<rt::PhysicsWorld::Circle> circles = {{{0, 0}, 0.3f}, {{3, 0}, 0.3f}, {{0, 5}, 0.3f}};
+  rt::PhysicsWorld::RegionWatch watch;
+  std::vector<bool> stale;
+  auto update = [&] {
+    stale.assign(circles.size(), false);
+    watch.Update(engine.system<rt::PhysicsWorld>(), circles, 1u << kPlateLayer, stale);
+  };
+  update();
+  EXPECT_EQ(stale, (std::vector<bool>{true, true, true})) << "everything at the first look";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<bool> marked;
+  } cases[] = {
+      {"nothing", [] {}, {false, false, false}},
+      {"the plate moving toward the second circle", [&] { plate->transform().SetPosition({2, 0, 0}); }, {true, true, false}},
+      {"the plate moving on past it", [&] { plate->transform().SetPosition({6, 0, 0}); }, {false, true, false}},
+      {"a far plate turning", [&] { far->transform().SetRotation(40); }, {false, false, false}},
+      {"a collider off the mask moving", [&] { otherLayer->transform().SetPosition({0, 5.1f, 0}); }, {false, false, false}},
+      {"a new plate", [&] { Plate("new", {-9, 0}); }, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    update();
+    EXPECT_EQ(stale, c.marked) << c.what;
+  }
+  stale.assign(circles.size(), false);
+  watch.Update(engine.system<rt::PhysicsWorld>(), circles, 1u << kBoardLayer, stale);
+  EXPECT_EQ(stale, (std::vector<bool>{true, true, true})) << "another mask";
+}
+
 // ---- Determinism
 
 uint64_t DropHingedPlates(float gravityY) {
   rt::Engine engine;
   engine.system<rt::PhysicsWorld>().SetGravity({0, gravityY});
-  engine.CreateObject("floor")->AddComponent<rt::BoxCollider2D>()->size = {40, 1};
+  engine.CreateObject("floor")->AddComponent<rt::BoxCollider2D>()->SetSize({40, 1});
   std::vector<rt::Rigidbody2D*> plates;
   for (int i = 0; i < 12; ++i) {
     rt::GameObject* holeGo = engine.CreateObject("hole");

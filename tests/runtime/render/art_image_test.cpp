@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -439,3 +440,36 @@ TEST(ArtRaster, ReusedPixelMemoryStartsClearAndTheKeepIsBounded) {
   rt::ReleaseKeptArt();
   EXPECT_EQ(rt::KeptArtBytes(), 0u);
 }
+
+namespace {
+
+// Painting off is for the rest of a process: the child of a death test turns it off, and its exit
+// status says whether every kind of layer left the image clear at its size.
+TEST(ArtPaintingOff, AnImageKeepsItsSizeAndStaysClear) {
+  EXPECT_TRUE(rt::PaintsArt());
+  EXPECT_EXIT(
+      {
+        rt::StopPaintingArt();
+        rt::ArtImage layer(20, 10);
+        layer.Fill(rt::Shape::RoundedRect({0, 0, 20, 10}, 2), rt::Color::White());
+        rt::ArtImage img(40, 30);
+        const rt::Shape disc = rt::Shape::Circle({20, 15}, 10);
+        img.Shadow(disc, {1, 2}, 4, rt::Color(0, 0, 0, 0.5f));
+        img.Fill(disc, rt::Paint::Linear({0, 0}, {0, 30}, rt::Color::White(), rt::Color(1, 0, 0, 1)));
+        img.Rim(disc, 2, rt::Color(0, 0, 1, 1));
+        img.Stroke(disc, 1, rt::Color::White());
+        img.Highlight(disc, 1, 3, rt::Color::White());
+        img.Draw(layer, 5, 5);
+        const rt::SpritePtr sprite = rt::ArtImage(img).ToSprite("clear", 10);
+        const std::shared_ptr<rt::Texture> copy = img.ToTexture();
+        bool clear = sprite->texture->width == 40 && sprite->texture->height == 30 && sprite->rect.w == 40 &&
+                     copy->rgba.size() == sprite->texture->rgba.size();
+        for (size_t i = 3; i < copy->rgba.size(); i += 4)
+          clear = clear && sprite->texture->rgba[i] == 0 && copy->rgba[i] == 0;
+        std::exit(clear && !rt::PaintsArt() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(rt::PaintsArt()) << "turned off outside the child";
+}
+
+}  // namespace

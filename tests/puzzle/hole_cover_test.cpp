@@ -1,0 +1,84 @@
+// The defeat test's kept hole answers against the straightforward evaluation: a shipped level's
+// solution replayed at a quick pace (plates swing and fall while holes fill and empty), and on
+// every frame each kept answer equals a fresh cover query, and so does the level's defeat test.
+#include "puzzle/board_outlook.h"
+#include "puzzle/hole_cover.h"
+#include "scenes/game_scene_run.h"
+#include "tests/puzzle/board_fixture.h"
+
+namespace boltfall::test {
+namespace {
+
+struct ShippedLevel {
+  puzzle::LevelList list;
+  int index;
+};
+
+class HoleCoversReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+ protected:
+  bool FreshMayEnter(const Hole& h) {
+    return CoverAt(engine.system<rt::PhysicsWorld>(), h.transform().position().xy(), play().ironLayerMask,
+                   play().ironHoleLayerMask)
+        .ScrewMayEnter();
+  }
+  // The defeat test as written down: stuck when no free hole takes a screw, else lost only when proven.
+  bool FreshDefeatCondition() {
+    if (record().isSuperHard) return false;
+    for (const rt::Ref<Hole>& ref : level().holes) {
+      const Hole* h = ref.get();
+      if (h && !h->hasScrew && !h->hasLock && !h->hasAdsHole && FreshMayEnter(*h))
+        return BoardOutlook::Exists() && BoardOutlook::Ins().NoWayOutFor(level());
+    }
+    return true;
+  }
+};
+
+TEST_P(HoleCoversReplayTest, EveryKeptAnswerIsTheFreshOneOnEveryFrame) {
+  const ShippedLevel shipped = GetParam();
+  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
+  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
+  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
+  HoleCovers covers;
+  int frame = 0, kept = 0, asked = 0, defeatFrames = 0;
+  LevelRunOptions run;
+  run.solution = &data.solution;
+  run.paceFrames = 30;
+  run.settleFrames = 0;
+  run.afterFrame = [&] {
+    if (!LevelManager::Exists() || !LevelManager::Ins().currentLevel) return;
+    ++frame;
+    rt::PhysicsWorld& physics = engine.system<rt::PhysicsWorld>();
+    covers.Refresh(physics, level().holes, play().ironLayerMask, play().ironHoleLayerMask);
+    for (size_t i = 0; i < level().holes.size(); ++i) {
+      const Hole* h = level().holes[i].get();
+      // Every third hole in turn only on odd frames: marks must wait for an ask that comes later.
+      if (!h || (frame % 2 == 1 && int(i) % 3 != frame % 3)) continue;
+      ++(covers.Known(i) ? kept : asked);
+      ASSERT_EQ(covers.ScrewMayEnter(physics, i), FreshMayEnter(*h)) << source << " frame " << frame << " hole " << i;
+    }
+    if (game::CurrentGameState() == GameState::GAMEPLAY) {
+      ASSERT_EQ(level().CheckDefeatCondition(), FreshDefeatCondition()) << source << " frame " << frame;
+      ++defeatFrames;
+    }
+  };
+  const LevelRunResult result = RunLevel(engine, run);
+  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames";
+  EXPECT_GT(defeatFrames, 0) << source << ": the defeat test was never compared";
+  EXPECT_GT(asked, 0) << source << ": no answer was ever asked of the world";
+  EXPECT_GT(kept, asked) << source << ": answers are asked again although nothing near their hole moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spread, HoleCoversReplayTest,
+#ifdef __SANITIZE_ADDRESS__
+                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}),
+#else
+                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}, ShippedLevel{puzzle::LevelList::Normal, 259},
+                                           ShippedLevel{puzzle::LevelList::Hard, 25}),
+#endif
+                         [](const auto& info) {
+                           return std::string(puzzle::LevelListFolder(info.param.list)) + "_" +
+                                  std::to_string(info.param.index + 1);
+                         });
+
+}  // namespace
+}  // namespace boltfall::test
