@@ -8,7 +8,9 @@
 // The game that plays the candidates is --game PATH (default: boltfall beside this program).
 //   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
 //                   [--tidy] [--game PATH]
+//                   [--parking-motif]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
+// --parking-motif builds each board around the parking motif (tools/lib/parking_motif.h).
 #include "tools/lib/difficulty.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 0;
   int attempts = 0;  // 0: as planned
   bool tidy = false;
+  bool parkingMotif = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::filesystem::path game;
   for (int i = 1; i < argc; ++i) {
@@ -55,9 +58,10 @@ int main(int argc, char** argv) {
     else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
+    else if (a == "--parking-motif") parkingMotif = true;
     else if (a == "--game" && i + 1 < argc) game = argv[++i];
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH] [--parking-motif]\n");
       return 2;
     }
   }
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     for (int index = std::max(first, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
       tools::GeneratorOptions o = tools::PlannedOptions(list, index, seed);
       o.accept = winsInGame;
+      if (parkingMotif) tools::WithParkingMotif(o);
       if (attempts > 0) o.attempts = attempts;
       std::optional<tools::GeneratedLevel> g = tools::GenerateLevel(o);
       if (!g) {

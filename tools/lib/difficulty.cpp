@@ -323,6 +323,7 @@ Difficulty MeasureDifficulty(const RulesModel& model, const DifficultyLimits& li
       // screw at most once, every shortest solution parks, proven or not which one is shortest.
       solveLimits.noParking = true;
       solveLimits.maxDepth = d.solutionMoves;
+      solveLimits.maxStates = std::max(solveLimits.maxStates, limits.parkingStates);
       SolveResult straight = Solve(model, solveLimits);
       if (straight.status == SolveStatus::Solved) {
         if (shortest.shortest || int(straight.moves.size()) == d.movesLowerBound) d.parkingNeeded = 0;

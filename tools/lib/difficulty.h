@@ -23,6 +23,9 @@ struct DifficultyLimits {
   // A dead state the board outlook proves lost within this many boards is one the game declares.
   size_t proofStates = puzzle::kOutlookStates;
   bool parking = true;  // search for a shortest solution without a parking move
+  // States that search may keep when more than the exact search's (0: the same): proving that no
+  // straight solution exists takes more of them than finding one.
+  size_t parkingStates = 0;
   uint64_t seed = 1;
   // Boards kept per move by the search for some solution when the shortest is out of reach.
   size_t beamWidth = 64;

@@ -8,6 +8,8 @@
 #include "tools/lib/key_falls.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/parking_motif.h"
+#include "tools/lib/plate_shapes.h"
 #include "tools/lib/plate_colours.h"
 
 #include <algorithm>
@@ -19,8 +21,6 @@ using namespace puzzle;
 
 namespace {
 
-constexpr float kBarRadiusMin = 0.3f, kBarRadiusMax = 0.36f;  // capsule half thickness, metres
-constexpr float kPlatePad = 0.4f;  // plate material beyond an outer screw, metres
 // Plates start this far inside the board's outline at least, metres.
 constexpr float kOutlineInset = 0.03f;
 // Keys and rescue keys wait this far below the lowest point any plate can reach, metres.
@@ -40,143 +40,21 @@ constexpr double kGlanceSlack = 0.2;
 // Plates first take one of the palette's first eight colours; touching plates are then told apart.
 constexpr int kFirstColours = 8;
 
-float Round(float v) { return std::round(v * 1000.f) / 1000.f; }
-
 struct Board {
   BoardData data;
   std::vector<rt::Vec2> points;  // where holes may go
   std::vector<int> keepOpen;     // points kept for the free holes: no plate starts over them
+  // Parking motifs that fit the board, each proven to need a parking move on its own, with the
+  // points under its base that may hold empty holes.
+  struct Motif {
+    std::vector<PlateCandidate> plates;
+    std::vector<int> underBase;
+  };
+  std::vector<Motif> motifs;
+  std::vector<int> motifEmpty;  // empty holes under the base of the motif placed
+  // The first plates, of a motif: later plates stand no screw on them.
+  int sealed = 0;
 };
-
-struct Candidate {
-  PlateData plate;
-  std::vector<int> anchors;  // lattice points that hold screws for this plate
-};
-
-PlateData Bare(ShapeKind kind, rt::Vec2 position, float rotation) {
-  PlateData p;
-  p.shape.kind = kind;
-  p.position = {Round(position.x), Round(position.y)};
-  p.rotation = Round(rotation);
-  return p;
-}
-
-// Plate hole positions in the plate's own coordinates for lattice points.
-void AddHolesAt(PlateData& p, const Board& b, const std::vector<int>& points) {
-  for (int g : points) {
-    rt::Vec2 l = ToLocal(InitialPose(p), b.points[size_t(g)]);
-    p.holes.push_back({Round(l.x), Round(l.y)});
-  }
-}
-
-int AnyPoint(const Board& b, Rng& rng) { return rng.Int(0, int(b.points.size()) - 1); }
-
-// A lattice point whose offset from `from` passes the test, or -1.
-template <class Test>
-int PointWhere(const Board& b, Rng& rng, int from, Test test) {
-  std::vector<int> fits;
-  for (int g = 0; g < int(b.points.size()); ++g)
-    if (g != from && test(b.points[size_t(g)] - b.points[size_t(from)])) fits.push_back(g);
-  return fits.empty() ? -1 : fits[size_t(rng.Int(0, int(fits.size()) - 1))];
-}
-
-std::optional<Candidate> MakeCapsule(const Board& b, Rng& rng) {
-  int a = AnyPoint(b, rng);
-  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return d.Length() >= 1.4f && d.Length() <= 2.6f; });
-  if (c < 0) return std::nullopt;
-  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
-  PlateData p = Bare(ShapeKind::Capsule, (pa + pc) / 2, std::atan2(pc.y - pa.y, pc.x - pa.x) / rt::kDegToRad);
-  p.shape.radius = Round(rng.Float(kBarRadiusMin, kBarRadiusMax));
-  p.shape.length = Round(rt::Vec2::Distance(pa, pc) + 2 * kPlatePad);
-  AddHolesAt(p, b, {a, c});
-  return Candidate{p, {a, c}};
-}
-
-std::optional<Candidate> MakeHangingBar(const Board& b, Rng& rng) {
-  int a = AnyPoint(b, rng);
-  float length = rng.Float(1.3f, 2.3f);
-  float offset = length / 2 - kPlatePad;
-  // Rotated -90 degrees: the plate's +x points down, so its anchor end is on top.
-  PlateData p = Bare(ShapeKind::Capsule, b.points[size_t(a)] - rt::Vec2{0, offset}, -90);
-  p.shape.radius = Round(rng.Float(kBarRadiusMin, kBarRadiusMax));
-  p.shape.length = Round(length);
-  p.holes.push_back({Round(-offset), 0});
-  return Candidate{p, {a}};
-}
-
-std::optional<Candidate> MakeRect(const Board& b, Rng& rng) {
-  int a = AnyPoint(b, rng);
-  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return std::fabs(d.x) >= 0.7f && std::fabs(d.x) <= 2.0f && std::fabs(d.y) <= 1.2f; });
-  if (c < 0) return std::nullopt;
-  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
-  rt::Vec2 lo{std::min(pa.x, pc.x), std::min(pa.y, pc.y)}, hi{std::max(pa.x, pc.x), std::max(pa.y, pc.y)};
-  float pad = rng.Float(0.36f, 0.44f);
-  PlateData p = Bare(ShapeKind::RoundedRect, (lo + hi) / 2, 0);
-  p.shape.width = Round(hi.x - lo.x + 2 * pad);
-  p.shape.height = Round(hi.y - lo.y + 2 * pad);
-  p.shape.cornerRadius = Round(rng.Float(0.15f, 0.3f));
-  AddHolesAt(p, b, {a, c});
-  return Candidate{p, {a, c}};
-}
-
-std::optional<Candidate> MakeCircle(const Board& b, Rng& rng) {
-  int a = AnyPoint(b, rng);
-  int c = PointWhere(b, rng, a, [](rt::Vec2 d) { return d.Length() <= 1.0f; });
-  if (c < 0) return std::nullopt;
-  rt::Vec2 pa = b.points[size_t(a)], pc = b.points[size_t(c)];
-  PlateData p = Bare(ShapeKind::Circle, (pa + pc) / 2, 0);
-  p.shape.radius = Round(rt::Vec2::Distance(pa, pc) / 2 + rng.Float(0.32f, 0.5f));
-  AddHolesAt(p, b, {a, c});
-  return Candidate{p, {a, c}};
-}
-
-std::optional<Candidate> MakeTriangle(const Board& b, Rng& rng) {
-  int g[3];
-  for (int& v : g) v = AnyPoint(b, rng);
-  rt::Vec2 a = b.points[size_t(g[0])], c = b.points[size_t(g[1])], e = b.points[size_t(g[2])];
-  float la = rt::Vec2::Distance(c, e), lb = rt::Vec2::Distance(a, e), lc = rt::Vec2::Distance(a, c);
-  float area = std::fabs((c - a).x * (e - a).y - (c - a).y * (e - a).x) / 2;
-  float perimeter = la + lb + lc;
-  if (area < 0.9f || std::max({la, lb, lc}) > 3.6f) return std::nullopt;
-  // Scaling about the incentre moves every edge out by the same distance.
-  rt::Vec2 incentre = (a * la + c * lb + e * lc) / perimeter;
-  float inradius = 2 * area / perimeter;
-  float grow = (inradius + kPlatePad + 0.1f) / inradius;
-  PlateData p = Bare(ShapeKind::Polygon, incentre, 0);
-  for (rt::Vec2 v : {a, c, e}) p.shape.points.push_back({Round((v.x - incentre.x) * grow), Round((v.y - incentre.y) * grow)});
-  AddHolesAt(p, b, {g[0], g[1], g[2]});
-  return Candidate{p, {g[0], g[1], g[2]}};
-}
-
-std::optional<Candidate> MakeElbow(const Board& b, Rng& rng) {
-  int corner = AnyPoint(b, rng);
-  auto level = [](rt::Vec2 d) { return std::fabs(d.y) < 0.01f && std::fabs(d.x) >= 1.4f && std::fabs(d.x) <= 2.5f; };
-  auto plumb = [](rt::Vec2 d) { return std::fabs(d.x) < 0.01f && std::fabs(d.y) >= 1.3f && std::fabs(d.y) <= 2.5f; };
-  int armX = PointWhere(b, rng, corner, level), armY = PointWhere(b, rng, corner, plumb);
-  if (armX < 0 || armY < 0) return std::nullopt;
-  rt::Vec2 o = b.points[size_t(corner)], ax = b.points[size_t(armX)], ay = b.points[size_t(armY)];
-  float t = rng.Float(kBarRadiusMin, kBarRadiusMax) + 0.04f, e = kPlatePad;
-  float sx = ax.x > o.x ? 1.f : -1.f, sy = ay.y > o.y ? 1.f : -1.f;
-  float ex = std::fabs(ax.x - o.x) + e, ey = std::fabs(ay.y - o.y) + e;
-  Polygon pts{{-t, -t}, {ex, -t}, {ex, t}, {t, t}, {t, ey}, {-t, ey}};
-  PlateData p = Bare(ShapeKind::Polygon, o, 0);
-  for (rt::Vec2 v : pts) p.shape.points.push_back({Round(v.x * sx), Round(v.y * sy)});
-  std::vector<int> anchors{armX, armY};
-  if (rng.Chance(0.5f)) anchors.push_back(corner);
-  AddHolesAt(p, b, anchors);
-  return Candidate{p, anchors};
-}
-
-std::optional<Candidate> MakePlate(const Board& b, Rng& rng) {
-  switch (rng.Int(0, 9)) {
-    case 0: case 1: case 2: return MakeCapsule(b, rng);
-    case 3: return MakeHangingBar(b, rng);
-    case 4: case 5: return MakeRect(b, rng);
-    case 6: return MakeCircle(b, rng);
-    case 7: return MakeTriangle(b, rng);
-    default: return MakeElbow(b, rng);
-  }
-}
 
 // Distance of a world point to a plate's outline in its starting pose (negative inside).
 float DistanceTo(const PlateData& p, rt::Vec2 world) { return SignedDistance(PlateOutline(p), ToLocal(InitialPose(p), world)); }
@@ -200,13 +78,16 @@ bool HangsFromEveryHole(const PlateData& p) {
 // Adds the plate if it lies inside the board and every screw of its own that an earlier plate
 // covers can get a plate hole with a full rim; screws already placed that it covers or stands on
 // are shared, only when `mayShare`.
-bool TryAdd(const Board& b, std::vector<PlateData>& plates, std::vector<int>& screws, Candidate c, bool mayShare) {
+bool TryAdd(const Board& b, std::vector<PlateData>& plates, std::vector<int>& screws, PlateCandidate c, bool mayShare) {
   if (c.plate.shape.kind == ShapeKind::Polygon && !PolygonFault(PlateOutline(c.plate)).empty()) return false;
   if (!InsideBoard(c.plate, b.data)) return false;
   for (int g : b.keepOpen) {
     if (std::find(c.anchors.begin(), c.anchors.end(), g) != c.anchors.end()) return false;
     if (DistanceTo(c.plate, b.points[size_t(g)]) < kCoverProbeRadius + kGeometryMargin + 0.01f) return false;
   }
+  for (int g : c.anchors)
+    for (int p = 0; p < b.sealed && p < int(plates.size()); ++p)
+      if (DistanceTo(plates[size_t(p)], b.points[size_t(g)]) < kCoverProbeRadius + kGeometryMargin + 0.01f) return false;
   const float rim = kPlateHoleRadius + kPlateHoleRim + 0.01f;
   std::vector<std::pair<size_t, int>> sharedHoles;  // (plate, lattice point) to punch in earlier plates
   for (int g : c.anchors) {
@@ -230,7 +111,7 @@ bool TryAdd(const Board& b, std::vector<PlateData>& plates, std::vector<int>& sc
     if (!Clear(d)) return false;
     if (d < 0) {
       if (d > -rim || !mayShare) return false;
-      AddHolesAt(c.plate, b, {g});
+      AddHolesAt(c.plate, b.points, {g});
     }
   }
   if (c.plate.holes.size() > size_t(kMaxPlateHoles) || !HangsFromEveryHole(c.plate)) return false;
@@ -239,7 +120,7 @@ bool TryAdd(const Board& b, std::vector<PlateData>& plates, std::vector<int>& sc
     return false;
   std::vector<PlateData> punched = plates;
   for (auto [p, g] : sharedHoles)
-    if (!HasHoleAt(punched[p], b.points[size_t(g)])) AddHolesAt(punched[p], b, {g});
+    if (!HasHoleAt(punched[p], b.points[size_t(g)])) AddHolesAt(punched[p], b.points, {g});
   for (auto [p, g] : sharedHoles)
     if (punched[p].holes.size() > size_t(kMaxPlateHoles) || !HangsFromEveryHole(punched[p])) return false;
   plates = std::move(punched);
@@ -270,7 +151,7 @@ void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, st
     std::vector<int> bestScrews;
     int bestCover = -1;
     for (int choice = 0; choice < kPlateChoices && tries < kPlacementTries * plateCount; ++tries) {
-      std::optional<Candidate> c = MakePlate(b, rng);
+      std::optional<PlateCandidate> c = MakePlate(b.points, rng);
       if (!c) continue;
       std::vector<PlateData> p = plates;
       std::vector<int> s = screws;
@@ -286,6 +167,67 @@ void BuildPlates(const Board& b, int plateCount, float shareChance, Rng& rng, st
     plates = std::move(bestPlates);
     screws = std::move(bestScrews);
   }
+}
+
+constexpr int kMotifDraws = 200'000;  // per board, at most
+
+// Empty points for free holes, clear of the plates: at most `count`, fewer when the board is full.
+std::vector<int> OpenPoints(const Board& b, const std::vector<PlateData>& plates, const std::vector<int>& screws, int count, Rng& rng) {
+  std::vector<int> open;
+  for (int tries = 0; int(open.size()) < count && tries < kPlacementTries; ++tries) {
+    int g = rng.Int(0, int(b.points.size()) - 1);
+    auto covers = [&](const PlateData& p) { return DistanceTo(p, b.points[size_t(g)]) < kCoverProbeRadius + kGeometryMargin + 0.01f; };
+    if (std::find(open.begin(), open.end(), g) == open.end() && std::find(screws.begin(), screws.end(), g) == screws.end() &&
+        std::none_of(plates.begin(), plates.end(), covers))
+      open.push_back(g);
+  }
+  return open;
+}
+
+// Up to `kept` parking motifs of the board: drawn over its lattice, each kept when its plates fit
+// and on their own, with both empty holes out of their reach, need a parking move.
+std::vector<Board::Motif> FindParkingMotifs(const Board& b, int kept, Rng& rng) {
+  std::vector<Board::Motif> found;
+  const std::vector<rt::Vec2> faraway{{100, 100}, {100, 102}};
+  for (int d = 0; d < kMotifDraws && int(found.size()) < kept; ++d) {
+    std::optional<std::vector<PlateCandidate>> motif = DrawParkingMotif(b.data, b.points, rng);
+    std::vector<PlateData> p;
+    std::vector<int> s;
+    if (!motif || !TryAdd(b, p, s, (*motif)[0], false) || !TryAdd(b, p, s, (*motif)[1], true) || p[0].holes.size() != 3 ||
+        p[1].holes.size() != 2)
+      continue;
+    std::vector<int> under = PointsCoveredInEveryPose(p[0], b.points);
+    // Not a screw, and not under the top plate.
+    std::erase_if(under, [&](int g) {
+      return std::find(s.begin(), s.end(), g) != s.end() ||
+             DistanceTo(p[1], b.points[size_t(g)]) < kCoverProbeRadius + kGeometryMargin + 0.01f;
+    });
+    std::vector<rt::Vec2> at, empty = faraway;
+    for (int g : s) at.push_back(b.points[size_t(g)]);
+    for (int g : under) empty.push_back(b.points[size_t(g)]);
+    if (MotifNeedsParking(b.data, p, at, empty)) found.push_back({std::move(*motif), std::move(under)});
+  }
+  return found;
+}
+
+// One of the board's motifs at the bottom of the board, with free holes clear of it and up to
+// `underBase` empty holes under its base.
+bool AddParkingMotif(Board& b, int freeHoles, int underBase, Rng& rng, std::vector<PlateData>& plates, std::vector<int>& screws) {
+  if (b.motifs.empty()) return false;
+  std::vector<PlateData> p;
+  std::vector<int> s;
+  const Board::Motif& motif = b.motifs[size_t(rng.Int(0, int(b.motifs.size()) - 1))];
+  for (const PlateCandidate& c : motif.plates)
+    if (!TryAdd(b, p, s, c, !p.empty())) return false;
+  std::vector<int> open = OpenPoints(b, p, s, freeHoles, rng);
+  if (int(open.size()) < freeHoles) return false;
+  plates = std::move(p);
+  screws = std::move(s);
+  b.keepOpen = open;
+  b.motifEmpty = motif.underBase;
+  while (int(b.motifEmpty.size()) > underBase) b.motifEmpty.erase(b.motifEmpty.begin() + rng.Int(0, int(b.motifEmpty.size()) - 1));
+  b.sealed = int(plates.size());
+  return true;
 }
 
 // Of the places along x (none: across the plate's own starting span) a key freed by `plate` may
@@ -314,12 +256,18 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   int plateCount = rng.Int(o.minPlates, o.maxPlates);
   const int extraFree = (o.withAdsHole ? 1 : 0);
   b.keepOpen.clear();
-  for (int i = 0; i < o.freeHoles + extraFree; ++i) {
-    int g = AnyPoint(b, rng);
-    if (std::find(b.keepOpen.begin(), b.keepOpen.end(), g) == b.keepOpen.end()) b.keepOpen.push_back(g);
-  }
+  b.sealed = 0;
+  b.motifEmpty.clear();
   std::vector<PlateData> plates;
   std::vector<int> screws;
+  if (!o.parkingMotif) {
+    for (int i = 0; i < o.freeHoles + extraFree; ++i) {
+      int g = rng.Int(0, int(b.points.size()) - 1);
+      if (std::find(b.keepOpen.begin(), b.keepOpen.end(), g) == b.keepOpen.end()) b.keepOpen.push_back(g);
+    }
+  } else if (!AddParkingMotif(b, o.freeHoles + extraFree, o.motifBlockedHoles, rng, plates, screws)) {
+    return std::nullopt;
+  }
   BuildPlates(b, plateCount, o.shareChance, rng, plates, screws);
   if (int(plates.size()) < o.minPlates || int(screws.size()) < o.minScrews) return std::nullopt;
   for (size_t i = 0; i < plates.size(); ++i) {
@@ -356,6 +304,8 @@ std::optional<LevelData> CandidateLevel(const GeneratorOptions& o, Board b, Rng&
   int room = kMaxHoles - int(screws.size()) - int(freeHoles.size());
   if (room < 0) return std::nullopt;
   std::vector<int> blocked = pick(blockedPts, std::min(o.blockedHoles, room));
+  for (int g : b.motifEmpty)
+    if (int(blocked.size()) < room && std::find(blockedPts.begin(), blockedPts.end(), g) != blockedPts.end()) blocked.push_back(g);
   std::vector<int> all = screws;
   all.insert(all.end(), freeHoles.begin(), freeHoles.end());
   all.insert(all.end(), blocked.begin(), blocked.end());
@@ -448,8 +398,9 @@ double Shortfall(const GeneratorOptions& o, const Difficulty& d) {
 
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
   Rng rng(o.seed);
-  Board board{MakeBoard(o.shape, o.boardScale), {}, {}};
+  Board board{MakeBoard(o.shape, o.boardScale), {}, {}, {}, {}, 0};
   board.points = LatticePoints(board.data, o.lattice, rng);
+  if (o.parkingMotif) board.motifs = FindParkingMotifs(board, o.motifsKept, rng);
   std::optional<GeneratedLevel> best;
   double bestShortfall = 0;
   int solved = 0;

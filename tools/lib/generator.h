@@ -42,6 +42,11 @@ struct GeneratorOptions {
   // Aims: random play loses at least this share, every shortest solution parks a screw.
   double minLoss = 0;
   bool wantParking = false;
+  // Build the board around the parking motif (tools/lib/parking_motif.h); the planned free and
+  // blocked holes should then leave it its two empty holes.
+  bool parkingMotif = false;
+  int motifBlockedHoles = 0;  // empty holes under the motif's base, usable once it has fallen
+  int motifsKept = 24;        // motifs found per board for its candidates to choose from
   // Take only boards that a wrong move can lose (some dead state is reachable).
   bool requireTrap = false;
   // Take only boards with at most this many dead states the game's defeat test misses (among the

@@ -1,5 +1,7 @@
 #include "tools/lib/level_plan.h"
 
+#include "tools/lib/parking_motif.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,8 @@ constexpr int kBigBoardPlates = 16, kBigBoardScrews = 30;
 constexpr float kBigBoardShareChance = 0.15f;
 constexpr float kBigBoardScale = 1.2f;
 constexpr int kBigBoardMaxMoves = 60;
+// Empty holes under the parking motif's base: usable once it has fallen, by the rest of the board.
+constexpr int kMotifBlockedHoles = 2;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
@@ -66,6 +70,14 @@ int PlannedCount(LevelList list) {
     case LevelList::SuperHard: return kSuperHardLevels;
   }
   return 0;
+}
+
+void WithParkingMotif(GeneratorOptions& o) {
+  o.parkingMotif = true;
+  o.freeHoles = kParkingMotifFreeHoles;
+  o.blockedHoles = 0;
+  o.motifBlockedHoles = kMotifBlockedHoles;
+  o.wantParking = true;
 }
 
 int SuperHardTimeFor(int solutionMoves) {

@@ -21,6 +21,9 @@ constexpr int kSuperHardMinTime = 60;
 int PlannedCount(puzzle::LevelList list);
 // `seed` shifts every level's seed, for another draw of the same plan.
 GeneratorOptions PlannedOptions(puzzle::LevelList list, int index, uint64_t seed = 0);
+// The same level built around the parking motif: its two free holes, no other empty hole but the
+// ones under the motif's base, and parking aimed at.
+void WithParkingMotif(GeneratorOptions& options);
 // The time limit a super-hard level gets for its shortest solution, rounded up to 10 s.
 int SuperHardTimeFor(int solutionMoves);
 

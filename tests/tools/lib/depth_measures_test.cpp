@@ -52,7 +52,11 @@ TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
     EXPECT_GE(straight.moves.size(), shortest.moves.size());
     EXPECT_EQ(d.parkingNeeded, int(straight.moves.size() > shortest.moves.size()));
   } else {
-    EXPECT_EQ(straight.status, puzzle::SolveStatus::NoSolutionWithinDepth);
+    // None within the bound, or none at all: a board built around the parking motif has no
+    // straight solution of any length.
+    EXPECT_TRUE(straight.status == puzzle::SolveStatus::NoSolutionWithinDepth ||
+                straight.status == puzzle::SolveStatus::Unsolvable)
+        << puzzle::SolveStatusName(straight.status);
     EXPECT_EQ(d.parkingNeeded, 1);
   }
   if (d.parkingNeeded == 1) {
