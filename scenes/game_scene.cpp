@@ -317,9 +317,14 @@ void RegisterGameScene(rt::Engine& engine, const GameSceneSettings& settings) {
   if (!settings.storeFile.empty()) library->storePageUrl = LoadStoreSettings(settings.storeFile).PageUrl();
   // Started once the first frame is out (a task the first frame posts runs at the second): the
   // loading screen shows without the worker beside it, and a launch that quits at once does not
-  // wait for pictures it never shows. A Game scene built before then draws what it needs itself.
+  // wait for pictures it never shows. A level played directly has no Loading scene to hide the
+  // drawing behind, so there the worker starts at once and the first Game scene waits for it
+  // (otherwise its first popup would draw them in a frame of its own).
   auto art = std::make_shared<ArtAhead>();
-  engine.PostToMainThread([&engine, art] { engine.PostToMainThread([art] { art->Start(); }); });
+  if (settings.forcedLevel)
+    art->Start();
+  else
+    engine.PostToMainThread([&engine, art] { engine.PostToMainThread([art] { art->Start(); }); });
   engine.scenes().Register(SceneName(Scene::Game), [settings, library, art](rt::Engine& e) {
     if (art->done.valid()) art->done.get();  // done by now after a Loading scene
     if (!library->filled) FillLibrary(*library, settings);
