@@ -6,29 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "tests/tools/lib/screw_moves.h"
+
 #include <unordered_map>
 
 namespace {
 
 const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
-
-// Holes of the screws that moved a second time, following each screw from hole to hole.
-int ScrewsMovedTwice(const puzzle::LevelData& level, const std::vector<puzzle::Move>& moves) {
-  std::map<int, int> screwAt;  // hole -> screw
-  for (size_t h = 0; h < level.holes.size(); ++h)
-    if (level.holes[h].hasScrew) screwAt[int(h)] = int(h);
-  std::map<int, int> movesOf;
-  for (const puzzle::Move& m : moves) {
-    int screw = screwAt.at(m.from);
-    screwAt.erase(m.from);
-    screwAt[m.to] = screw;
-    ++movesOf[screw];
-  }
-  int twice = 0;
-  for (auto [screw, n] : movesOf) twice += n > 1;
-  return twice;
-}
 
 class DepthOfLevel : public testing::TestWithParam<const char*> {};
 

@@ -9,28 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "tests/tools/lib/screw_moves.h"
+
 
 namespace {
 
 using puzzle::LevelData;
 using puzzle::PlateData;
-
-// Screws that moved a second time, following each screw from hole to hole.
-int ScrewsMovedTwice(const LevelData& level, const std::vector<puzzle::Move>& moves) {
-  std::map<int, int> screwAt, movesOf;
-  for (size_t h = 0; h < level.holes.size(); ++h)
-    if (level.holes[h].hasScrew) screwAt[int(h)] = int(h);
-  for (const puzzle::Move& m : moves) {
-    const int screw = screwAt.at(m.from);
-    screwAt.erase(m.from);
-    screwAt[m.to] = screw;
-    ++movesOf[screw];
-  }
-  int twice = 0;
-  for (auto [screw, n] : movesOf) twice += n > 1;
-  return twice;
-}
 
 struct DrawnMotif {
   std::vector<PlateData> plates;
