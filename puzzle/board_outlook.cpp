@@ -30,6 +30,7 @@ BoardAnswer SearchBoard(BoardReading board, const puzzle::SolveLimits& limits) {
 
 std::vector<int> BoardSignature(const Level& level) {
   std::vector<int> out;
+  out.reserve(level.holes.size() + level.irons.size() + level.keys.size());
   for (const rt::Ref<Hole>& hole : level.holes)
     out.push_back(hole ? hole->StateBits() : 0);
   for (const rt::Ref<Iron>& iron : level.irons) {

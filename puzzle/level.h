@@ -30,6 +30,7 @@ class Hole;
 class Key;
 class AdsHole;
 class HoleInIron;
+class RescueKey;
 
 class Level : public rt::Component {
  public:
@@ -53,6 +54,7 @@ class Level : public rt::Component {
   bool isRescue = false;   // template
   int targetRescue = 0;    // template
   rt::Ref<rt::AnimationPlayer> rescueAnim;
+  std::vector<rt::Ref<RescueKey>> rescueKeys;  // built with the rescue character
   int superHardTime = 0;   // template, seconds
   std::shared_ptr<const puzzle::LevelData> data;  // template: what the level was built from
 

@@ -81,7 +81,9 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     auto* box = key->AddComponent<rt::BoxCollider2D>();
     box->SetSize(keyData.area.size);
     box->SetTrigger(true);
-    key->AddComponent<RescueKey>()->chain = chain;
+    auto* rescueKey = key->AddComponent<RescueKey>();
+    rescueKey->chain = chain;
+    level.rescueKeys.push_back(rescueKey);
     AddSprite(*key, KeySprite(), kKeyOrder);
   }
 }

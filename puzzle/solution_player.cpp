@@ -48,8 +48,8 @@ bool BoardAtRest(const Level& level, const rt::Camera& camera) {
       return false;
   for (const rt::Ref<Key>& key : level.keys)
     if (key && key->isUnlock) return false;
-  for (const RescueKey* key : level.gameObject().GetComponentsInChildren<RescueKey>())
-    if (key->isMoving()) return false;
+  for (const rt::Ref<RescueKey>& key : level.rescueKeys)
+    if (key && key->isMoving()) return false;
   return true;
 }
 

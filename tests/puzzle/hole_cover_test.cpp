@@ -68,17 +68,17 @@ TEST_P(HoleCoversReplayTest, EveryKeptAnswerIsTheFreshOneOnEveryFrame) {
   EXPECT_GT(kept, asked) << source << ": answers are asked again although nothing near their hole moved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Spread, HoleCoversReplayTest,
+// The sanitizer build replays one level of the spread.
 #ifdef __SANITIZE_ADDRESS__
-                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}),
+const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4});
 #else
-                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}, ShippedLevel{puzzle::LevelList::Normal, 259},
-                                           ShippedLevel{puzzle::LevelList::Hard, 25}),
+const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4},
+                                               ShippedLevel{puzzle::LevelList::Normal, 259},
+                                               ShippedLevel{puzzle::LevelList::Hard, 25});
 #endif
-                         [](const auto& info) {
-                           return std::string(puzzle::LevelListFolder(info.param.list)) + "_" +
-                                  std::to_string(info.param.index + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Spread, HoleCoversReplayTest, kReplayedLevels, [](const auto& info) {
+  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
+});
 
 }  // namespace
 }  // namespace boltfall::test
