@@ -175,7 +175,9 @@ TEST_F(LazyPopupsTest, TheTutorialCaptionAndTheSuperHardBarAreBuiltByTheLevelsTh
     EXPECT_EQ(caption.standIns, c.superHard ? 1 : 0);
     EXPECT_EQ(caption.rank, captionRank) << "not in its place";
     ASSERT_EQ(bool(Form().popupTutorial), !c.superHard);
-    if (!c.superHard) EXPECT_TRUE(Form().popupTutorial->popupGO->activeInHierarchy());
+    if (!c.superHard) {
+      EXPECT_TRUE(Form().popupTutorial->popupGO->activeInHierarchy());
+    }
   }
 }
 

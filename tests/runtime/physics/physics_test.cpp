@@ -511,12 +511,16 @@ TEST_F(PhysicsQueries, RevisionMovesWithEveryChangeAQuerySees) {
   };
   uint64_t before = engine.system<rt::PhysicsWorld>().Revision();
   for (const Case& c : cases) {
-    if (c.layers) EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+    if (c.layers) {
+      EXPECT_EQ(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+    }
     before = engine.system<rt::PhysicsWorld>().Revision();
     c.change();
     const uint64_t after = engine.system<rt::PhysicsWorld>().Revision();
     EXPECT_EQ(after != before, c.moves) << c.what;
-    if (c.layers) EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+    if (c.layers) {
+      EXPECT_NE(engine.system<rt::PhysicsWorld>().OverlapPoint(c.probe, c.layers), nullptr) << c.what;
+    }
   }
   // A falling body moves it every frame, a resting one not.
   rt::Rigidbody2D* falling = Plate("falling", {0, 30});
