@@ -41,7 +41,7 @@ int RunLevelHeadless(rt::Engine& engine, const platform::CommandLine& line, cons
   // A recorded solution plays the board outlook off, so nothing it shows depends on the frame a
   // worker's answer lands on: pictures are drawn on threads as in a window, and the frame times
   // are those a player gets.
-  if (line.solution) engine.SetHeadless(false);
+  if (line.solution) engine.SetWorkInFrame(false);
   boltfall::LevelRunVerdict verdict = boltfall::VerdictOf(boltfall::LevelOutcome::Won);
   bool won = true;
   for (int played = 0; played < line.levels && won; ++played, ++choice.index) {

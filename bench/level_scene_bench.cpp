@@ -175,7 +175,7 @@ void BM_LevelSceneChange(benchmark::State& state) {
   const std::filesystem::path dir = TempDir();
   rt::Engine engine;
   engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(LargestLevel())));
-  engine.SetHeadless(false);  // timed as in a window: searches and pictures on their threads
+  engine.SetWorkInFrame(false);  // timed as in a window: searches and pictures on their threads
   engine.Frame(kFrame);
   for (auto _ : state) TimedSceneChange(engine);
   engine.NotifyQuit();
@@ -257,7 +257,7 @@ void BM_LevelFrame(benchmark::State& state) {
   rt::Engine engine;
   const int index = LargestLevel();
   engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(index)));
-  engine.SetHeadless(false);  // timed as in a window: the outlook searches on its worker
+  engine.SetWorkInFrame(false);  // timed as in a window: the outlook searches on its worker
   engine.Frame(kFrame);
   gWindows.clear();
   int frame = 0, moving = 0;

@@ -42,7 +42,7 @@ void PopupShowHint::Update() {
       board.solution = answer->moves;
       shownMoves = answer->moves;
       boardPictureName_ = HintSpriteName(board) + " from the board";
-      boardPicture_ = rt::FrameTask<rt::ArtImage>(engine().headless(),
+      boardPicture_ = rt::FrameTask<rt::ArtImage>(engine().workInFrame(),
                                                   [board = std::move(board)] { return RenderHintPicture(board); });
     }
   if (boardPicture_.Done()) SetPicture(boardPicture_.Take().ToSprite(boardPictureName_));

@@ -60,7 +60,7 @@ void BoardOutlook::Drop() {
 }
 
 void BoardOutlook::Start(BoardReading board) {
-  const bool inFrame = engine().headless();
+  const bool inFrame = engine().workInFrame();
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   puzzle::SolveLimits limits;
   limits.maxStates = maxStates;

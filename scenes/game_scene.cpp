@@ -138,7 +138,7 @@ void BuildScreen(rt::Engine& engine, FormGame& form, LevelManager& manager, cons
   GameScreenParts parts = BuildGameScreen(engine, form, nullptr);
   BuildBoosters(engine, form, BoosterButton(parts.drill), BoosterButton(parts.screw), BoosterButton(parts.hint),
                 *parts.popupCanvas, library.allHints, library.allSuperHardHints);
-  if (config) SetChallengePreviews(*config, library.lists[int(puzzle::LevelList::Challenge)], engine.headless());
+  if (config) SetChallengePreviews(*config, library.lists[int(puzzle::LevelList::Challenge)], engine.workInFrame());
   BuildMetaPopups(engine, form, *parts.popupCanvas, parts.screenCanvas,
                   {library.storePageUrl, int(library.lists[int(puzzle::LevelList::Normal)].size()),
                    config && config->isMkt});

@@ -23,7 +23,7 @@ int CountOrZero(const std::filesystem::path& levelsRoot, puzzle::LevelList list)
 }  // namespace
 
 std::string RegisterScenes(rt::Engine& engine, const GameOptions& options) {
-  engine.SetHeadless(options.headless);
+  engine.SetWorkInFrame(options.headless);
   RegisterShowcaseScene(engine);
   const std::string catalogue = (options.gameDataDir / "catalogue.json").string();
   LoadingSceneSettings loading{catalogue, LoadingSceneSettings{}.loadDuration, (options.gameDataDir / "config").string()};

@@ -39,10 +39,10 @@ class Engine {
 
   // Runs one frame of dt real seconds (headless: a fixed 1/60).
   void Frame(float dt);
-  // Frames run faster than real time, without a window: work given to an rt::FrameTask then runs
-  // in the frame that asks for it, so a run repeats frame for frame.
-  void SetHeadless(bool headless) { headless_ = headless; }
-  bool headless() const { return headless_; }
+  // Work given to an rt::FrameTask runs in the frame that asks for it instead of on a worker:
+  // headless frames run faster than real time, and a run then repeats frame for frame.
+  void SetWorkInFrame(bool inFrame) { workInFrame_ = inFrame; }
+  bool workInFrame() const { return workInFrame_; }
 
   // ---- Objects
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -183,7 +183,7 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool objectsDirty_ = false;  // destroyed objects wait in objects_ until compaction
   int buildDepth_ = 0;
-  bool headless_ = false;
+  bool workInFrame_ = false;
   uint64_t refreshPass_ = 0;  // counts the end-of-build refresh passes
   double physicsAccumulator_ = 0;
   struct MainThreadQueue;

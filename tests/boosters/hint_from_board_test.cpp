@@ -74,7 +74,7 @@ TEST_F(HintFromBoardTest, PartwayThroughThePictureShowsMovesFromTheBoardThatWinW
 // Headless (frames faster than real time) the outlook and the picture do their work in the frame
 // that needs it: the picture of the board is up on the frame the hint is asked for.
 TEST_F(HintFromBoardTest, HeadlessThePictureOfTheBoardIsUpOnTheFrameItIsAskedFor) {
-  engine.SetHeadless(true);
+  engine.SetWorkInFrame(true);
   const std::vector<puzzle::MoveData> detour = Detour(1);
   ASSERT_EQ(detour.size(), 1u) << "no winnable detour from the recorded solution";
   Move(detour[0].from, detour[0].to);

@@ -94,7 +94,7 @@ class ProvenLossRunTest : public BoardFixture {
 // it, so the same taps prove the board lost, say so, count down and lose on the same frames every
 // run, however long each frame takes.
 TEST_F(ProvenLossRunTest, TheSameTapsLoseOnTheSameFramesEveryRun) {
-  engine.SetHeadless(true);
+  engine.SetWorkInFrame(true);
   const LossFrames fast = MissTheKeyOfNormal005(0);
   ASSERT_GE(fast.proof, 0) << "the board was not proven lost";
   EXPECT_GE(fast.noWayOut, fast.proof);
