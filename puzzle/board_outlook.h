@@ -13,14 +13,13 @@
 
 #include "puzzle/board_reading.h"
 #include "puzzle/board_verdict.h"
+#include "puzzle/level.h"
 #include "puzzle/solver.h"
 #include "runtime/core/frame_task.h"
 #include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
-
-class Level;
 
 // What a search found out about one board: neither winnable nor lost when it went over budget or
 // the model could not hold the board.
@@ -66,6 +65,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   rt::Ref<Level> level_;
   std::vector<int> start_;            // the board as the level started
   std::vector<int> signature_;        // the board as it stands; the answer is for it
+  std::optional<Level::BoardMark> mark_;  // the level's board mark when signature_ was built
   std::vector<int> searchSignature_;  // the board the running or last search was for
   std::optional<BoardAnswer> answer_;
   rt::FrameTask<BoardAnswer> search_;

@@ -59,11 +59,7 @@ Level::BoardStamp Level::CurrentBoardStamp() {
   const bool play = GamePlay::Exists();
   stamp.ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   stamp.ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
-  stamp.holes.reserve(holes.size());
-  for (const rt::Ref<Hole>& ref : holes) {
-    const Hole* hole = ref.get();
-    stamp.holes.push_back(hole ? hole->StateBits() : 0);
-  }
+  stamp.board = CurrentBoardMark();
   return stamp;
 }
 
@@ -73,13 +69,13 @@ void Level::Update() {
   const rt::PhysicsWorld::QueryBatch batch(engine().system<rt::PhysicsWorld>());
   // A board unchanged since it was last found with a free hole, and not proven lost since, still
   // plays on.
-  BoardStamp stamp = CurrentBoardStamp();
+  const BoardStamp stamp = CurrentBoardStamp();
   if (stamp == lastFreeBoard_) return;
   if (CheckDefeatCondition()) {
     lastFreeBoard_.reset();
     StartRoutine(CheckDefeatContinuously());
   } else {
-    lastFreeBoard_ = std::move(stamp);
+    lastFreeBoard_ = stamp;
   }
 }
 

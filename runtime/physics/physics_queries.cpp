@@ -105,12 +105,13 @@ void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Ci
   world.SyncForQuery();
   Impl& w = *world.impl_;
   stale.resize(circles.size(), true);
-  auto bodyPose = [&](b2Body& body) {
-    BodyPose pose{FromB2(body.GetPosition()), body.GetAngle(), false, {}};
+  auto boxNow = [&](b2Body& body, BodyPose& pose) {
     b2AABB box;
-    pose.onMask = body.IsEnabled() && MaskBox(body, layerMask, box);
-    if (pose.onMask) pose.box = {FromB2(box.lowerBound), FromB2(box.upperBound)};
-    return pose;
+    if (!body.IsEnabled() || !MaskBox(body, layerMask, box)) return false;
+    pose.position = FromB2(body.GetPosition());
+    pose.angle = body.GetAngle();
+    pose.box = {FromB2(box.lowerBound), FromB2(box.upperBound)};
+    return true;
   };
   if (world_ != &world || makeup_ != world.makeupRevision_ || mask_ != layerMask || circles_.size() != circles.size()) {
     world_ = &world;
@@ -119,7 +120,10 @@ void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Ci
     circles_ = circles;
     std::fill(stale.begin(), stale.end(), true);
     bodies_.clear();
-    for (const auto& bs : w.bodies) bodies_.push_back(bodyPose(*bs->body));
+    for (size_t k = 0; k < w.bodies.size(); ++k) {
+      BodyPose pose{k, {}, 0, {}};
+      if (boxNow(*w.bodies[k]->body, pose)) bodies_.push_back(pose);
+    }
     return;
   }
   for (size_t i = 0; i < circles.size(); ++i)
@@ -129,11 +133,11 @@ void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Ci
     }
   // A body that moved may have come over a circle or left it: the circles its box met before
   // or meets now are marked. Queries only find what meets those boxes.
-  for (size_t k = 0; k < bodies_.size(); ++k) {
-    b2Body& body = *w.bodies[k]->body;
-    BodyPose& kept = bodies_[k];
-    if (!kept.onMask || (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle)) continue;
-    BodyPose now = bodyPose(body);
+  for (BodyPose& kept : bodies_) {
+    b2Body& body = *w.bodies[kept.index]->body;
+    if (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle) continue;
+    BodyPose now{kept.index, {}, 0, {}};
+    boxNow(body, now);  // on the mask still: that takes a change of make-up
     Box swept{{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
               {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}};
     for (size_t i = 0; i < circles_.size(); ++i) {
