@@ -51,6 +51,10 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   // outlook has seen it, already drops the answer.
   bool NoWayOutFor(const Level& level) const;
   bool Searching() const { return search_.valid(); }
+  // The board's signature as last built, and the level's board mark then: while the level's mark
+  // stays, the signature stands for the board.
+  const std::vector<int>& KeptSignature() const { return signature_; }
+  const std::optional<Level::BoardMark>& KeptMark() const { return mark_; }
   // No screw has moved, no piece has been drilled, removed or unlocked since the level started.
   bool AtStart() const { return start_ == signature_; }
 
