@@ -30,8 +30,12 @@ void HoleCovers::Refresh(rt::PhysicsWorld& physics, const std::vector<rt::Ref<Ho
     ironHoleMask_ = ironHoleMask;
     std::fill(stale_.begin(), stale_.end(), true);
   }
-  if (!SameHoles(holes)) TakeHoles(holes);
-  watch_.Update(physics, circles_, ironMask | ironHoleMask, stale_);
+  if (SameHoles(holes)) {
+    watch_.UpdateKeptCircles(physics, circles_, ironMask | ironHoleMask, stale_);
+  } else {
+    TakeHoles(holes);
+    watch_.Update(physics, circles_, ironMask | ironHoleMask, stale_);
+  }
 }
 
 void HoleCovers::TakeHoles(const std::vector<rt::Ref<Hole>>& holes) {

@@ -110,6 +110,10 @@ class Level : public rt::Component {
     bool operator==(const BoardStamp&) const = default;
   };
   BoardStamp CurrentBoardStamp();
+  // The holes empty of screws, locks and ads holes, by index: built again when the board's mark moved.
+  const std::vector<size_t>& FreeHoles();
+  std::vector<size_t> freeHoles_;
+  std::optional<BoardMark> freeHolesMark_;   // the board's mark freeHoles_ was built at
   std::optional<BoardStamp> lastFreeBoard_;  // the board as last found with a free hole
   HoleCovers holeCovers_;                    // the defeat test's answer per hole, kept between frames
 };

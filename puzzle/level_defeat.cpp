@@ -30,17 +30,24 @@ bool Level::CheckDefeatCondition() {
   const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
   rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   holeCovers_.Refresh(physics, holes, ironMask, ironHoleMask);
-  auto free = [&](size_t i) {
-    const Hole* hole = holes[i].get();
-    return hole && !hole->hasScrew && !hole->hasLock && !hole->hasAdsHole;
-  };
+  const std::vector<size_t>& free = FreeHoles();
   // Answers that still stand first: while plates swing, a hole away from them usually still
   // takes a screw, and then nothing is asked of the world.
-  for (size_t i = 0; i < holes.size(); ++i)
-    if (free(i) && holeCovers_.Known(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
-  for (size_t i = 0; i < holes.size(); ++i)
-    if (free(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
+  for (size_t i : free)
+    if (holeCovers_.Known(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
+  for (size_t i : free)
+    if (holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
   return true;
+}
+
+const std::vector<size_t>& Level::FreeHoles() {
+  const BoardMark mark = CurrentBoardMark();
+  if (freeHolesMark_ == mark) return freeHoles_;
+  freeHolesMark_ = mark;
+  freeHoles_.clear();
+  for (size_t i = 0; i < holes.size(); ++i)
+    if (const Hole* hole = holes[i].get(); hole && !hole->hasScrew && !hole->hasLock && !hole->hasAdsHole) freeHoles_.push_back(i);
+  return freeHoles_;
 }
 
 namespace {

@@ -102,6 +102,16 @@ bool MaskBox(b2Body& body, uint32_t layerMask, b2AABB& box) {
 }  // namespace
 
 void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale) {
+  Mark(world, circles, layerMask, stale, false);
+}
+
+void PhysicsWorld::RegionWatch::UpdateKeptCircles(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask,
+                                                  std::vector<bool>& stale) {
+  Mark(world, circles, layerMask, stale, true);
+}
+
+void PhysicsWorld::RegionWatch::Mark(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale,
+                                     bool circlesKept) {
   world.SyncForQuery();
   Impl& w = *world.impl_;
   stale.resize(circles.size(), true);
@@ -126,28 +136,33 @@ void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Ci
     }
     return;
   }
-  for (size_t i = 0; i < circles.size(); ++i)
+  for (size_t i = 0; !circlesKept && i < circles.size(); ++i)
     if (!(circles[i] == circles_[i])) {
       circles_[i] = circles[i];
       stale[i] = true;
     }
   // A body that moved may have come over a circle or left it: the circles its box met before
   // or meets now are marked. Queries only find what meets those boxes.
+  sweeps_.clear();
   for (BodyPose& kept : bodies_) {
     b2Body& body = *w.bodies[kept.index]->body;
     if (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle) continue;
     BodyPose now{kept.index, {}, 0, {}};
     boxNow(body, now);  // on the mask still: that takes a change of make-up
-    Box swept{{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
-              {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}};
-    for (size_t i = 0; i < circles_.size(); ++i) {
-      if (stale[i]) continue;
-      const float reach = std::max(circles_[i].radius, 0.f) + kQueryMargin;
-      const Vec2 c = circles_[i].center;
-      if (c.x + reach >= swept.lower.x && c.x - reach <= swept.upper.x && c.y + reach >= swept.lower.y && c.y - reach <= swept.upper.y)
-        stale[i] = true;
-    }
+    sweeps_.push_back({{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
+                       {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}});
     kept = now;
+  }
+  if (sweeps_.empty()) return;
+  for (size_t i = 0; i < circles_.size(); ++i) {
+    if (stale[i]) continue;
+    const float reach = std::max(circles_[i].radius, 0.f) + kQueryMargin;
+    const Vec2 c = circles_[i].center;
+    for (const Box& swept : sweeps_)
+      if (c.x + reach >= swept.lower.x && c.x - reach <= swept.upper.x && c.y + reach >= swept.lower.y && c.y - reach <= swept.upper.y) {
+        stale[i] = true;
+        break;
+      }
   }
 }
 

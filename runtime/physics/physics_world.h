@@ -103,6 +103,9 @@ class PhysicsWorld : public EngineSystem {
     // are marked at the first call and whenever the mask or the world's make-up changed; a
     // circle that moved is marked.
     void Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale);
+    // The same for a caller that knows its circles are those of the last call: they are not
+    // compared again.
+    void UpdateKeptCircles(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale);
 
    private:
     struct Box {
@@ -121,6 +124,8 @@ class PhysicsWorld : public EngineSystem {
     // Kept while the world's make-up stays: no body comes, goes, or gains or loses a fixture on
     // the mask's layers meanwhile, so the others need no look.
     std::vector<BodyPose> bodies_;
+    void Mark(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale, bool circlesKept);
+    std::vector<Box> sweeps_;  // this call's moves, each from its kept box to its box now
   };
 
   size_t bodyCount() const;   // bodies in the simulation, implicit static ones included
