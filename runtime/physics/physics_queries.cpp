@@ -81,14 +81,15 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
 
 namespace {
 
-// The box around a body's fixtures on the mask's layers, at the body's pose now.
+// A box around an enabled body's fixtures on the mask's layers at the body's pose now: the
+// broad phase's boxes, which every move of the body brings up to date (one step's sweep, the
+// pose now included).
 bool MaskBox(b2Body& body, uint32_t layerMask, b2AABB& box) {
   bool any = false;
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
     if (!((layerMask >> reinterpret_cast<const PhysicsColliderState*>(f->GetUserData().pointer)->layer) & 1u)) continue;
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-      b2AABB piece;
-      f->GetShape()->ComputeAABB(&piece, body.GetTransform(), child);
+      const b2AABB& piece = f->GetAABB(child);
       if (any)
         box.Combine(piece);
       else
