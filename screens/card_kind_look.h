@@ -12,11 +12,12 @@
 namespace boltfall {
 
 struct CardKindLook {
-  rt::Ref<rt::GameObject> screwGO, bracketGO, backGO;
-  rt::Ref<rt::Image> screwHeadImg, screwThreadImg;
-  std::vector<rt::Ref<rt::Image>> screwFrameImgs;
+  // Each part is optional (a look without a part leaves it alone), so every member has its default.
+  rt::Ref<rt::GameObject> screwGO{}, bracketGO{}, backGO{};
+  rt::Ref<rt::Image> screwHeadImg{}, screwThreadImg{};
+  std::vector<rt::Ref<rt::Image>> screwFrameImgs{};
   bool framesAtNativeSize = false;  // the frame images take the picture's own size
-  rt::Ref<rt::Image> bracketFrameImg, bracketImg, backImg;
+  rt::Ref<rt::Image> bracketFrameImg{}, bracketImg{}, backImg{};
 
   void Show(const CardData& card) const;
 };

@@ -201,15 +201,18 @@ void FormGame::StartTutScrew() {
   if (boosterScrew) boosterScrew->StartTut();
 }
 
+int FormGame::LevelShown() const {
+  const bool forced = LevelManager::Exists() && LevelManager::Ins().forcedLevel;
+  return forced ? LevelManager::Ins().forcedLevel->index : game::Record().level;
+}
+
 void FormGame::SetupNormalLevel() {
   const PlayerRecord& record = game::Record();
-  // A level run (a level chosen on the command line) names the level it plays.
-  const bool forced = LevelManager::Exists() && LevelManager::Ins().forcedLevel;
-  const int shown = forced ? LevelManager::Ins().forcedLevel->index : record.level;
+  const int shown = LevelShown();
   if (levelText) levelText->text = "LEVEL " + std::to_string(shown + 1);
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
-  CheckBoosterShow();
+  CheckBoosterShow(shown);
   CheckShopNoti();
   CheckSuperHardNoti();
   if (record.level == kRatingLevel && !record.isRate) {
@@ -220,7 +223,7 @@ void FormGame::SetupNormalLevel() {
   }
   if (!NetworkReachable(engine())) OpenPopupInternet();
   else CheckPopupChallenge();
-  if (record.level == 0)
+  if (shown == 0)
     for (const rt::Ref<rt::GameObject>& go : tutHideBtns) Show(go, false);
 }
 
@@ -229,7 +232,7 @@ void FormGame::SetupChallengeLevel() {
   if (levelText) levelText->text = "CHALLENGE";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
-  CheckBoosterShow();
+  CheckBoosterShow(record.level);
   CheckShopNoti();
   Show(superHardBtnGO, false);
   ShowComponent(boosterDrill, false);
@@ -243,7 +246,7 @@ void FormGame::SetupSuperHardLevel() {
   if (levelText) levelText->text = "SUPER HARD";
   if (coinText) coinText->text = std::to_string(record.coin);
   currentCoin = record.coin;
-  CheckBoosterShow();
+  CheckBoosterShow(record.level);
   CheckShopNoti();
   Show(superHardCount, true);
   Show(superHardBtnGO, false);
@@ -263,8 +266,7 @@ void FormGame::SetupSuperHardLevel() {
   });
 }
 
-void FormGame::CheckBoosterShow() {
-  int level = game::Record().level;
+void FormGame::CheckBoosterShow(int level) {
   if (level <= 0) {
     ShowComponent(boosterScrew, false);
     ShowComponent(boosterDrill, false);
@@ -275,10 +277,13 @@ void FormGame::CheckBoosterShow() {
 
 void FormGame::CheckPopupChallenge() {
   int level = game::Record().level;
+  // The booster tutorials teach on their own level: a level run of another level (the first
+  // one, with its own tutorial, after a win) starts none.
+  const bool ownLevel = LevelShown() == level;
   if (level == 3) {
-    StartTutScrew();
+    if (ownLevel) StartTutScrew();
   } else if (level == 1) {
-    StartTutDrill();
+    if (ownLevel) StartTutDrill();
   } else if (level % kChallengeEvery == 0) {
     spdlog::info("Good");
     rt::Ref<FormGame> self = this;

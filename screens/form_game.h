@@ -116,11 +116,15 @@ class FormGame : public rt::Component, public PlayScreen {
 
   // Level set-up per mode.
   void SetupNormalLevel();
+  // The normal level the screen names and sets up for: a level run's own level (a level chosen on
+  // the command line), else the record's.
+  int LevelShown() const;
   // Fits the camera so the level lies between the top bar and the bottom bar of the mode.
   void FitBoard();
   void SetupChallengeLevel();
   void SetupSuperHardLevel();
-  void CheckBoosterShow();
+  // Hides the boosters not yet offered at the normal level `level`.
+  void CheckBoosterShow(int level);
   // The level-start offers: remover tutorial, drill tutorial, or the challenge offer.
   void CheckPopupChallenge();
   void CheckGiftInter() { CheckPopupChallenge(); }

@@ -28,7 +28,7 @@ enum class FetchStatus { Completed, Failed, Cancelled };
 struct RemoteConfigSettings {
   std::filesystem::path source;  // file or folder; absent means every fetch fails
   // Asked when a fetch is requested; unreachable makes the fetch fail. None: always reachable.
-  std::shared_ptr<const NetworkStatus> network;
+  std::shared_ptr<const NetworkStatus> network{};
 };
 
 class RemoteConfig {

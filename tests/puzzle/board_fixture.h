@@ -9,6 +9,8 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,17 @@ constexpr float kFadeInSeconds = 0.4f;
 
 inline std::string SourceDir() { return BOLTFALL_SOURCE_DIR; }
 
+// normal/005's board with its key where the top plate, hanging from its right screw, falls past
+// it: the lock then stays shut for good while holes are still free, a board only the board
+// outlook can prove lost. (The shipped level's key now waits where every fall passes.)
+inline std::string KeyAsideLevelFile() { return SourceDir() + "/tests/puzzle/fixtures/key_aside.json"; }
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class BoardFixture : public ::testing::Test {
  protected:
   ~BoardFixture() override {
@@ -51,6 +64,14 @@ class BoardFixture : public ::testing::Test {
     std::filesystem::create_directories(root_ / "normal");
     for (size_t i = 0; i < levels.size(); ++i) std::ofstream(root_ / "normal" / puzzle::LevelFileName(int(i))) << levels[i];
     OpenRoot(root_.string(), {puzzle::LevelList::Normal, index});
+  }
+  // Opens `levelFile` as normal level `index`, behind the shipped normal levels before it, so the
+  // game treats it as it treats the shipped level of that place.
+  void OpenInShippedPlace(const std::string& levelFile, int index) {
+    std::vector<std::string> levels;
+    for (int i = 0; i <= index; ++i)
+      levels.push_back(ReadText(i < index ? SourceDir() + "/data/levels/normal/" + puzzle::LevelFileName(i) : levelFile));
+    Open(levels, index);
   }
   void OpenRoot(const std::string& levelsRoot, LevelChoice choice) {
     engine.services().prefs = prefs;

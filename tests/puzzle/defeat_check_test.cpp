@@ -172,8 +172,8 @@ TEST_F(KeyOutOfReachTest, TheProofOfABoardAtRestStartsTheCheck) {
   EXPECT_TRUE(level().isDefeatChecked);
 }
 
-// normal/005: dropping the top plate away from the key shuts the lock for good, holes 0 and 1
-// stay free, and the board outlook proves the board lost.
+// normal/005's board with its key aside: dropping the top plate away from the key shuts the lock
+// for good, holes 0 and 1 stay free, and the board outlook proves the board lost.
 const std::vector<puzzle::MoveData> kKeyMissed{{0, 4}, {1, 5}};
 constexpr float kPastDefeatSeconds = Level::kDefeatGraceSeconds + Level::kDefeatCountdownSeconds + 1;
 
@@ -181,7 +181,7 @@ class ProvenLostTest : public BoosterFixture {
  protected:
   void SetUp() override {
     ReachLevel(4);
-    OpenRoot(SourceDir() + "/data/levels", {puzzle::LevelList::Normal, 4});
+    OpenInShippedPlace(KeyAsideLevelFile(), 4);
     RewardAdsAtOnce();
   }
   BoardOutlook& outlook() { return BoardOutlook::Ins(); }

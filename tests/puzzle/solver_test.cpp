@@ -101,7 +101,9 @@ TEST(Solver, OutOfStatesItProvesABoundAndTheBeamFindsASolutionClaimedShortestOnl
     EXPECT_EQ(model.CheckSolution(some.moves), "") << file;
     EXPECT_GE(some.moves.size(), full.moves.size()) << file;
     EXPECT_LE(some.lowerBound, int(full.moves.size())) << file;
-    if (some.shortest) EXPECT_EQ(some.moves.size(), full.moves.size()) << file << ": claimed shortest";
+    if (some.shortest) {
+      EXPECT_EQ(some.moves.size(), full.moves.size()) << file << ": claimed shortest";
+    }
   }
 }
 

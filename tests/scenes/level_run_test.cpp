@@ -59,14 +59,14 @@ struct LossFrames {
   bool operator==(const LossFrames&) const = default;
 };
 
-// normal/005 with its key missed (holes 0 and 1 stay free), played by taps at fixed frames, each
+// normal/005's board with its key aside, the key missed (holes 0 and 1 stay free), played by taps at fixed frames, each
 // frame after a real-time pause of pauseMillis (a slower machine).
 class ProvenLossRunTest : public BoardFixture {
  protected:
   rt::LogCapture log_;  // the game's log stays out of the test's output
-  LossFrames MissTheKeyOfNormal005(int pauseMillis) {
+  LossFrames MissTheKeyAside(int pauseMillis) {
     ReachLevel(4);
-    OpenRoot(SourceDir() + "/data/levels", {puzzle::LevelList::Normal, 4});
+    OpenInShippedPlace(KeyAsideLevelFile(), 4);
     auto at = [&](int i) { return engine.camera().WorldToScreenPoint(hole(i).transform().position().xy()); };
     LevelRunOptions run;
     run.maxFrames = 60 * 20;
@@ -95,13 +95,13 @@ class ProvenLossRunTest : public BoardFixture {
 // run, however long each frame takes.
 TEST_F(ProvenLossRunTest, TheSameTapsLoseOnTheSameFramesEveryRun) {
   engine.SetWorkInFrame(true);
-  const LossFrames fast = MissTheKeyOfNormal005(0);
+  const LossFrames fast = MissTheKeyAside(0);
   ASSERT_GE(fast.proof, 0) << "the board was not proven lost";
   EXPECT_GE(fast.noWayOut, fast.proof);
   EXPECT_GT(fast.countdown, fast.proof);
   EXPECT_GT(fast.lost, fast.countdown);
   EXPECT_FALSE(fast.searchAcrossFrames) << "a search ran on while frames went by";
-  const LossFrames slow = MissTheKeyOfNormal005(1);
+  const LossFrames slow = MissTheKeyAside(1);
   EXPECT_EQ(slow, fast) << "proof " << slow.proof << " vs " << fast.proof << ", no way out " << slow.noWayOut
                         << " vs " << fast.noWayOut << ", countdown " << slow.countdown
                         << " vs " << fast.countdown << ", lost " << slow.lost << " vs " << fast.lost;

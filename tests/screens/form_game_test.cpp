@@ -48,6 +48,39 @@ TEST_F(FormGameTest, LevelStartOffersAndButtonsByLevel) {
   }
 }
 
+// A level run sets the screen up for the level it plays; a booster tutorial starts only when that
+// is the record's level too (the first level replayed after a win keeps to its own tutorial).
+TEST_F(FormGameTest, ALevelRunSetsUpForTheLevelItPlays) {
+  struct Case {
+    const char* name;
+    int forced, recorded;
+    bool drillShown, screwShown, tutHideShown;
+    int drillTutorials, screwTutorials;
+  };
+  const Case cases[] = {
+      {"first level after a win", 0, 1, false, false, false, 0, 0},
+      {"fourth level after a win", 3, 4, true, true, true, 0, 0},
+      {"second level at the record's", 1, 1, true, false, true, 1, 0},
+      {"fourth level at the record's", 3, 3, true, true, true, 0, 1},
+      {"fourth level on a new record", 3, 0, true, true, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forcedLevel = LevelChoice{puzzle::LevelList::Normal, c.forced};
+    Open([&](PlayerRecord& r) {
+      r.level = r.indexLevel = c.recorded;
+      r.isRate = true;
+    });
+    EXPECT_EQ(form->levelText->text, "LEVEL " + std::to_string(c.forced + 1));
+    EXPECT_EQ(Shown(form->boosterDrill), c.drillShown);
+    EXPECT_EQ(Shown(form->boosterScrew), c.screwShown);
+    EXPECT_EQ(drill->tutorials, c.drillTutorials);
+    EXPECT_EQ(screw->tutorials, c.screwTutorials);
+    EXPECT_EQ(form->isPauseGame, c.drillTutorials + c.screwTutorials > 0) << "a tutorial pauses play";
+    for (const rt::Ref<rt::GameObject>& go : form->tutHideBtns) EXPECT_EQ(Shown(go), c.tutHideShown);
+  }
+}
+
 TEST_F(FormGameTest, RatingAskedOnceAtTheSeventhLevel) {
   for (bool rated : {false, true}) {
     Open([&](PlayerRecord& r) {

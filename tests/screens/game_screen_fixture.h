@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -54,6 +55,7 @@ class GameScreenTest : public ::testing::Test {
   rt::Ref<AdsManager> ads;
   int loads = 0;  // how often the Game scene has been built
   int superHardTime = 90;  // the level's limit, seconds
+  std::optional<LevelChoice> forcedLevel;  // a level run's level
 
   // Scene objects of the latest load.
   rt::Ref<FormGame> form;
@@ -125,6 +127,7 @@ class GameScreenTest : public ::testing::Test {
     auto* level = e.CreateObject("Level")->AddComponent<Level>();
     level->superHardTime = superHardTime;
     manager->currentLevel = level;
+    manager->forcedLevel = forcedLevel;
     levels = manager;
 
     auto* screen = root->AddComponent<FormGame>();

@@ -1,5 +1,5 @@
-// The board that knows when it is lost, in the real game scene on normal/005: letting its plate
-// fall past the key leaves the locked screw holding the last plate for good. The restart button
+// The board that knows when it is lost, in the real game scene on normal/005's board with its key
+// aside: letting its plate fall past the key leaves the locked screw holding the last plate for good. The restart button
 // pulses and the caption shows until the defeat check, which now counts the proven-lost board as
 // stuck, loses the level; a board that can still be won shows nothing and plays on.
 #include "boosters/booster_drill.h"
@@ -29,7 +29,7 @@ class NoWayOutTest : public BoardFixture, public ::testing::WithParamInterface<C
  protected:
   void SetUp() override {
     ReachLevel(4);
-    OpenRoot(SourceDir() + "/data/levels", {puzzle::LevelList::Normal, 4});
+    OpenInShippedPlace(KeyAsideLevelFile(), 4);
   }
   NoWayOut& watch() { return *form().restartBtn->transform().parent()->gameObject().GetComponent<NoWayOut>(); }
   bool CaptionShown() { return watch().caption->activeInHierarchy(); }
@@ -98,7 +98,7 @@ TEST_F(NoWayOutTest, NoRestartCaptionWhileABoosterWaitsForItsTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Normal005, NoWayOutTest,
+    KeyAside, NoWayOutTest,
     ::testing::Values(Case{"KeyMissed", {{0, 4}, {1, 5}}, true}, Case{"RecordedFirstMove", {{2, 5}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,6 +28,9 @@ TEST_P(ShippedList, EveryRecordedSolutionWins) {
   EXPECT_EQ(int(levels.size()), tools::PlannedCount(GetParam()));
   for (const puzzle::LevelData& level : levels) {
     EXPECT_NO_THROW(puzzle::CheckLevelGeometry(level)) << level.source;
+    // Not even within the slack the loader allows does a plate start past the board's edge.
+    for (size_t p = 0; p < level.plates.size(); ++p)
+      EXPECT_LE(puzzle::PlateReachPastBoard(level.board, level.plates[p]), 0.f) << level.source << " plate " << p;
     puzzle::RulesModel model(level);
     ASSERT_FALSE(level.solution.empty()) << level.source;
     EXPECT_EQ(model.CheckSolution(level.solution), "") << level.source;

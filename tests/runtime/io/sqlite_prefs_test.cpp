@@ -371,7 +371,9 @@ TEST_F(SqlitePrefsTest, FolderStatesAtOpenEitherWriteOrRunInMemoryWithAReason) {
     EXPECT_EQ(store->NotKeptReason(), "");
     for (const char* suffix : {"-shm", "-wal"}) {
       const fs::path file = db.string() + suffix;
-      if (fs::exists(file)) EXPECT_EQ(fs::status(file).permissions(), fs::status(db).permissions()) << suffix;
+      if (fs::exists(file)) {
+        EXPECT_EQ(fs::status(file).permissions(), fs::status(db).permissions()) << suffix;
+      }
     }
     store->SetInt("coins", 9);
     EXPECT_TRUE(store->Flush());

@@ -170,7 +170,9 @@ TEST(ArtRaster, AVerticalGradientIsTheSameAcrossItsWholeWidth) {
     const float t = (float(y) + 0.5f) / 40;
     const rt::Color first = img.Pixel(0, y);
     EXPECT_NEAR(first.a, 1 - t, 1.5 / 255);
-    if (y < 39) EXPECT_NEAR(first.r, 1 - t, 2.5 / 255) << "straight red";
+    if (y < 39) {
+      EXPECT_NEAR(first.r, 1 - t, 2.5 / 255) << "straight red";
+    }
     for (int x : {63, 64, 65, 150, 299}) {
       const rt::Color p = img.Pixel(x, y);
       EXPECT_EQ(p.a, first.a) << x;

@@ -37,7 +37,9 @@ TEST(BoardLayout, EveryShapeIsASimpleOutlineOnThePanelAndEveryLatticeFitsInIt) {
       for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_LE(puzzle::BoardDistance(board, points[i]), -0.5f) << at << " point " << i;
         for (size_t j = 0; j < i; ++j) EXPECT_GE(rt::Vec2::Distance(points[i], points[j]), 0.7f - 1e-4f) << at;
-        if (i > 0) EXPECT_TRUE(points[i - 1].y > points[i].y || (points[i - 1].y == points[i].y && points[i - 1].x < points[i].x)) << at;
+        if (i > 0) {
+          EXPECT_TRUE(points[i - 1].y > points[i].y || (points[i - 1].y == points[i].y && points[i - 1].x < points[i].x)) << at;
+        }
       }
     }
   }

@@ -8,16 +8,19 @@
 
 #include "tests/tools/lib/screw_moves.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 namespace {
 
-const std::string kLevels = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels/";
+const std::string kSource = std::string(BOLTFALL_SOURCE_DIR) + "/";
+// normal/005's board with its key where a fall of the top plate misses it.
+constexpr const char* kKeyAside = "tests/puzzle/fixtures/key_aside.json";
 
 class DepthOfLevel : public testing::TestWithParam<const char*> {};
 
 TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
+  puzzle::LevelData level = puzzle::LoadLevelFile(kSource + GetParam());
   puzzle::RulesModel model(level);
   puzzle::SolveResult shortest = puzzle::Solve(model);
   ASSERT_EQ(shortest.status, puzzle::SolveStatus::Solved);
@@ -49,7 +52,7 @@ TEST_P(DepthOfLevel, ParkingVerdictMatchesTheSearchWithoutParking) {
 }
 
 TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
+  puzzle::LevelData level = puzzle::LoadLevelFile(kSource + GetParam());
   puzzle::RulesModel model(level);
   tools::DifficultyLimits limits;
   limits.playouts = 50;
@@ -78,11 +81,12 @@ TEST_P(DepthOfLevel, LosingMovesAreTheSolutionStepsAlternativesThatCannotWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DepthOfLevel,
-                         testing::Values("normal/001.json", "normal/005.json", "normal/010.json", "normal/013.json",
-                                         "normal/038.json"),
+                         testing::Values("data/levels/normal/001.json", "data/levels/normal/005.json",
+                                         "data/levels/normal/010.json", "data/levels/normal/013.json",
+                                         "data/levels/normal/038.json", kKeyAside),
                          [](const auto& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('/')) + "_" + name.substr(name.find('/') + 1, 3);
+                           const std::filesystem::path path = info.param;
+                           return path.parent_path().filename().string() + "_" + path.stem().string();
                          });
 
 struct SilentCase {
@@ -97,7 +101,7 @@ class SilentDeadStates : public testing::TestWithParam<SilentCase> {};
 // Silent: dead, the defeat test false, and the outlook's own search not proving the board lost
 // within the budget; counted against that search run on every dead state.
 TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatches) {
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam().level);
+  puzzle::LevelData level = puzzle::LoadLevelFile(kSource + GetParam().level);
   puzzle::RulesModel model(level);
   tools::DifficultyLimits limits;
   limits.proofStates = GetParam().proofStates;
@@ -139,19 +143,20 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
   EXPECT_DOUBLE_EQ(d.deadEndShare, double(dead) / double(seen.size()));
 }
 
-// normal/005: dropping the top plate away from the key shuts the lock for good while holes stay
-// free; the outlook proves those boards lost, unless its budget is too small. normal/020: dead
+// normal/005's board with its key aside: dropping the top plate away from the key shuts the lock
+// for good while holes stay free; the outlook proves those boards lost, unless its budget is too
+// small. normal/020: dead
 // boards a fragile move might still win (physics deciding the player's way) stay silent.
 INSTANTIATE_TEST_SUITE_P(
     Levels, SilentDeadStates,
-    testing::Values(SilentCase{"KeyMissedProvenLost", "normal/005.json", puzzle::kOutlookStates, false},
-                    SilentCase{"KeyMissedOverATinyBudget", "normal/005.json", 2, true},
-                    SilentCase{"WinOnlyByAFragileMove", "normal/020.json", puzzle::kOutlookStates, true}),
+    testing::Values(SilentCase{"KeyMissedProvenLost", kKeyAside, puzzle::kOutlookStates, false},
+                    SilentCase{"KeyMissedOverATinyBudget", kKeyAside, 2, true},
+                    SilentCase{"WinOnlyByAFragileMove", "data/levels/normal/020.json", puzzle::kOutlookStates, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Past the explored states the sampled dead states are judged by the same search.
 TEST(DepthMeasures, SampledSilentDeadStatesAreThoseTheOutlookCannotProveLost) {
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "normal/005.json");
+  puzzle::LevelData level = puzzle::LoadLevelFile(kSource + kKeyAside);
   puzzle::RulesModel model(level);
   tools::DifficultyLimits limits;
   limits.maxStates = 10;
@@ -168,7 +173,7 @@ TEST(DepthMeasures, SampledSilentDeadStatesAreThoseTheOutlookCannotProveLost) {
 }
 
 TEST(DepthMeasures, LosingPlayoutEndsWithNoMoveLeftBeforeAWin) {
-  puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + "hard/010.json");
+  puzzle::LevelData level = puzzle::LoadLevelFile(kSource + "data/levels/hard/010.json");
   puzzle::RulesModel model(level);
   std::vector<puzzle::Move> lost = tools::LosingPlayout(model, 3);
   ASSERT_FALSE(lost.empty());

@@ -4,7 +4,6 @@
 #include "puzzle/rules_model.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/generator.h"
-#include "tools/lib/level_plan.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -98,14 +97,13 @@ TEST(KeyFalls, GeneratedKeysCannotBeMissed) {
   }
 }
 
-TEST(KeyFalls, ShippedGeneratedKeysCannotBeMissed) {
+// Hand-made and generated alike (the defeat tests miss a key on a board of their own).
+TEST(KeyFalls, ShippedKeysCannotBeMissed) {
   const std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
                                  puzzle::LevelList::SuperHard}) {
     const std::vector<puzzle::LevelData> levels = puzzle::LoadLevelList(root, list);
-    // The hand-made first normal levels keep their keys (the defeat tests miss the key of normal/005).
-    for (size_t i = list == puzzle::LevelList::Normal ? tools::kFirstGeneratedNormal : 0; i < levels.size(); ++i)
-      EXPECT_EQ(tools::MissableKeys(levels[i]), 0) << levels[i].source;
+    for (const puzzle::LevelData& level : levels) EXPECT_EQ(tools::MissableKeys(level), 0) << level.source;
   }
 }
 

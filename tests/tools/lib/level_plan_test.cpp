@@ -15,10 +15,16 @@ TEST(LevelPlan, NormalListGrowsInASawToothWithARestAfterEverySpike) {
     EXPECT_GE(o.minLoss, n >= 30 ? 0.5 : 0.3) << "level " << n;
     EXPECT_TRUE(o.requireTrap) << "level " << n;
     const bool spike = o.maxPlates >= before.maxPlates && o.maxPlates > after.maxPlates && o.minLoss > before.minLoss && o.minLoss > after.minLoss;
-    if (n % 5 == 0) EXPECT_TRUE(spike && (o.wantParking || n < 20)) << "level " << n << " is a spike";
-    if (n % 5 == 1 && n > 11) EXPECT_LT(o.maxPlates, before.maxPlates) << "level " << n << " rests after the spike";
+    if (n % 5 == 0) {
+      EXPECT_TRUE(spike && (o.wantParking || n < 20)) << "level " << n << " is a spike";
+    }
+    if (n % 5 == 1 && n > 11) {
+      EXPECT_LT(o.maxPlates, before.maxPlates) << "level " << n << " rests after the spike";
+    }
     // Sizes grow along the list; a rest level is one plate under its neighbours.
-    if (n >= 95) EXPECT_GE(o.minPlates, 12) << "level " << n;
+    if (n >= 95) {
+      EXPECT_GE(o.minPlates, 12) << "level " << n;
+    }
     if (n > 200) {
       EXPECT_GE(o.minPlates, 16) << "level " << n;
       EXPECT_GE(o.minScrews, 30) << "level " << n;

@@ -51,7 +51,9 @@ TEST(ColourPlates, TouchingPlatesGetColoursOfTheirOwnAndTheRestKeepTheirs) {
   for (size_t a = 0; a < level.plates.size(); ++a) {
     EXPECT_NE(puzzle::FindPlateColour(level.plates[a].color), nullptr) << a;
     for (size_t b = a + 1; b < level.plates.size(); ++b)
-      if (tools::PlatesTouch(level.plates[a], level.plates[b])) EXPECT_NE(level.plates[a].color, level.plates[b].color) << a << " " << b;
+      if (tools::PlatesTouch(level.plates[a], level.plates[b])) {
+        EXPECT_NE(level.plates[a].color, level.plates[b].color) << a << " " << b;
+      }
   }
   EXPECT_EQ(level.plates[0].color, red);
   EXPECT_EQ(level.plates[3].color, red) << "a plate touching none keeps its colour";
@@ -64,8 +66,9 @@ TEST(ColourPlates, ShippedPlatesThatTouchDifferInColour) {
       for (size_t a = 0; a < level.plates.size(); ++a) {
         EXPECT_NE(puzzle::FindPlateColour(level.plates[a].color), nullptr) << level.source << " plate " << a;
         for (size_t b = a + 1; b < level.plates.size(); ++b)
-          if (level.plates[a].color == level.plates[b].color)
+          if (level.plates[a].color == level.plates[b].color) {
             EXPECT_FALSE(tools::PlatesTouch(level.plates[a], level.plates[b])) << level.source << " plates " << a << ", " << b;
+          }
       }
 }
 
