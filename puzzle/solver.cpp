@@ -176,6 +176,8 @@ SolveResult AStar(const RulesModel& model, const State& start, const SolveLimits
           ++result.ambiguousMoves;
           if (limits.avoidAmbiguous) continue;
         }
+        // A screw that may not move again pins the plate it enters for good: no win that way.
+        if (limits.noParking && model.Holds(next, m.to)) continue;
         int ng = g + 1, nf = ng + model.HoldingHoles(next);
         if (nf > limits.maxDepth) {
           pruned = true;

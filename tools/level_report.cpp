@@ -29,9 +29,6 @@ namespace {
 
 using puzzle::LevelList;
 constexpr LevelList kLists[] = {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard};
-// The search for a solution without a parking move may keep this many states: a board built
-// around the parking motif with ten plates or more takes about 450,000 to prove it has none.
-constexpr size_t kParkingStates = 1'500'000;
 
 struct Image {
   int w, h;
@@ -177,7 +174,7 @@ int main(int argc, char** argv) {
   std::string root = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::string plot = "difficulty_curve.png", boards;
   tools::DifficultyLimits limits = tools::ReportLimits();
-  limits.parkingStates = kParkingStates;
+  limits.parkingStates = tools::kReportParkingStates;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

@@ -33,6 +33,63 @@ int ShortestByBreadthFirst(const puzzle::RulesModel& model) {
   return -1;
 }
 
+// Plain breadth-first search over boards and the holes whose screw has moved, never moving a
+// screw twice: the reference for the shortest solution without a parking move (-1: none).
+int StraightShortestByBreadthFirst(const puzzle::RulesModel& model) {
+  using Node = std::pair<puzzle::State, puzzle::HoleMask>;
+  struct NodeHash {
+    size_t operator()(const Node& n) const { return puzzle::StateHash{}(n.first) ^ (n.second * 0x9E3779B97F4A7C15ull); }
+  };
+  std::unordered_map<Node, int, NodeHash> depth{{{model.Initial(), 0}, 0}};
+  std::deque<Node> queue{{model.Initial(), 0}};
+  std::vector<puzzle::Move> moves;
+  while (!queue.empty()) {
+    const auto [s, moved] = queue.front();
+    queue.pop_front();
+    const int d = depth[{s, moved}];
+    if (model.Won(s)) return d;
+    model.LegalMoves(s, moves);
+    for (const puzzle::Move& m : moves) {
+      if (moved & puzzle::HoleBit(m.from)) continue;
+      puzzle::MoveEffects fx;
+      puzzle::State n = model.Apply(s, m, &fx);
+      if (fx.ambiguous) continue;
+      Node next{n, (moved & ~puzzle::HoleBit(m.from)) | puzzle::HoleBit(m.to)};
+      if (depth.emplace(next, d + 1).second) queue.push_back(next);
+    }
+  }
+  return -1;
+}
+
+// The search without a parking move, which leaves out moves that pin a plate for good, finds the
+// same shortest straight solution as the plain search, or none when there is none: shipped levels
+// with and without one, two of them built around the parking motif.
+class StraightSolution : public testing::TestWithParam<const char*> {};
+
+TEST_P(StraightSolution, MatchesThePlainSearch) {
+  const puzzle::LevelData level = puzzle::LoadLevelFile(kLevels + GetParam());
+  const puzzle::RulesModel model(level);
+  const int reference = StraightShortestByBreadthFirst(model);
+  puzzle::SolveLimits limits;
+  limits.noParking = true;
+  const puzzle::SolveResult r = puzzle::Solve(model, limits);
+  if (reference < 0) {
+    EXPECT_NE(r.status, puzzle::SolveStatus::Solved) << r.moves.size() << " moves";
+  } else {
+    ASSERT_EQ(r.status, puzzle::SolveStatus::Solved) << puzzle::SolveStatusName(r.status);
+    EXPECT_EQ(int(r.moves.size()), reference);
+    EXPECT_EQ(model.CheckSolution(r.moves), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StraightSolution,
+                         testing::Values("normal/003.json", "normal/005.json", "normal/010.json", "normal/013.json",
+                                         "normal/027.json", "normal/038.json"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('/')) + "_" + name.substr(name.find('/') + 1, 3);
+                         });
+
 class HandMadeLevel : public testing::TestWithParam<int> {};
 
 TEST_P(HandMadeLevel, SolverFindsTheShortestSolution) {

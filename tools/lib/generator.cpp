@@ -410,6 +410,9 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
     RulesModel model(*level);
     SolveLimits limits;
     limits.maxStates = o.maxStates;
+    // Around the motif the exact search alone runs out of states on big boards: a beam search
+    // finds a solution first, kept when the exact search finds none shorter within its states.
+    if (o.parkingMotif) limits.beamWidth = o.measure.beamWidth;
     SolveResult r = Solve(model, limits);
     if (r.status != SolveStatus::Solved || int(r.moves.size()) > o.maxMoves) continue;
     ++solved;

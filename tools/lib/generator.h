@@ -15,7 +15,12 @@
 
 namespace tools {
 
-// The limits `level_report` measures with; the generator aims at its figures.
+// The search for a solution without a parking move may keep this many states in `level_report`:
+// a board built around the parking motif with ten plates or more takes about 450,000 to prove it
+// has none.
+constexpr size_t kReportParkingStates = 1'500'000;
+
+// The limits `level_report` measures with, but for that search; the generator aims at its figures.
 inline DifficultyLimits ReportLimits() {
   DifficultyLimits limits;
   limits.maxStates = 150'000;

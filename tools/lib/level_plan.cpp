@@ -26,6 +26,9 @@ constexpr float kBigBoardScale = 1.2f;
 constexpr int kBigBoardMaxMoves = 60;
 // Empty holes under the parking motif's base: usable once it has fallen, by the rest of the board.
 constexpr int kMotifBlockedHoles = 2;
+// Boards of more plates than this get a panel this many times bigger around the motif.
+constexpr int kMotifRoomyPlates = 10;
+constexpr float kMotifBoardScale = 1.2f;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
@@ -78,6 +81,12 @@ void WithParkingMotif(GeneratorOptions& o) {
   o.blockedHoles = 0;
   o.motifBlockedHoles = kMotifBlockedHoles;
   o.wantParking = true;
+  // Big boards prove it only with the report's search for a straight solution.
+  o.measure.parkingStates = kReportParkingStates;
+  // The motif's discs take room the other plates cannot anchor in: big boards get a bigger panel.
+  if (o.maxPlates > kMotifRoomyPlates) o.boardScale *= kMotifBoardScale;
+  // The scattered lattice has too few points at the motif's distances.
+  if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
 }
 
 int SuperHardTimeFor(int solutionMoves) {

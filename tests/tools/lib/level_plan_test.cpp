@@ -45,6 +45,29 @@ TEST(LevelPlan, NeighboursLookDifferentAndHardLevelsAreBoardsOfTheirOwn) {
   }
 }
 
+TEST(LevelPlan, AroundTheParkingMotifALevelKeepsItsAimsAndBigBoardsGetMoreRoom) {
+  for (int index = 19; index < tools::PlannedCount(LevelList::Normal); ++index) {
+    const tools::GeneratorOptions planned = tools::PlannedOptions(LevelList::Normal, index);
+    tools::GeneratorOptions o = planned;
+    tools::WithParkingMotif(o);
+    const int n = index + 1;
+    EXPECT_TRUE(o.parkingMotif && o.wantParking) << "level " << n;
+    EXPECT_EQ(o.minLoss, planned.minLoss) << "level " << n;
+    EXPECT_EQ(o.minPlates, planned.minPlates) << "level " << n;
+    EXPECT_EQ(o.minScrews, planned.minScrews) << "level " << n;
+    EXPECT_EQ(o.withKey, planned.withKey) << "level " << n;
+    EXPECT_EQ(o.shape, planned.shape) << "level " << n;
+    EXPECT_NE(o.lattice, tools::HoleLattice::Mirrored) << "level " << n;
+    // Proving a big board parks takes the report's own search for a straight solution.
+    EXPECT_EQ(o.measure.parkingStates, tools::kReportParkingStates);
+    if (planned.maxPlates > 10) {
+      EXPECT_GT(o.boardScale, planned.boardScale) << "level " << n;
+    } else {
+      EXPECT_EQ(o.boardScale, planned.boardScale) << "level " << n;
+    }
+  }
+}
+
 TEST(LevelPlan, AnotherSeedDrawsOtherBoardsFromTheSamePlan) {
   const tools::GeneratorOptions a = tools::PlannedOptions(LevelList::Challenge, 3), b = tools::PlannedOptions(LevelList::Challenge, 3, 1);
   EXPECT_NE(a.seed, b.seed);
