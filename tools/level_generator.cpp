@@ -4,19 +4,25 @@
 // Every level follows the plan (tools/lib/level_plan.cpp); a hard level is a board of its own.
 // Deterministic: the same plan and seed give the same files, so ranges can be made in parallel.
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
-// share, and keys moved down clear of one another.
+// share, and keys moved down clear of one another. With --clear-fragile it only moves holes of the
+// existing files a few centimetres clear of the geometry margin (tools/lib/fragile_geometry.h),
+// keeping what every move does; the recorded solution must still replay on sure moves.
 // The game that plays the candidates is --game PATH (default: boltfall beside this program).
 //   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
-//                   [--tidy] [--game PATH]
+//                   [--tidy] [--clear-fragile] [--game PATH]
 //                   [--parking-motif]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 // --parking-motif builds each board around the parking motif (tools/lib/parking_motif.h).
 #include "tools/lib/difficulty.h"
+#include "tools/lib/fragile_geometry.h"
+#include "tools/lib/key_falls.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <spdlog/spdlog.h>
 
@@ -30,6 +36,9 @@
 
 #include <unistd.h>
 
+// The validator's budget for a shorter solution than the recorded one.
+constexpr size_t kClearFragileStates = 300'000;
+
 int main(int argc, char** argv) {
   using puzzle::LevelList;
   // Hard variants come after the normal list they vary.
@@ -38,6 +47,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 0;
   int attempts = 0;  // 0: as planned
   bool tidy = false;
+  bool clearFragile = false;
   bool parkingMotif = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::filesystem::path game;
@@ -58,10 +68,11 @@ int main(int argc, char** argv) {
     else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
+    else if (a == "--clear-fragile") clearFragile = true;
     else if (a == "--parking-motif") parkingMotif = true;
     else if (a == "--game" && i + 1 < argc) game = argv[++i];
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH] [--parking-motif]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile] [--game PATH] [--parking-motif]\n");
       return 2;
     }
   }
@@ -77,6 +88,40 @@ int main(int argc, char** argv) {
           tools::WriteLevelFile(level, out + "/" + source);
           std::printf("%s: tidied\n", source.c_str());
         }
+      }
+    return 0;
+  }
+  if (clearFragile) {
+    for (LevelList list : lists)
+      for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
+        const std::string source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
+        puzzle::LevelData level = puzzle::LoadLevelFile(out + "/" + source, source);
+        const size_t before = tools::FragilePairs(level).size();
+        const int missable = tools::MissableKeys(level);
+        puzzle::LevelData cleared = level;
+        const size_t after = tools::ClearFragileHoles(cleared);
+        if (after == before) continue;
+        // The recorded solution must still win on sure moves alone, and no key may become missable.
+        const puzzle::RulesModel model(cleared);
+        puzzle::State s = model.Initial();
+        bool sure = model.CheckSolution(cleared.solution).empty();
+        for (size_t m = 0; sure && m < cleared.solution.size(); ++m) {
+          puzzle::MoveEffects effects;
+          s = model.Apply(s, cleared.solution[m], &effects);
+          sure = !effects.ambiguous;
+        }
+        // Sure moves where there were fragile ones may also make a shorter way to win.
+        puzzle::SolveLimits limits;
+        limits.maxStates = kClearFragileStates;
+        const puzzle::SolveResult shortest = puzzle::Solve(model, limits);
+        const bool shorter = shortest.status == puzzle::SolveStatus::Solved && shortest.moves.size() < cleared.solution.size();
+        if (!sure || shorter || tools::MissableKeys(cleared) > missable) {
+          std::printf("%s: fragile pairs %zu, left as it was (%s would change)\n", source.c_str(), before,
+                      shorter ? "the shortest solution" : !sure ? "the solution" : "a key");
+          continue;
+        }
+        tools::WriteLevelFile(cleared, out + "/" + source);
+        std::printf("%s: fragile pairs %zu -> %zu\n", source.c_str(), before, after);
       }
     return 0;
   }
