@@ -1,7 +1,8 @@
 // A screw put back into a plate's hole while the plate hangs on another screw: when the plate hangs
 // just as it started, the screw pins it as the set-up did and the move is a sure one, in the rules
-// model and in the game alike; pinned away from its screw point, the plate snaps over when it is
-// next let go, and the model leaves that move to physics.
+// model and in the game alike. Pinned away from its screw point (the plate snaps over when it is
+// next let go), or by the screw it hung on (it drops while that screw moves), the move is left to
+// physics.
 #include <cmath>
 
 #include "puzzle/hole_cover.h"
@@ -17,7 +18,8 @@ enum : int { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3, kBelow = 4 };
 struct ReHoldCase {
   const char* name;
   float bottomX;  // the lower screw; the upper one stands at (0, 1)
-  bool sure;      // the screw put back pins the plate where it started
+  int backFrom;   // the screw put back into the lower hole: the one moved away, or the upper one
+  bool sure;      // it pins the plate where it started
 };
 
 // A bar on two screws, hanging on the upper one alone in the pose it starts in only when the lower
@@ -39,12 +41,12 @@ TEST_P(ReHoldTest, AScrewPutBackWherePlateStartedIsASureMove) {
   const puzzle::LevelData data = puzzle::ParseLevel(BarLevel(c.bottomX), "bar.json");
   const puzzle::RulesModel model(data);
   puzzle::State s = model.Apply(model.Initial(), {kBottom, kLeft});
-  ASSERT_TRUE(model.IsLegal(s, {kLeft, kBottom})) << "the bar's plate hole still lies over the lower hole";
+  ASSERT_TRUE(model.IsLegal(s, {c.backFrom, kBottom})) << "the bar's plate hole still lies over the lower hole";
   puzzle::MoveEffects back;
-  s = model.Apply(s, {kLeft, kBottom}, &back);
+  s = model.Apply(s, {c.backFrom, kBottom}, &back);
   EXPECT_EQ(back.ambiguous, !c.sure);
   EXPECT_TRUE(model.Holds(s, kBottom));
-  s = model.Apply(s, {kTop, kRight});
+  if (c.backFrom != kTop) s = model.Apply(s, {kTop, kRight});
   ASSERT_NE(s.Pose(0), puzzle::kFallen);
   EXPECT_FALSE(model.CanEnter(s, kBelow)) << "the bar hangs from the lower screw over hole 4";
   if (!c.sure) return;
@@ -66,7 +68,10 @@ TEST_P(ReHoldTest, AScrewPutBackWherePlateStartedIsASureMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ReHoldTest,
-                         ::testing::Values(ReHoldCase{"StraightBelow", 0, true}, ReHoldCase{"OffToTheSide", 0.1f, false}),
+                         ::testing::Values(ReHoldCase{"StraightBelow", 0, kLeft, true},
+                                           ReHoldCase{"OffToTheSide", 0.1f, kLeft, false},
+                                           // Lifted, the upper screw lets the bar drop until it is in.
+                                           ReHoldCase{"UpperScrewMovedDown", 0, kTop, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

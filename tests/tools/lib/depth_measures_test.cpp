@@ -140,13 +140,13 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
 }
 
 // normal/005: dropping the top plate away from the key shuts the lock for good while holes stay
-// free; the outlook proves those boards lost, unless its budget is too small. normal/020: dead
+// free; the outlook proves those boards lost, unless its budget is too small. normal/027: dead
 // boards a fragile move might still win (physics deciding the player's way) stay silent.
 INSTANTIATE_TEST_SUITE_P(
     Levels, SilentDeadStates,
     testing::Values(SilentCase{"KeyMissedProvenLost", "normal/005.json", puzzle::kOutlookStates, false},
                     SilentCase{"KeyMissedOverATinyBudget", "normal/005.json", 2, true},
-                    SilentCase{"WinOnlyByAFragileMove", "normal/020.json", puzzle::kOutlookStates, true}),
+                    SilentCase{"WinOnlyByAFragileMove", "normal/027.json", puzzle::kOutlookStates, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Past the explored states the sampled dead states are judged by the same search.
