@@ -6,10 +6,11 @@
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
 // share, and keys moved down clear of one another. With --clear-fragile it only moves holes of the
 // existing files a few centimetres clear of the geometry margin (tools/lib/fragile_geometry.h),
-// keeping what every move does; the recorded solution must still replay on sure moves.
+// keeping what every move does, the recorded and the shortest solution; on the files named
+// (ROOT/LIST/NNN.json, after the option), else on the lists' range.
 // The game that plays the candidates is --game PATH (default: boltfall beside this program).
 //   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
-//                   [--tidy] [--clear-fragile] [--game PATH]
+//                   [--tidy] [--clear-fragile [FILE.json...]] [--game PATH]
 //                   [--parking-motif]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 // --parking-motif builds each board around the parking motif (tools/lib/parking_motif.h).
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,43 @@
 
 // The validator's budget for a shorter solution than the recorded one.
 constexpr size_t kClearFragileStates = 300'000;
+
+namespace {
+
+// What clearing fragile holes would change that must stay (empty: nothing): the recorded solution
+// winning on sure moves alone, the shortest solution, a key that cannot be missed, and random play
+// losing as often as the level's place in the list asks for.
+std::string KeptByClearing(const puzzle::LevelData& level, const puzzle::LevelData& cleared) {
+  const puzzle::RulesModel model(cleared);
+  puzzle::State s = model.Initial();
+  bool sure = model.CheckSolution(cleared.solution).empty();
+  for (size_t m = 0; sure && m < cleared.solution.size(); ++m) {
+    puzzle::MoveEffects effects;
+    s = model.Apply(s, cleared.solution[m], &effects);
+    sure = !effects.ambiguous;
+  }
+  if (!sure) return "the recorded solution's sure moves";
+  // Sure moves where there were fragile ones may make a shorter way to win.
+  puzzle::SolveLimits limits;
+  limits.maxStates = kClearFragileStates;
+  const puzzle::SolveResult shortest = puzzle::Solve(model, limits);
+  if (shortest.status == puzzle::SolveStatus::Solved && shortest.moves.size() < cleared.solution.size())
+    return "the shortest solution";
+  if (tools::MissableKeys(cleared) > tools::MissableKeys(level)) return "a key";
+  double aim = 0;
+  using puzzle::LevelList;
+  for (LevelList list : {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard})
+    if (level.source.starts_with(std::string(puzzle::LevelListFolder(list)) + "/"))
+      aim = tools::PlannedOptions(list, std::atoi(level.source.c_str() + std::strlen(puzzle::LevelListFolder(list)) + 1) - 1).minLoss;
+  tools::DifficultyLimits measure = tools::ReportLimits();
+  measure.parking = false;
+  const double lossBefore = tools::MeasureDifficulty(puzzle::RulesModel(level), measure).randomLossShare;
+  const double lossAfter = tools::MeasureDifficulty(model, measure).randomLossShare;
+  if (lossAfter < aim && lossAfter < lossBefore) return "random play's loss, to below the level's aim";
+  return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using puzzle::LevelList;
@@ -48,6 +87,7 @@ int main(int argc, char** argv) {
   int attempts = 0;  // 0: as planned
   bool tidy = false;
   bool clearFragile = false;
+  std::vector<std::string> files;  // with --clear-fragile: level files instead of list ranges
   bool parkingMotif = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::filesystem::path game;
@@ -71,8 +111,9 @@ int main(int argc, char** argv) {
     else if (a == "--clear-fragile") clearFragile = true;
     else if (a == "--parking-motif") parkingMotif = true;
     else if (a == "--game" && i + 1 < argc) game = argv[++i];
+    else if (clearFragile && a.ends_with(".json")) files.push_back(a);
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile] [--game PATH] [--parking-motif]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile [FILE.json...]] [--game PATH] [--parking-motif]\n");
       return 2;
     }
   }
@@ -92,37 +133,27 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (clearFragile) {
-    for (LevelList list : lists)
-      for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
-        const std::string source = std::string(puzzle::LevelListFolder(list)) + "/" + puzzle::LevelFileName(index);
-        puzzle::LevelData level = puzzle::LoadLevelFile(out + "/" + source, source);
-        const size_t before = tools::FragilePairs(level).size();
-        const int missable = tools::MissableKeys(level);
-        puzzle::LevelData cleared = level;
-        const size_t after = tools::ClearFragileHoles(cleared);
-        if (after == before) continue;
-        // The recorded solution must still win on sure moves alone, and no key may become missable.
-        const puzzle::RulesModel model(cleared);
-        puzzle::State s = model.Initial();
-        bool sure = model.CheckSolution(cleared.solution).empty();
-        for (size_t m = 0; sure && m < cleared.solution.size(); ++m) {
-          puzzle::MoveEffects effects;
-          s = model.Apply(s, cleared.solution[m], &effects);
-          sure = !effects.ambiguous;
-        }
-        // Sure moves where there were fragile ones may also make a shorter way to win.
-        puzzle::SolveLimits limits;
-        limits.maxStates = kClearFragileStates;
-        const puzzle::SolveResult shortest = puzzle::Solve(model, limits);
-        const bool shorter = shortest.status == puzzle::SolveStatus::Solved && shortest.moves.size() < cleared.solution.size();
-        if (!sure || shorter || tools::MissableKeys(cleared) > missable) {
-          std::printf("%s: fragile pairs %zu, left as it was (%s would change)\n", source.c_str(), before,
-                      shorter ? "the shortest solution" : !sure ? "the solution" : "a key");
-          continue;
-        }
-        tools::WriteLevelFile(cleared, out + "/" + source);
-        std::printf("%s: fragile pairs %zu -> %zu\n", source.c_str(), before, after);
+    // The files named, else the lists' range under --out.
+    std::vector<std::filesystem::path> paths(files.begin(), files.end());
+    if (paths.empty())
+      for (LevelList list : lists)
+        for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index)
+          paths.push_back(std::filesystem::path(out) / puzzle::LevelListFolder(list) / puzzle::LevelFileName(index));
+    for (const std::filesystem::path& path : paths) {
+      const std::string source = (path.parent_path().filename() / path.filename()).string();
+      puzzle::LevelData level = puzzle::LoadLevelFile(path.string(), source);
+      const size_t before = tools::FragilePairs(level).size();
+      puzzle::LevelData cleared = level;
+      const size_t after = tools::ClearFragileHoles(cleared);
+      if (after == before) continue;
+      const std::string kept = KeptByClearing(level, cleared);
+      if (!kept.empty()) {
+        std::printf("%s: fragile pairs %zu, left as it was (it would change %s)\n", source.c_str(), before, kept.c_str());
+        continue;
       }
+      tools::WriteLevelFile(cleared, path.string());
+      std::printf("%s: fragile pairs %zu -> %zu\n", source.c_str(), before, after);
+    }
     return 0;
   }
   // Candidates are played in a scratch copy of the output tree, at their own place in it.
