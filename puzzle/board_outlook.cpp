@@ -44,7 +44,7 @@ std::vector<int> BoardSignature(const Level& level) {
 }
 
 bool BoardOutlook::NoWayOutFor(const Level& level) const {
-  return NoWayOut() && level_.get() == &level && BoardSignature(level) == signature_;
+  return NoWayOut() && level_.get() == &level && (level.CurrentBoardMark() == mark_ || BoardSignature(level) == signature_);
 }
 
 void BoardOutlook::Drop() {
@@ -55,6 +55,7 @@ void BoardOutlook::Drop() {
   answer_.reset();
   start_.clear();
   signature_.clear();
+  mark_.reset();
   searchSignature_.clear();
   still_ = 0;
 }
@@ -90,12 +91,16 @@ void BoardOutlook::Update() {
   }
   if (!level || !enabled) return;
 
-  std::vector<int> signature = BoardSignature(*level);
-  if (start_.empty()) start_ = signature;
-  if (signature != signature_) {
-    signature_ = std::move(signature);
-    answer_.reset();
-    still_ = 0;
+  // The signature is built again only when the board's mark moved since.
+  if (const Level::BoardMark mark = level->CurrentBoardMark(); mark != mark_) {
+    mark_ = mark;
+    std::vector<int> signature = BoardSignature(*level);
+    if (start_.empty()) start_ = signature;
+    if (signature != signature_) {
+      signature_ = std::move(signature);
+      answer_.reset();
+      still_ = 0;
+    }
   }
   if (search_.valid()) {
     if (searchSignature_ != signature_) cancel_->store(true);

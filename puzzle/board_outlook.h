@@ -13,14 +13,13 @@
 
 #include "puzzle/board_reading.h"
 #include "puzzle/board_verdict.h"
+#include "puzzle/level.h"
 #include "puzzle/solver.h"
 #include "runtime/core/frame_task.h"
 #include "runtime/core/ref.h"
 #include "services/scene_singleton.h"
 
 namespace boltfall {
-
-class Level;
 
 // What a search found out about one board: neither winnable nor lost when it went over budget or
 // the model could not hold the board.
@@ -52,6 +51,10 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   // outlook has seen it, already drops the answer.
   bool NoWayOutFor(const Level& level) const;
   bool Searching() const { return search_.valid(); }
+  // The board's signature as last built, and the level's board mark then: while the level's mark
+  // stays, the signature stands for the board.
+  const std::vector<int>& KeptSignature() const { return signature_; }
+  const std::optional<Level::BoardMark>& KeptMark() const { return mark_; }
   // No screw has moved, no piece has been drilled, removed or unlocked since the level started.
   bool AtStart() const { return start_ == signature_; }
 
@@ -66,6 +69,7 @@ class BoardOutlook : public SceneSingleton<BoardOutlook> {
   rt::Ref<Level> level_;
   std::vector<int> start_;            // the board as the level started
   std::vector<int> signature_;        // the board as it stands; the answer is for it
+  std::optional<Level::BoardMark> mark_;  // the level's board mark when signature_ was built
   std::vector<int> searchSignature_;  // the board the running or last search was for
   std::optional<BoardAnswer> answer_;
   rt::FrameTask<BoardAnswer> search_;

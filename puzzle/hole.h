@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "puzzle/board_flag.h"
 #include "runtime/core/ref.h"
 #include "runtime/physics/physics_collider.h"
 #include "runtime/physics/physics_rigidbody.h"
@@ -26,9 +27,9 @@ class Hole : public rt::Component {
   rt::Ref<rt::Rigidbody2D> rb;
   rt::Ref<rt::Collider2D> collider;
   rt::Ref<rt::SpriteRenderer> holeRend;
-  bool hasScrew = false;
-  bool hasLock = false;
-  bool hasAdsHole = false;
+  BoardFlag hasScrew = false;
+  BoardFlag hasLock = false;
+  BoardFlag hasAdsHole = false;
 
   rt::Ref<Screw> screw;
   rt::Ref<Lock> loc;

@@ -17,17 +17,35 @@ HoleCover CoverAt(rt::PhysicsWorld& physics, rt::Vec2 centre, uint32_t ironMask,
   return cover;
 }
 
+bool HoleCovers::SameHoles(const std::vector<rt::Ref<Hole>>& holes) const {
+  if (anyMoved_ || expired_ != rt::Object::ExpiredCount() || holes.size() != slots_.size()) return false;
+  for (size_t i = 0; i < holes.size(); ++i)
+    if (holes[i].raw() != slots_[i]->hole.raw()) return false;
+  return true;
+}
+
 void HoleCovers::Refresh(rt::PhysicsWorld& physics, const std::vector<rt::Ref<Hole>>& holes, uint32_t ironMask, uint32_t ironHoleMask) {
   if (ironMask != ironMask_ || ironHoleMask != ironHoleMask_) {
     ironMask_ = ironMask;
     ironHoleMask_ = ironHoleMask;
     std::fill(stale_.begin(), stale_.end(), true);
   }
+  if (SameHoles(holes)) {
+    watch_.UpdateKeptCircles(physics, circles_, ironMask | ironHoleMask, stale_);
+  } else {
+    TakeHoles(holes);
+    watch_.Update(physics, circles_, ironMask | ironHoleMask, stale_);
+  }
+}
+
+void HoleCovers::TakeHoles(const std::vector<rt::Ref<Hole>>& holes) {
+  anyMoved_ = false;
+  expired_ = rt::Object::ExpiredCount();
   while (slots_.size() > holes.size()) {
     if (rt::Transform* node = slots_.back()->node.get()) node->Unwatch(*slots_.back());
     slots_.pop_back();
   }
-  while (slots_.size() < holes.size()) slots_.push_back(std::make_unique<Slot>());
+  while (slots_.size() < holes.size()) slots_.push_back(std::make_unique<Slot>(anyMoved_));
   circles_.resize(holes.size(), {{}, puzzle::kCoverProbeRadius});
   for (size_t i = 0; i < holes.size(); ++i) {
     Slot& slot = *slots_[i];
@@ -44,7 +62,6 @@ void HoleCovers::Refresh(rt::PhysicsWorld& physics, const std::vector<rt::Ref<Ho
       slot.moved = false;
     }
   }
-  watch_.Update(physics, circles_, ironMask | ironHoleMask, stale_);
 }
 
 bool HoleCovers::ScrewMayEnter(rt::PhysicsWorld& physics, size_t index) {
@@ -64,6 +81,7 @@ void HoleCovers::Clear() {
   slots_.clear();
   circles_.clear();
   stale_.clear();
+  anyMoved_ = true;
 }
 
 }  // namespace boltfall

@@ -46,13 +46,21 @@ class HoleCovers {
  private:
   // One hole's node, watched so its centre is read again only after it moved.
   struct Slot final : rt::TransformWatcher {
+    explicit Slot(bool& anyMoved) : anyMoved(anyMoved) {}
+    bool& anyMoved;  // the list's mark
     rt::Ref<Hole> hole;
     rt::Ref<rt::Transform> node;
     bool moved = true;
     bool mayEnter = false;
-    void OnTransformChanged(bool) override { moved = true; }
+    void OnTransformChanged(bool) override { moved = anyMoved = true; }
   };
+  // The holes of the last Refresh stand as they were: the same ones, none destroyed, none moved.
+  bool SameHoles(const std::vector<rt::Ref<Hole>>& holes) const;
+  // Takes the holes afresh: watches their nodes and reads the centres of those that moved.
+  void TakeHoles(const std::vector<rt::Ref<Hole>>& holes);
   std::vector<std::unique_ptr<Slot>> slots_;
+  bool anyMoved_ = true;  // some slot's node moved since the last Refresh
+  uint64_t expired_ = 0;  // rt::Object::ExpiredCount() at the last Refresh
   std::vector<rt::PhysicsWorld::Circle> circles_;  // each hole's cover circle
   std::vector<bool> stale_;
   uint32_t ironMask_ = 0, ironHoleMask_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "puzzle/board_flag.h"
 #include "runtime/core/ref.h"
 #include "runtime/physics/physics_hinge_joint.h"
 #include "runtime/physics/physics_rigidbody.h"
@@ -20,7 +21,7 @@ struct Screw_Hole {
   rt::Ref<Screw> screw;
   rt::Ref<Hole> hole;
   float anchorX = 0, anchorY = 0;  // the plate hole in the plate's own coordinates
-  bool hasScrew = false;           // a screw stands in the hole and holds the plate
+  BoardFlag hasScrew = false;      // a screw stands in the hole and holds the plate
 
   Screw_Hole() = default;
   Screw_Hole(Screw* screw_, Hole* hole_, float anchorX_, float anchorY_, bool hasScrew_);

@@ -1,6 +1,7 @@
 // A key waiting in its trigger area: the first plate to fall through it sends it flying to its
 // locked hole, where it opens the lock and shows the hole's screw.
 #pragma once
+#include "puzzle/board_flag.h"
 #include "runtime/core/component.h"
 #include "runtime/core/ref.h"
 
@@ -14,7 +15,7 @@ class Key : public rt::Component {
   static constexpr float kFlySeconds = 1.f;
 
   rt::Ref<Hole> hole;  // template: the locked hole
-  bool isUnlock = false;
+  BoardFlag isUnlock = false;
 
   void OnInit(Level&) { isUnlock = false; }
   void OnTriggerEnter2D(rt::Collider2D& other) override;

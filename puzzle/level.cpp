@@ -64,6 +64,10 @@ void Level::OnInit() {
   }
 }
 
+Level::BoardMark Level::CurrentBoardMark() const {
+  return {BoardFlag::Writes(), rt::Object::ExpiredCount(), holes.size(), irons.size(), keys.size()};
+}
+
 void Level::OnDestroy() {
   ReturnScrews();
   holeCovers_.Clear();  // while the holes' nodes are still there

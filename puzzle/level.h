@@ -67,6 +67,16 @@ class Level : public rt::Component {
   void FlashingSquare();
   void StopFlashingSquare();
 
+  // Moves whenever the board's discrete state may have changed: a board flag made or written, a
+  // scene object destroyed, a piece added. Two equal marks saw the same screws, locks, ads holes,
+  // links and keys.
+  struct BoardMark {
+    uint64_t flagWrites = 0, expired = 0;
+    size_t holes = 0, irons = 0, keys = 0;
+    bool operator==(const BoardMark&) const = default;
+  };
+  BoardMark CurrentBoardMark() const;
+
   // True when no hole could take a screw, or when the board outlook has proven the board as it
   // stands lost (never in super-hard mode).
   bool CheckDefeatCondition();
@@ -90,16 +100,20 @@ class Level : public rt::Component {
   rt::Tween rescueSadTurn_;
 
   // Everything the defeat test reads: the physics world's revision, the mode, the outlook's proof,
-  // the layer masks and each hole's flags. Equal stamps give the same answer.
+  // the layer masks and the holes' flags (by the board's mark). Equal stamps give the same answer.
   struct BoardStamp {
     uint64_t physicsRevision = 0;
     bool superHard = false;
     bool provenLost = false;
     uint32_t ironMask = 0, ironHoleMask = 0;
-    std::vector<uint8_t> holes;
+    BoardMark board;
     bool operator==(const BoardStamp&) const = default;
   };
   BoardStamp CurrentBoardStamp();
+  // The holes empty of screws, locks and ads holes, by index: built again when the board's mark moved.
+  const std::vector<size_t>& FreeHoles();
+  std::vector<size_t> freeHoles_;
+  std::optional<BoardMark> freeHolesMark_;   // the board's mark freeHoles_ was built at
   std::optional<BoardStamp> lastFreeBoard_;  // the board as last found with a free hole
   HoleCovers holeCovers_;                    // the defeat test's answer per hole, kept between frames
 };

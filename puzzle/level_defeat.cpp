@@ -30,17 +30,24 @@ bool Level::CheckDefeatCondition() {
   const uint32_t ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
   rt::PhysicsWorld& physics = engine().system<rt::PhysicsWorld>();
   holeCovers_.Refresh(physics, holes, ironMask, ironHoleMask);
-  auto free = [&](size_t i) {
-    const Hole* hole = holes[i].get();
-    return hole && !hole->hasScrew && !hole->hasLock && !hole->hasAdsHole;
-  };
+  const std::vector<size_t>& free = FreeHoles();
   // Answers that still stand first: while plates swing, a hole away from them usually still
   // takes a screw, and then nothing is asked of the world.
-  for (size_t i = 0; i < holes.size(); ++i)
-    if (free(i) && holeCovers_.Known(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
-  for (size_t i = 0; i < holes.size(); ++i)
-    if (free(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
+  for (size_t i : free)
+    if (holeCovers_.Known(i) && holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
+  for (size_t i : free)
+    if (holeCovers_.ScrewMayEnter(physics, i)) return ProvenLost(*this);
   return true;
+}
+
+const std::vector<size_t>& Level::FreeHoles() {
+  const BoardMark mark = CurrentBoardMark();
+  if (freeHolesMark_ == mark) return freeHoles_;
+  freeHolesMark_ = mark;
+  freeHoles_.clear();
+  for (size_t i = 0; i < holes.size(); ++i)
+    if (const Hole* hole = holes[i].get(); hole && !hole->hasScrew && !hole->hasLock && !hole->hasAdsHole) freeHoles_.push_back(i);
+  return freeHoles_;
 }
 
 namespace {
@@ -59,11 +66,7 @@ Level::BoardStamp Level::CurrentBoardStamp() {
   const bool play = GamePlay::Exists();
   stamp.ironMask = play ? GamePlay::Ins().ironLayerMask : LayerBit(kIronLayer);
   stamp.ironHoleMask = play ? GamePlay::Ins().ironHoleLayerMask : LayerBit(kIronHoleLayer);
-  stamp.holes.reserve(holes.size());
-  for (const rt::Ref<Hole>& ref : holes) {
-    const Hole* hole = ref.get();
-    stamp.holes.push_back(hole ? hole->StateBits() : 0);
-  }
+  stamp.board = CurrentBoardMark();
   return stamp;
 }
 
@@ -73,13 +76,13 @@ void Level::Update() {
   const rt::PhysicsWorld::QueryBatch batch(engine().system<rt::PhysicsWorld>());
   // A board unchanged since it was last found with a free hole, and not proven lost since, still
   // plays on.
-  BoardStamp stamp = CurrentBoardStamp();
+  const BoardStamp stamp = CurrentBoardStamp();
   if (stamp == lastFreeBoard_) return;
   if (CheckDefeatCondition()) {
     lastFreeBoard_.reset();
     StartRoutine(CheckDefeatContinuously());
   } else {
-    lastFreeBoard_ = std::move(stamp);
+    lastFreeBoard_ = stamp;
   }
 }
 

@@ -52,6 +52,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool started_ = false;
   bool updates_ = true;  // false once the base Update ran: the class has no Update of its own
+  uint64_t serial_ = 0;  // the engine's count of scene components when this one joined
   void Refresh();
   void Destroyed();
 };

@@ -177,8 +177,8 @@ void Engine::FlushDestroyQueue() {
   Compact();
   if (componentsDirty_) std::erase_if(components_, [](const Ref<Component>& r) { return r.get() == nullptr; });
   if (updatersDirty_)
-    std::erase_if(updaters_, [](const Ref<Component>& r) {
-      const Component* c = r.get();
+    std::erase_if(updaters_, [](const Updater& u) {
+      const Component* c = u.component.get();
       return !c || !c->updates_;
     });
   componentsDirty_ = updatersDirty_ = false;
@@ -223,15 +223,23 @@ std::vector<GameObject*> Engine::RootObjects() const {
 }
 
 void Engine::RunStarts() {
+  const size_t updating = updaters_.size();
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();
     if (!c) continue;
     c->startQueued_ = false;
     if (!c->enabledNotified_ || c->started_) continue;
     c->started_ = true;
+    if (c->updates_) updaters_.push_back({c->serial_, c});
     c->Start();
   }
   startQueue_.clear();
+  // The update loop is not running: the newly started join the list in creation order.
+  if (updaters_.size() > updating) {
+    auto bySerial = [](const Updater& a, const Updater& b) { return a.serial < b.serial; };
+    std::sort(updaters_.begin() + ptrdiff_t(updating), updaters_.end(), bySerial);
+    std::inplace_merge(updaters_.begin(), updaters_.begin() + ptrdiff_t(updating), updaters_.end(), bySerial);
+  }
 }
 
 void Engine::NotifyPause(bool paused) {
@@ -278,7 +286,7 @@ void Engine::Frame(float dt) {
   // Components added during Update wait for the next frame (they have not started yet).
   const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i].get();
+    Component* c = updaters_[i].component.get();
     if (c && c->started_ && c->enabledNotified_) c->Update();
   }
 

@@ -137,7 +137,7 @@ class Engine {
   Component* InstantiateComponent(const Component& original, Transform* parent);
   void Register(Component* c) {
     components_.push_back(c);
-    updaters_.push_back(c);
+    c->serial_ = ++registered_;
   }
   void QueueRefresh(GameObject* subtreeRoot) { refreshQueue_.push_back(subtreeRoot); }
   bool building() const { return buildDepth_ > 0; }
@@ -172,9 +172,15 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> assets_;   // templates
   std::multimap<std::string, GameObject*> folders_;
   std::vector<Ref<Component>> components_;  // scene components, creation order
-  // The scene components Update may still be called on, creation order: each leaves the list
-  // after its first call when its class has no Update of its own.
-  std::vector<Ref<Component>> updaters_;
+  // The started scene components Update may still be called on, creation order: each joins when
+  // it starts (so the many that never start, in inactive popups, cost a frame nothing) and
+  // leaves after its first call when its class has no Update of its own.
+  struct Updater {
+    uint64_t serial;  // creation order
+    Ref<Component> component;
+  };
+  std::vector<Updater> updaters_;
+  uint64_t registered_ = 0;  // scene components registered so far
   bool updatersDirty_ = false;    // updaters_ holds components that left it
   bool componentsDirty_ = false;  // components_ holds destroyed components
   std::vector<Ref<Component>> startQueue_;

@@ -19,10 +19,13 @@ class Object {
   // False once the object has been destroyed (its handles then compare equal to nothing).
   bool IsAlive() const { return life_ != nullptr; }
   const std::shared_ptr<const void>& lifeToken() const { return life_; }
+  // Objects destroyed so far in this process: a view kept over scene objects that saw the same
+  // count knows that none of its handles has expired since.
+  static uint64_t ExpiredCount();
 
  protected:
   // Expires every handle to this object; called by the runtime when it destroys the object.
-  void Expire() { life_.reset(); }
+  void Expire();
 
  private:
   int32_t id_;

@@ -81,14 +81,15 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
 
 namespace {
 
-// The box around a body's fixtures on the mask's layers, at the body's pose now.
+// A box around an enabled body's fixtures on the mask's layers at the body's pose now: the
+// broad phase's boxes, which every move of the body brings up to date (one step's sweep, the
+// pose now included).
 bool MaskBox(b2Body& body, uint32_t layerMask, b2AABB& box) {
   bool any = false;
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
     if (!((layerMask >> reinterpret_cast<const PhysicsColliderState*>(f->GetUserData().pointer)->layer) & 1u)) continue;
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-      b2AABB piece;
-      f->GetShape()->ComputeAABB(&piece, body.GetTransform(), child);
+      const b2AABB& piece = f->GetAABB(child);
       if (any)
         box.Combine(piece);
       else
@@ -102,15 +103,26 @@ bool MaskBox(b2Body& body, uint32_t layerMask, b2AABB& box) {
 }  // namespace
 
 void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale) {
+  Mark(world, circles, layerMask, stale, false);
+}
+
+void PhysicsWorld::RegionWatch::UpdateKeptCircles(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask,
+                                                  std::vector<bool>& stale) {
+  Mark(world, circles, layerMask, stale, true);
+}
+
+void PhysicsWorld::RegionWatch::Mark(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale,
+                                     bool circlesKept) {
   world.SyncForQuery();
   Impl& w = *world.impl_;
   stale.resize(circles.size(), true);
-  auto bodyPose = [&](b2Body& body) {
-    BodyPose pose{FromB2(body.GetPosition()), body.GetAngle(), false, {}};
+  auto boxNow = [&](b2Body& body, BodyPose& pose) {
     b2AABB box;
-    pose.onMask = body.IsEnabled() && MaskBox(body, layerMask, box);
-    if (pose.onMask) pose.box = {FromB2(box.lowerBound), FromB2(box.upperBound)};
-    return pose;
+    if (!body.IsEnabled() || !MaskBox(body, layerMask, box)) return false;
+    pose.position = FromB2(body.GetPosition());
+    pose.angle = body.GetAngle();
+    pose.box = {FromB2(box.lowerBound), FromB2(box.upperBound)};
+    return true;
   };
   if (world_ != &world || makeup_ != world.makeupRevision_ || mask_ != layerMask || circles_.size() != circles.size()) {
     world_ = &world;
@@ -119,31 +131,39 @@ void PhysicsWorld::RegionWatch::Update(PhysicsWorld& world, const std::vector<Ci
     circles_ = circles;
     std::fill(stale.begin(), stale.end(), true);
     bodies_.clear();
-    for (const auto& bs : w.bodies) bodies_.push_back(bodyPose(*bs->body));
+    for (size_t k = 0; k < w.bodies.size(); ++k) {
+      BodyPose pose{k, {}, 0, {}};
+      if (boxNow(*w.bodies[k]->body, pose)) bodies_.push_back(pose);
+    }
     return;
   }
-  for (size_t i = 0; i < circles.size(); ++i)
+  for (size_t i = 0; !circlesKept && i < circles.size(); ++i)
     if (!(circles[i] == circles_[i])) {
       circles_[i] = circles[i];
       stale[i] = true;
     }
   // A body that moved may have come over a circle or left it: the circles its box met before
   // or meets now are marked. Queries only find what meets those boxes.
-  for (size_t k = 0; k < bodies_.size(); ++k) {
-    b2Body& body = *w.bodies[k]->body;
-    BodyPose& kept = bodies_[k];
-    if (!kept.onMask || (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle)) continue;
-    BodyPose now = bodyPose(body);
-    Box swept{{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
-              {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}};
-    for (size_t i = 0; i < circles_.size(); ++i) {
-      if (stale[i]) continue;
-      const float reach = std::max(circles_[i].radius, 0.f) + kQueryMargin;
-      const Vec2 c = circles_[i].center;
-      if (c.x + reach >= swept.lower.x && c.x - reach <= swept.upper.x && c.y + reach >= swept.lower.y && c.y - reach <= swept.upper.y)
-        stale[i] = true;
-    }
+  sweeps_.clear();
+  for (BodyPose& kept : bodies_) {
+    b2Body& body = *w.bodies[kept.index]->body;
+    if (FromB2(body.GetPosition()) == kept.position && body.GetAngle() == kept.angle) continue;
+    BodyPose now{kept.index, {}, 0, {}};
+    boxNow(body, now);  // on the mask still: that takes a change of make-up
+    sweeps_.push_back({{std::min(kept.box.lower.x, now.box.lower.x), std::min(kept.box.lower.y, now.box.lower.y)},
+                       {std::max(kept.box.upper.x, now.box.upper.x), std::max(kept.box.upper.y, now.box.upper.y)}});
     kept = now;
+  }
+  if (sweeps_.empty()) return;
+  for (size_t i = 0; i < circles_.size(); ++i) {
+    if (stale[i]) continue;
+    const float reach = std::max(circles_[i].radius, 0.f) + kQueryMargin;
+    const Vec2 c = circles_[i].center;
+    for (const Box& swept : sweeps_)
+      if (c.x + reach >= swept.lower.x && c.x - reach <= swept.upper.x && c.y + reach >= swept.lower.y && c.y - reach <= swept.upper.y) {
+        stale[i] = true;
+        break;
+      }
   }
 }
 

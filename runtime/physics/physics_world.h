@@ -103,22 +103,29 @@ class PhysicsWorld : public EngineSystem {
     // are marked at the first call and whenever the mask or the world's make-up changed; a
     // circle that moved is marked.
     void Update(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale);
+    // The same for a caller that knows its circles are those of the last call: they are not
+    // compared again.
+    void UpdateKeptCircles(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale);
 
    private:
     struct Box {
       Vec2 lower, upper;
     };
-    struct BodyPose {  // a body as the last call saw it
+    struct BodyPose {  // a body with fixtures on the mask's layers, as the last call saw it
+      size_t index = 0;  // in the world's bodies
       Vec2 position;
       float angle = 0;
-      bool onMask = false;  // has a fixture on the mask's layers
-      Box box;              // around those fixtures
+      Box box;  // around those fixtures
     };
     const PhysicsWorld* world_ = nullptr;
     uint64_t makeup_ = 0;
     uint32_t mask_ = 0;
     std::vector<Circle> circles_;
-    std::vector<BodyPose> bodies_;  // in the world's body order, kept while its make-up stays
+    // Kept while the world's make-up stays: no body comes, goes, or gains or loses a fixture on
+    // the mask's layers meanwhile, so the others need no look.
+    std::vector<BodyPose> bodies_;
+    void Mark(PhysicsWorld& world, const std::vector<Circle>& circles, uint32_t layerMask, std::vector<bool>& stale, bool circlesKept);
+    std::vector<Box> sweeps_;  // this call's moves, each from its kept box to its box now
   };
 
   size_t bodyCount() const;   // bodies in the simulation, implicit static ones included

@@ -120,7 +120,7 @@ TEST_F(DefeatCheckAlignedTest, AHoleTakenWithoutAnythingMovingStartsTheCheckOnTh
   Seconds(1);
   struct Case {
     const char* what;
-    bool Hole::*flag;
+    BoardFlag Hole::*flag;
   } cases[] = {{"a screw", &Hole::hasScrew}, {"a lock", &Hole::hasLock}, {"an ads hole", &Hole::hasAdsHole}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -562,6 +562,10 @@ TEST_F(PhysicsScene, ARegionWatchMarksTheCirclesAMoveMayHaveChanged) {
       {"a far plate turning", [&] { far->transform().SetRotation(40); }, {false, false, false}},
       {"a collider off the mask moving", [&] { otherLayer->transform().SetPosition({0, 5.1f, 0}); }, {false, false, false}},
       {"a new plate", [&] { Plate("new", {-9, 0}); }, {true, true, true}},
+      {"the plate taken out of the simulation", [&] { plate->SetSimulated(false); }, {true, true, true}},
+      {"the plate moving while out", [&] { plate->transform().SetPosition({3, 0, 0}); }, {false, false, false}},
+      {"the plate back in, over the second circle", [&] { plate->SetSimulated(true); }, {true, true, true}},
+      {"the plate moving off it again", [&] { plate->transform().SetPosition({6, 0, 0}); }, {false, true, false}},
   };
   for (const Case& c : cases) {
     c.change();

@@ -1,0 +1,75 @@
+// The board's mark against the board itself: shipped levels' solutions replayed at a quick pace
+// (screws move, plates fall, keys fly and open locks), and on every frame a board that changed
+// has a new mark, and the outlook's kept signature, while the mark it was built at stands, is the
+// one built afresh.
+#include "puzzle/board_outlook.h"
+#include "scenes/game_scene_run.h"
+#include "tests/puzzle/board_fixture.h"
+
+namespace boltfall::test {
+namespace {
+
+struct ShippedLevel {
+  puzzle::LevelList list;
+  int index;
+};
+
+class BoardMarkReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+
+TEST_P(BoardMarkReplayTest, AKeptSignatureIsTheFreshOneOnEveryFrame) {
+  const ShippedLevel shipped = GetParam();
+  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
+  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
+  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
+  std::vector<int> lastBoard;
+  Level::BoardMark lastMark;
+  const Level* lastLevel = nullptr;
+  int frame = 0, boardChanges = 0, stillMarks = 0, movedMarks = 0, compared = 0;
+  LevelRunOptions run;
+  run.solution = &data.solution;
+  run.paceFrames = 30;
+  run.settleFrames = 0;
+  run.afterFrame = [&] {
+    if (!LevelManager::Exists() || !LevelManager::Ins().currentLevel) return;
+    ++frame;
+    const Level& now = level();
+    const std::vector<int> board = BoardSignature(now);
+    const Level::BoardMark mark = now.CurrentBoardMark();
+    if (lastLevel == &now) {
+      if (board != lastBoard) {
+        ++boardChanges;
+        ASSERT_NE(mark, lastMark) << source << " frame " << frame << ": the board changed under a mark that stayed";
+      }
+      ++(mark == lastMark ? stillMarks : movedMarks);
+    }
+    lastLevel = &now;
+    lastBoard = board;
+    lastMark = mark;
+    const BoardOutlook& outlook = BoardOutlook::Ins();
+    if (outlook.KeptMark() && *outlook.KeptMark() == mark) {
+      ASSERT_EQ(outlook.KeptSignature(), board) << source << " frame " << frame;
+      ++compared;
+    }
+  };
+  const LevelRunResult result = RunLevel(engine, run);
+  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames";
+  EXPECT_GT(boardChanges, 0) << source << ": the board never changed";
+  EXPECT_GT(compared, 0) << source << ": the outlook's signature was never compared";
+  EXPECT_GT(stillMarks, movedMarks) << source << ": the mark moves on most frames, so the signature is built on most";
+}
+
+// The sanitizer build replays one level of the spread.
+#ifdef __SANITIZE_ADDRESS__
+const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4});
+#else
+// A key that opens a lock, the largest board, a hard one.
+const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4},
+                                               ShippedLevel{puzzle::LevelList::Normal, 259},
+                                               ShippedLevel{puzzle::LevelList::Hard, 25});
+#endif
+INSTANTIATE_TEST_SUITE_P(Spread, BoardMarkReplayTest, kReplayedLevels, [](const auto& info) {
+  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
+});
+
+}  // namespace
+}  // namespace boltfall::test
