@@ -76,6 +76,11 @@ RulesModel::RulesModel(const LevelData& level, std::vector<Link> links, const Li
       pi.minX = e.minX;
       pi.maxX = e.maxX;
       for (const KeyData& k : level.keys) pi.keyAmbiguous |= Grazes(e.minX, e.maxX, k.area);
+      for (int l : info.links) {
+        const Link& link = links_[size_t(l)];
+        if (rt::Vec2::Distance(ToWorld(pose, link.anchor), level.holes[size_t(link.hole)].position) <= kPlateHoleMatch)
+          pi.seated.Set(l);
+      }
       info.poses.push_back(pi);
     }
     for (int l : info.links)
@@ -162,7 +167,10 @@ State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
     next.held.Set(link);
     changed |= uint64_t(1) << plate;
     const auto& own = plates_[size_t(plate)].links;
-    bool madeHere = pose == 0 || own[size_t(pose - 1)] == link;
+    // Seated counts only while another screw keeps the plate still through the move.
+    const bool heldThrough = (s.held & plates_[size_t(plate)].linkMask & ~linksOfHole_[size_t(m.from)]).Any();
+    bool madeHere = pose == 0 || own[size_t(pose - 1)] == link ||
+                    (heldThrough && plates_[size_t(plate)].poses[size_t(pose)].seated.Test(link));
     if (!madeHere && effects) effects->ambiguous = true;
   }
   return Settle(next, changed, effects);

@@ -115,6 +115,9 @@ class RulesModel {
     HoleMask covering = 0, ambiguous = 0, aligned = 0;
     float minX = 0, maxX = 0;
     bool keyAmbiguous = false;  // its fall grazes the edge of a key area
+    // Links of the plate whose screw point lies on its hole in this pose: a screw put back there,
+    // while another screw holds the plate still, pins it just as the set-up did.
+    LinkMask seated;
   };
   struct PlateInfo {
     std::vector<int> links;       // global link indices, in the plate's list order

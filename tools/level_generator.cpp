@@ -4,19 +4,26 @@
 // Every level follows the plan (tools/lib/level_plan.cpp); a hard level is a board of its own.
 // Deterministic: the same plan and seed give the same files, so ranges can be made in parallel.
 // With --tidy it only tidies the look of the existing files: colours that touching plates do not
-// share, and keys moved down clear of one another.
+// share, and keys moved down clear of one another. With --clear-fragile it only moves holes of the
+// existing files a few centimetres clear of the geometry margin (tools/lib/fragile_geometry.h),
+// keeping what every move does, the recorded and the shortest solution; on the files named
+// (ROOT/LIST/NNN.json, after the option), else on the lists' range.
 // The game that plays the candidates is --game PATH (default: boltfall beside this program).
 //   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
-//                   [--tidy] [--game PATH]
+//                   [--tidy] [--clear-fragile [FILE.json...]] [--game PATH]
 //                   [--parking-motif]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 // --parking-motif builds each board around the parking motif (tools/lib/parking_motif.h).
 #include "tools/lib/difficulty.h"
+#include "tools/lib/fragile_geometry.h"
+#include "tools/lib/key_falls.h"
 #include "tools/lib/game_replay.h"
 #include "tools/lib/level_plan.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_colours.h"
+#include "puzzle/rules_model.h"
+#include "puzzle/solver.h"
 
 #include <spdlog/spdlog.h>
 
@@ -25,10 +32,51 @@
 #include <filesystem>
 #include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+// The validator's budget for a shorter solution than the recorded one.
+constexpr size_t kClearFragileStates = 300'000;
+
+namespace {
+
+// What clearing fragile holes would change that must stay (empty: nothing): the recorded solution
+// winning on sure moves alone, the shortest solution, a key that cannot be missed, and random play
+// losing as often as the level's place in the list asks for.
+std::string KeptByClearing(const puzzle::LevelData& level, const puzzle::LevelData& cleared) {
+  const puzzle::RulesModel model(cleared);
+  puzzle::State s = model.Initial();
+  bool sure = model.CheckSolution(cleared.solution).empty();
+  for (size_t m = 0; sure && m < cleared.solution.size(); ++m) {
+    puzzle::MoveEffects effects;
+    s = model.Apply(s, cleared.solution[m], &effects);
+    sure = !effects.ambiguous;
+  }
+  if (!sure) return "the recorded solution's sure moves";
+  // Sure moves where there were fragile ones may make a shorter way to win.
+  puzzle::SolveLimits limits;
+  limits.maxStates = kClearFragileStates;
+  const puzzle::SolveResult shortest = puzzle::Solve(model, limits);
+  if (shortest.status == puzzle::SolveStatus::Solved && shortest.moves.size() < cleared.solution.size())
+    return "the shortest solution";
+  if (tools::MissableKeys(cleared) > tools::MissableKeys(level)) return "a key";
+  double aim = 0;
+  using puzzle::LevelList;
+  for (LevelList list : {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard})
+    if (level.source.starts_with(std::string(puzzle::LevelListFolder(list)) + "/"))
+      aim = tools::PlannedOptions(list, std::atoi(level.source.c_str() + std::strlen(puzzle::LevelListFolder(list)) + 1) - 1).minLoss;
+  tools::DifficultyLimits measure = tools::ReportLimits();
+  measure.parking = false;
+  const double lossBefore = tools::MeasureDifficulty(puzzle::RulesModel(level), measure).randomLossShare;
+  const double lossAfter = tools::MeasureDifficulty(model, measure).randomLossShare;
+  if (lossAfter < aim && lossAfter < lossBefore) return "random play's loss, to below the level's aim";
+  return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using puzzle::LevelList;
@@ -38,6 +86,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 0;
   int attempts = 0;  // 0: as planned
   bool tidy = false;
+  bool clearFragile = false;
+  std::vector<std::string> files;  // with --clear-fragile: level files instead of list ranges
   bool parkingMotif = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::filesystem::path game;
@@ -58,10 +108,12 @@ int main(int argc, char** argv) {
     else if (a == "--attempts" && i + 1 < argc) attempts = std::atoi(argv[++i]);
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
+    else if (a == "--clear-fragile") clearFragile = true;
     else if (a == "--parking-motif") parkingMotif = true;
     else if (a == "--game" && i + 1 < argc) game = argv[++i];
+    else if (clearFragile && a.ends_with(".json")) files.push_back(a);
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--game PATH] [--parking-motif]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile [FILE.json...]] [--game PATH] [--parking-motif]\n");
       return 2;
     }
   }
@@ -78,6 +130,30 @@ int main(int argc, char** argv) {
           std::printf("%s: tidied\n", source.c_str());
         }
       }
+    return 0;
+  }
+  if (clearFragile) {
+    // The files named, else the lists' range under --out.
+    std::vector<std::filesystem::path> paths(files.begin(), files.end());
+    if (paths.empty())
+      for (LevelList list : lists)
+        for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index)
+          paths.push_back(std::filesystem::path(out) / puzzle::LevelListFolder(list) / puzzle::LevelFileName(index));
+    for (const std::filesystem::path& path : paths) {
+      const std::string source = (path.parent_path().filename() / path.filename()).string();
+      puzzle::LevelData level = puzzle::LoadLevelFile(path.string(), source);
+      const size_t before = tools::FragilePairs(level).size();
+      puzzle::LevelData cleared = level;
+      const size_t after = tools::ClearFragileHoles(cleared);
+      if (after == before) continue;
+      const std::string kept = KeptByClearing(level, cleared);
+      if (!kept.empty()) {
+        std::printf("%s: fragile pairs %zu, left as it was (it would change %s)\n", source.c_str(), before, kept.c_str());
+        continue;
+      }
+      tools::WriteLevelFile(cleared, path.string());
+      std::printf("%s: fragile pairs %zu -> %zu\n", source.c_str(), before, after);
+    }
     return 0;
   }
   // Candidates are played in a scratch copy of the output tree, at their own place in it.

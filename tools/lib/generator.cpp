@@ -5,6 +5,7 @@
 #include "puzzle/rng.h"
 #include "puzzle/solver.h"
 #include "runtime/io/json_read.h"
+#include "tools/lib/fragile_geometry.h"
 #include "tools/lib/key_falls.h"
 #include "tools/lib/key_layout.h"
 #include "tools/lib/level_writer.h"
@@ -394,6 +395,22 @@ double Shortfall(const GeneratorOptions& o, const Difficulty& d) {
   return s;
 }
 
+// The chosen board with its holes nudged clear of the fragile band (fragile_geometry.h), kept
+// when nothing gets shorter or shallower and it still wins in the game.
+void ClearFragile(const GeneratorOptions& o, GeneratedLevel& g) {
+  LevelData cleared = g.level;
+  if (ClearFragileHoles(cleared) == FragilePairs(g.level).size() || MissableKeys(cleared)) return;
+  const RulesModel model(cleared);
+  SolveLimits limits;
+  limits.maxStates = o.maxStates;
+  const SolveResult r = Solve(model, limits);
+  if (r.status != SolveStatus::Solved || r.moves.size() < cleared.solution.size()) return;
+  const Difficulty d = MeasureDifficulty(model, o.measure);
+  if (Shortfall(o, d) > Shortfall(o, g.difficulty) || (o.accept && !o.accept(cleared))) return;
+  g.level = std::move(cleared);
+  g.difficulty = d;
+}
+
 }  // namespace
 
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
@@ -435,6 +452,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& o) {
     bestShortfall = shortfall;
     if (shortfall == 0) break;
   }
+  if (best) ClearFragile(o, *best);
   return best;
 }
 
