@@ -10,7 +10,7 @@ namespace tools {
 
 // Levels per list, and the first normal level that is generated (the ones before are hand-made).
 constexpr int kNormalLevels = 300;
-constexpr int kFirstGeneratedNormal = 10;  // index
+constexpr int kFirstGeneratedNormal = 9;  // index
 constexpr int kChallengeLevels = 24;
 constexpr int kSuperHardLevels = 12;
 // Seconds a player may take per move of the shortest solution, and the least time allowed, in
