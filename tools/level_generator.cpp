@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The output folder is a level tree (generated levels are played at their place in it).
+  if (!std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "--out %s: not a folder of level lists (copy data/levels there first)\n", out.c_str());
+    return 2;
+  }
   if (tidy) {
     for (LevelList list : lists)
       for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index) {
