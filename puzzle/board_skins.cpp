@@ -8,7 +8,7 @@ namespace boltfall {
 namespace {
 
 // Head node pose of every skin: 0.2 scale, centred on the screw.
-constexpr rt::Vec2 kHeadScale{0.2f, 0.2f};
+constexpr rt::Vec2 kSkinHeadScale{0.2f, 0.2f};
 // Special heads sit a little higher and lift their strokes with them, metres.
 constexpr float kSpecialHeadLift = 0.02f;
 
@@ -19,7 +19,7 @@ T MakeType(const CardData& card, rt::Vec2 pos) {
   type.spriteScrewPins = ScrewShaftSprite();
   type.spriteStroke1 = ScrewStrokeSprite();
   type.spriteStroke2 = ScrewStrokeSprite();
-  type.scaleScrew = kHeadScale;
+  type.scaleScrew = kSkinHeadScale;
   type.posScrew = pos;
   return type;
 }

@@ -21,7 +21,7 @@ namespace {
 // Points round the rim of a drilled hole that must all lie on the board, every 45 degrees.
 constexpr int kRimPoints = 8;
 
-Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
+Level* PlayedLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void GamePlay::DrillHoleHandling() {
 void GamePlay::DrillHole(rt::Vec2 at) {
   game::Sound(SOUND_TYPE::UI_CLICK);
   game::Vibrate();
-  Level* level = CurrentLevel();
+  Level* level = PlayedLevel();
   const rt::Vec3 where{at.x, at.y, 0};
   if (holePrefab) {
     rt::GameObject* go = engine().Instantiate(*holePrefab, level ? &level->transform() : nullptr);
@@ -77,7 +77,7 @@ void GamePlay::RemoveDrillHole(rt::Vec2 at) {
 }
 
 void GamePlay::ComfirmDrillHole() {
-  Level* level = CurrentLevel();
+  Level* level = PlayedLevel();
   if (Hole* hole = holeDrill ? holeDrill->GetComponent<Hole>() : nullptr; hole && level) {
     hole->OnInit(*level);
     hole->InitSkin();
@@ -104,7 +104,7 @@ void GamePlay::DeleteScrewHandling() {
     rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
     if (Screw* screw = s && !l ? Cache::GetScrew(*s) : nullptr) {
       screwDelete = screw;
-      if (Level* level = CurrentLevel()) level->FlashingScrew(*screw);
+      if (Level* level = PlayedLevel()) level->FlashingScrew(*screw);
       if (boosterModes.screwPicked) boosterModes.screwPicked();
       else isComfirm = true;
       game::Vibrate();
@@ -134,7 +134,7 @@ void GamePlay::DeleteScrew(Screw& screw) {
 
 void GamePlay::ResetScrewDelete() {
   currentScrew = nullptr;
-  if (Level* level = CurrentLevel()) level->StopFlashingAllScrew();
+  if (Level* level = PlayedLevel()) level->StopFlashingAllScrew();
 }
 
 }  // namespace boltfall

@@ -20,7 +20,7 @@ constexpr int kCharacterOrder = 30;
 constexpr int kCageOrder = 31;
 constexpr int kChainOrder = 32;
 
-rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr sprite, int order) {
+rt::SpriteRenderer* AddCharacterSprite(rt::GameObject& go, rt::SpritePtr sprite, int order) {
   auto* rend = go.AddComponent<rt::SpriteRenderer>();
   rend->sprite = std::move(sprite);
   rend->sortingOrder = order;
@@ -58,10 +58,10 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
   sadFace->transform().SetLocalPosition({0, 0.02f, 0});
   rt::GameObject* cage = character->CreateChild("Cage");
   cage->AddComponent<RescueLock>();
-  AddSprite(*body, CharacterBodySprite(), kCharacterOrder);
-  AddSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
-  AddSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
-  AddSprite(*cage, CageSprite(), kCageOrder);
+  AddCharacterSprite(*body, CharacterBodySprite(), kCharacterOrder);
+  AddCharacterSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
+  AddCharacterSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
+  AddCharacterSprite(*cage, CageSprite(), kCageOrder);
   auto* anim = character->AddComponent<rt::AnimationPlayer>();
   anim->AddAnimation(Pose("happy", 0.5f, true, 0.18f, 6));
   anim->AddAnimation(Pose("happy_loop", 0.6f, true, 0.12f, 4));
@@ -73,7 +73,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     const puzzle::RescueKeyData& keyData = data.keys[i];
     rt::GameObject* chain = root.CreateChild("Chain " + std::to_string(i));
     chain->transform().SetLocalPosition(keyData.chain);
-    AddSprite(*chain, ChainSprite(), kChainOrder);
+    AddCharacterSprite(*chain, ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
     key->SetLayer(kTriggerLayer);
@@ -84,7 +84,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     auto* rescueKey = key->AddComponent<RescueKey>();
     rescueKey->chain = chain;
     level.rescueKeys.push_back(rescueKey);
-    AddSprite(*key, KeySprite(), kKeyOrder);
+    AddCharacterSprite(*key, KeySprite(), kKeyOrder);
   }
 }
 

@@ -69,13 +69,7 @@ rt::SpritePtr NeedleSprite() {
   return sprite;
 }
 
-template <class T, class F>
-void OnClick(const kit::ButtonParts& parts, T& target, F f) {
-  rt::Ref<T> ref = &target;
-  parts.button->AddListener([ref, f] {
-    if (ref) f(*ref);
-  });
-}
+using metascene::OnClick;
 
 void AddPopEffect(kit::PopupParts& popup) {
   auto* effect = popup.root->AddComponent<PopupEffect>();

@@ -30,7 +30,7 @@ namespace boltfall {
 namespace {
 
 // Canvas sorting: screens, then the fade over them, then the input blocker over everything.
-constexpr int kScreenOrder = 0;
+constexpr int kLoadingOrder = 0;
 constexpr int kFadeOrder = 900;
 constexpr int kBlockerOrder = 1000;
 // Loading screen layout, reference pixels (1080 x 2340 canvas).
@@ -45,7 +45,7 @@ constexpr float kMusicVolume = 0.55f;  // of full scale, under the effects
 constexpr float kPatternTile = 180;
 constexpr rt::Vec2 kPatternDrift{0.06f, 0.1f};
 
-const rt::Color kSkyTop = rt::Color::Rgb(0x2E4A7D), kSkyBottom = rt::Color::Rgb(0x18233F);
+const rt::Color kLoadingSkyTop = rt::Color::Rgb(0x2E4A7D), kLoadingSkyBottom = rt::Color::Rgb(0x18233F);
 const rt::Color kBarTrack = rt::Color::Rgb(0x0E1629), kBarFillFrom = rt::Color::Rgb(0xFFD166),
                 kBarFillTo = rt::Color::Rgb(0xF4A23B);
 const rt::Color kHeadLight = rt::Color::Rgb(0xF1F4F8), kHeadDark = rt::Color::Rgb(0x9AA6B6),
@@ -100,7 +100,7 @@ struct LoadingArt {
 
 LoadingArt DrawLoadingArt() {
   const float fillW = kBarWidth - 2 * kBarInset, fillH = kBarHeight - 2 * kBarInset;
-  return {GradientSprite("loading_sky", kSkyTop, kSkyBottom), PatternSprite(), LogoSprite(),
+  return {GradientSprite("loading_sky", kLoadingSkyTop, kLoadingSkyBottom), PatternSprite(), LogoSprite(),
           BarSprite("loading_track", kBarWidth, kBarHeight, kBarTrack, true),
           BarSprite("loading_fill", fillW, fillH, rt::Paint::Linear({0, 0}, {fillW, 0}, kBarFillFrom, kBarFillTo), false)};
 }
@@ -115,7 +115,7 @@ LoadingArt TakeLoadingArt() {
   return ahead.valid() ? ahead.get() : DrawLoadingArt();
 }
 
-rt::GameObject* AddCanvas(rt::Engine& engine, const char* name, int order) {
+rt::GameObject* AddLoadingCanvas(rt::Engine& engine, const char* name, int order) {
   rt::GameObject* go = engine.CreateObject(name);
   go->AddComponent<rt::Canvas>()->sortingOrder = order;
   return go;
@@ -145,14 +145,14 @@ void AddLabel(rt::Engine& engine, rt::GameObject* parent, const char* text, floa
 
 // The scene's UIManager with its fade panel and input blocker.
 UIManager* AddUIManager(rt::Engine& engine) {
-  rt::GameObject* fadeCanvas = AddCanvas(engine, "FadeCanvas", kFadeOrder);
+  rt::GameObject* fadeCanvas = AddLoadingCanvas(engine, "FadeCanvas", kFadeOrder);
   rt::GameObject* fade = AddImage(engine, fadeCanvas, "FadePanel", nullptr, rt::Color(0.02f, 0.03f, 0.06f, 1));
   fade->GetComponent<rt::RectTransform>()->Stretch();
   fade->GetComponent<rt::Image>()->raycastTarget = true;  // no taps through a covered screen
   auto* group = fade->AddComponent<rt::CanvasGroup>();
   fade->SetActive(false);
 
-  rt::GameObject* blockCanvas = AddCanvas(engine, "BlockCanvas", kBlockerOrder);
+  rt::GameObject* blockCanvas = AddLoadingCanvas(engine, "BlockCanvas", kBlockerOrder);
   rt::GameObject* blocker = AddImage(engine, blockCanvas, "BlockInput", nullptr, rt::Color::Clear());
   blocker->GetComponent<rt::RectTransform>()->Stretch();
   blocker->GetComponent<rt::Image>()->raycastTarget = true;
@@ -172,6 +172,8 @@ void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
   sound->backgroundMusic->loop = true;
   sound->backgroundMusic->volume = kMusicVolume;
   sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
+  // With no sound out (headless runs, tests) nothing could hear the clips: none are made.
+  if (!sound->soundFx->audible()) return;
   // Synthesised once per process on a worker, started once the first frame is out (a task the
   // first frame posts runs at the second), so the worker does not compete with it; the clips are
   // shared, immutable.
@@ -205,7 +207,7 @@ namespace {
 
 void BuildLoadingScreen(rt::Engine& engine, UIManager& ui, float loadDuration) {
   LoadingArt art = TakeLoadingArt();
-  rt::GameObject* canvas = AddCanvas(engine, "LoadingCanvas", kScreenOrder);
+  rt::GameObject* canvas = AddLoadingCanvas(engine, "LoadingCanvas", kLoadingOrder);
   AddImage(engine, canvas, "Background", std::move(art.sky))->GetComponent<rt::RectTransform>()->Stretch();
   rt::GameObject* pattern = AddImage(engine, canvas, "Pattern", std::move(art.pattern));
   pattern->GetComponent<rt::RectTransform>()->Stretch();

@@ -24,13 +24,13 @@ constexpr float kBallRadius = 0.35f;   // metres
 const rt::Color kBoardTop = rt::Color::Rgb(0xF3E3C3), kBoardBottom = rt::Color::Rgb(0xD9BC8C);
 const rt::Color kHoleColor = rt::Color::Rgb(0x6B4F2F);
 const rt::Color kPlateLight = rt::Color::Rgb(0x9FD3FF), kPlateDark = rt::Color::Rgb(0x3C7FD1);
-const rt::Color kShadow{0, 0, 0, 0.35f};
+const rt::Color kShowcaseShadow{0, 0, 0, 0.35f};
 
 rt::SpritePtr BoardSprite() {
   const float w = 420, h = 600, margin = 24;
   rt::ArtImage image(int(w + 2 * margin), int(h + 2 * margin));
   rt::Shape board = rt::Shape::RoundedRect({margin, margin, w, h}, 48);
-  image.Shadow(board, {0, 10}, 18, kShadow);
+  image.Shadow(board, {0, 10}, 18, kShowcaseShadow);
   image.Fill(board, rt::Paint::Linear({0, margin}, {0, margin + h}, kBoardTop, kBoardBottom));
   image.Rim(board, 6, rt::Color(1, 1, 1, 0.45f));
   for (float y = margin + 110; y < margin + h - 60; y += 120)
@@ -48,7 +48,7 @@ rt::SpritePtr PlateSprite() {
   rt::Shape bar = rt::Shape::Capsule({pad + thick / 2, pad + thick / 2}, {pad + thick / 2 + length, pad + thick / 2},
                                      thick / 2);
   for (float x : {pad + thick / 2, pad + thick / 2 + length}) bar = bar.Subtract(rt::Shape::Circle({x, pad + thick / 2}, 18));
-  image.Shadow(bar, {0, 6}, 10, kShadow);
+  image.Shadow(bar, {0, 6}, 10, kShowcaseShadow);
   image.Fill(bar, rt::Paint::Linear({0, pad}, {0, pad + thick}, kPlateLight, kPlateDark));
   image.Highlight(bar, 6, 12, rt::Color(1, 1, 1, 0.5f));
   image.Stroke(bar, 3, rt::Color::Rgb(0x23548F));
@@ -58,7 +58,7 @@ rt::SpritePtr PlateSprite() {
 rt::SpritePtr ScrewSprite() {
   rt::ArtImage image(80, 80);
   rt::Shape head = rt::Shape::Circle({40, 38}, 28);
-  image.Shadow(head, {0, 4}, 6, kShadow);
+  image.Shadow(head, {0, 4}, 6, kShowcaseShadow);
   image.Fill(head, rt::Paint::Radial({32, 28}, 34, rt::Color::Rgb(0xFFF1B0), rt::Color::Rgb(0xC9962B)));
   image.Fill(rt::Shape::Capsule({26, 38}, {54, 38}, 5), rt::Color::Rgb(0x7A5512));
   image.Rim(head, 3, rt::Color(0, 0, 0, 0.25f));

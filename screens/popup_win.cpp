@@ -24,7 +24,7 @@ namespace {
 constexpr float kZoneX2 = 65;    // degrees from upright at and beyond which the needle pays x2
 constexpr float kZoneX3 = 22.5f; // degrees at and beyond which it pays x3 (x5 nearer the middle)
 
-void Show(const rt::Ref<rt::GameObject>& go, bool shown) {
+void SetShown(const rt::Ref<rt::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);
 }
 
@@ -76,13 +76,13 @@ void PopupWin::OnEnable() {
   isFinishSpecial = false;
   if (record.isChallenge) {
     coinBase = coinBaseChallenge;
-    Later(kClaimNormalDelay, [claim = claimNormal] { Show(claim, true); });
-    Show(skinGO, false);
+    Later(kClaimNormalDelay, [claim = claimNormal] { SetShown(claim, true); });
+    SetShown(skinGO, false);
     SetupSpin();
     SetupTexts();
     return;
   }
-  if (record.level > 1) Later(kClaimNormalDelay, [claim = claimNormal] { Show(claim, true); });
+  if (record.level > 1) Later(kClaimNormalDelay, [claim = claimNormal] { SetShown(claim, true); });
   if (FormGame* form = FormGame::Ins(); form && form->popupTutorial) form->popupTutorial->Close();
   SetupTexts();
   SetupSkinProgress();
@@ -107,14 +107,14 @@ void PopupWin::SetupTexts() {
 void PopupWin::SetupSkinProgress() {
   const PlayerRecord& record = game::Record();
   if (!GameConfig::Exists() || record.level >= GameConfig::Ins().totalTarget) {
-    Show(skinGO, false);
+    SetShown(skinGO, false);
     return;
   }
   const GameConfig& config = GameConfig::Ins();
   const CardSpecialUnit& unit = SegmentCard(config);
   const CardData& card =
       rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
-  Show(skinGO, true);
+  SetShown(skinGO, true);
   CardKindLook{.screwGO = skinScrewGO,
                .bracketGO = skinBracketGO,
                .backGO = skinBackGO,
@@ -160,10 +160,10 @@ void PopupWin::SetupSpin() {
   if (ads) {
     if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer("claim_win_spin");
   }
-  Show(spinGO, true);
-  Show(spinAds, ads);
-  Show(spinNoAds, !ads);
-  Show(finishGO, false);
+  SetShown(spinGO, true);
+  SetShown(spinAds, ads);
+  SetShown(spinNoAds, !ads);
+  SetShown(finishGO, false);
   rt::Ref<PopupWin> self = this;
   spinTween.Kill();
   spinTween = engine()
@@ -191,10 +191,10 @@ void PopupWin::SetupFinish() {
   if (ads) {
     if (AnalyticsManager* analytics = game::Analytics()) analytics->ads_reward_offer("claim_win_skin");
   }
-  Show(spinGO, false);
-  Show(finishGO, true);
-  Show(finishAds, ads);
-  Show(finishNoAds, !ads);
+  SetShown(spinGO, false);
+  SetShown(finishGO, true);
+  SetShown(finishAds, ads);
+  SetShown(finishNoAds, !ads);
   if (finishSkinImg && GameConfig::Exists()) {
     const GameConfig& config = GameConfig::Ins();
     const CardSpecialUnit& unit = SegmentCard(config);

@@ -14,6 +14,8 @@ install_missing_packages
 # the sanitizer build is optimised less, as most of its cost is compiling, not running.
 release_flags="-O2 -g1 -DNDEBUG"
 sanitize_flags="-O1 -g1 -DNDEBUG"
+# Every build here starts clean: a folder's sources compiled as one unit parse the headers once.
+unity=-DBOLTFALL_UNITY=ON
 
 # Says what starts next, with the CPU time (user, system) the run has used so far.
 # (times runs in this shell, not a subshell, so that it sees the children's time.)
@@ -29,6 +31,7 @@ release_dir="${BOLTFALL_BUILD_DIR:-$BOLTFALL_ROOT/build-release}"
 sanitize_dir="${BOLTFALL_SANITIZE_BUILD_DIR:-$BOLTFALL_ROOT/build-sanitize}"
 
 run_ctest() {
+  step "tests in $1"
   ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$BOLTFALL_JOBS"
 }
 
@@ -66,7 +69,7 @@ run_fuzz_replays() {
 run_level_check() {
   local dir="$1" log
   log="$(mktemp)"
-  say "level validator: every shipped level at both paces"
+  step "level validator: every shipped level at both paces"
   find "$BOLTFALL_ROOT/data/levels" -name '*.json' | sort |
     xargs "$dir/level_solver" --check --jobs "$BOLTFALL_JOBS" --game "$dir/boltfall" >"$log" 2>&1 ||
     { grep -E -B3 'recorded solution:|^level_solver:|^[^ ].*(unsolvable|limit|within)' "$log" >&2; rm -f "$log"; die "level validator found a fault"; }
@@ -89,7 +92,7 @@ run_libfuzzer() {
   local fuzz_dir="${BOLTFALL_FUZZ_BUILD_DIR:-$BOLTFALL_ROOT/build-fuzz}" seconds="${FUZZ_SECONDS:-20}"
   step "libFuzzer build in $fuzz_dir"
   configure_build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$sanitize_flags" \
-    -DCMAKE_CXX_COMPILER=clang++ -DBOLTFALL_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DBOLTFALL_FUZZ=ON "$unity" \
     -DBOLTFALL_TESTS=OFF -DBOLTFALL_BENCH=OFF
   build_targets "$fuzz_dir" "${fuzz_targets[@]}"
   local scratch target inputs
@@ -109,19 +112,20 @@ run_libfuzzer() {
 
 step "release build in $release_dir"
 configure_build "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$release_flags" \
-  -DBOLTFALL_SANITIZE=OFF
+  -DBOLTFALL_SANITIZE=OFF "$unity"
 build_targets "$release_dir"
 run_ctest "$release_dir"
 run_extra_checks "$release_dir" 20000
 run_level_check "$release_dir"
 run_save_kill_soak "$release_dir"
 
-# Benchmarks are left out of the sanitizer build: they would only be slow, not checked. Optimised
-# code keeps the sanitizers' checks and runs the physics replays several times faster than -O0.
+# The sanitizer build makes only what it runs: the tests, the game they start and the fuzz
+# programs (no benchmarks or level tools: they would only be slow, not checked). Optimised code
+# keeps the sanitizers' checks and runs the physics replays several times faster than -O0.
 step "sanitizer build in $sanitize_dir"
 configure_build "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$sanitize_flags" \
-  -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF
-build_targets "$sanitize_dir"
+  -DBOLTFALL_SANITIZE=ON -DBOLTFALL_BENCH=OFF "$unity"
+build_targets "$sanitize_dir" boltfall_tests boltfall "${fuzz_targets[@]}"
 run_ctest "$sanitize_dir"
 run_extra_checks "$sanitize_dir" 5000
 run_libfuzzer

@@ -19,7 +19,7 @@
 namespace boltfall::e2e {
 namespace {
 
-constexpr float kLaunchSeconds = 15;
+constexpr float kRepairLaunchSeconds = 15;
 
 struct DamagedRecord {
   const char* name;
@@ -65,7 +65,7 @@ TEST(DamagedRecord, ARecordPastTheListsLaunchesToABoardAndIsStoredAsItWasUntilTh
     rt::LogCapture log;
     {
       GameSession s(dir.path());
-      ASSERT_TRUE(s.WaitForBoard(kLaunchSeconds)) << "no board after the launch";
+      ASSERT_TRUE(s.WaitForBoard(kRepairLaunchSeconds)) << "no board after the launch";
       EXPECT_EQ(log.Count("points past the shipped lists", rt::LogLevel::Warning), c.warns ? 1 : 0);
       EXPECT_EQ(LevelManager::Ins().indexLevel, c.loadedIndex);
       c.check(s.record());

@@ -13,12 +13,12 @@
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "puzzle/rules_model.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
 
 constexpr int kDeadEndSearchStates = 20000;  // states the search may visit per level
-constexpr float kLaunchSeconds = 10;
 constexpr float kDefeatSeconds = 15;  // grace, countdown and the popup's pop-in
 constexpr float kHeartSeconds = 8;    // the revive offer drains, then breaks
 

@@ -12,12 +12,12 @@
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/sdk/event_log_lines.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
 
 constexpr int kLevel = 2;  // zero-based: opens with no tutorial or offer of its own
-constexpr float kLaunchSeconds = 10;
 
 class EventOrderTest : public ::testing::Test {
  protected:

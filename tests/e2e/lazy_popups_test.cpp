@@ -17,14 +17,10 @@
 #include "screens/popup_layer.h"
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
-
-constexpr float kLaunchSeconds = 10;
-constexpr float kOpenSeconds = 1;
-
-FormGame& Form() { return *UIManager::Ins().formGame; }
 
 rt::Transform& PopupCanvas() { return *Form().popupShowHint->transform().parent(); }
 

@@ -6,12 +6,12 @@
 #include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
 
 constexpr int kPlainLevel = 2;  // zero-based: no booster tutorial, challenge or rating offer
-constexpr float kLaunchSeconds = 10;
 constexpr float kTapSeconds = 5;
 
 class MetaPopupsTest : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "tests/e2e/game_session.h"
 #include "tests/e2e/level_steps.h"
 #include "tests/screens/screen_shots.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
@@ -36,7 +37,6 @@ constexpr int kLevels = 5;  // the sanitizers make frames many times slower: a s
 constexpr int kLevels = 15;
 #endif
 constexpr int kShopLevel = 4;  // the fifth launch visits the shop (coins of four wins)
-constexpr float kLaunchSeconds = 10;  // loading bar, fade and the first board
 
 // The part of the record a relaunch must give back as it was at the quit.
 struct Kept {

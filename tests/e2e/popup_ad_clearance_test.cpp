@@ -15,13 +15,10 @@
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
-
-constexpr float kLaunchSeconds = 10;
-constexpr float kOpenSeconds = 1;     // pop-in of the popup and the ad view's load
-constexpr float kWinSeconds = 20;     // celebration, a possible interstitial, the win popup
 
 enum class Ad { Banner, Mrec };
 
@@ -69,8 +66,6 @@ rt::GameObject* PopupRoot(const rt::Engine& engine, const std::string& name) {
       if (rt::Transform* t = root->transform().Find(name)) return &t->gameObject();
   return nullptr;
 }
-
-FormGame& Form() { return *UIManager::Ins().formGame; }
 
 class PopupAdClearanceTest : public ::testing::Test {
  protected:

@@ -17,15 +17,10 @@
 #include "screens/ui_manager.h"
 #include "tests/e2e/game_session.h"
 #include "tests/screens/screen_shots.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
-
-constexpr float kLaunchSeconds = 10;
-constexpr float kOpenSeconds = 1;  // pop-in of a popup
-constexpr float kWinSeconds = 20;  // celebration, a possible interstitial, the win popup
-
-FormGame& Form() { return *UIManager::Ins().formGame; }
 
 // Every text the frame draws with some opacity.
 std::set<std::string> DrawnTexts(rt::Engine& engine) {

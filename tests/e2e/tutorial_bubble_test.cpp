@@ -16,11 +16,11 @@
 #include "screens/bubble_placement.h"
 #include "tests/e2e/level_steps.h"
 #include "tests/screens/screen_shots.h"
+#include "tests/e2e/step_seconds.h"
 
 namespace boltfall::e2e {
 namespace {
 
-constexpr float kLaunchSeconds = 10;
 constexpr float kBubbleSeconds = 2;  // the overlay's delay and its frame's pop-in
 
 rt::Rect ScreenRectOf(const rt::GameObject& go) {

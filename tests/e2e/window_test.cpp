@@ -28,6 +28,7 @@
 #include "runtime/io/sqlite_prefs.h"
 #include "save/data_manager.h"
 #include "tests/e2e/level_steps.h"
+#include "tests/e2e/step_seconds.h"
 
 extern char** environ;
 
@@ -36,7 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kLaunchSeconds = 10;
 constexpr float kShowSeconds = 15;     // the window may take this long to show a press's screen
 constexpr int kBlock = 30;                 // pixels per side of the blocks the pictures are compared by
 constexpr double kBlockDifference = 24;    // a block differs past this mean channel difference, 0..255
@@ -52,9 +52,9 @@ struct Press {
 };
 
 // A child process; killed and reaped with the object unless it ended.
-class Child {
+class ChildProcess {
  public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log = "/dev/null") {
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log = "/dev/null") {
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -67,7 +67,7 @@ class Child {
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
-  ~Child() {
+  ~ChildProcess() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
@@ -187,7 +187,7 @@ class WindowTest : public ::testing::Test {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool installed: no X server to run the window on";
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    server_ = std::make_unique<Child>(
+    server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "600x1250x24",
                                  "-nolisten", "tcp", "-fbdir", screenDir_.path().string()},
         WindowEnvironment(""));
@@ -206,7 +206,7 @@ class WindowTest : public ::testing::Test {
 
   // Launches the game's window on the data folder; the window's id, or empty when none came.
   std::string Launch(const std::filesystem::path& data) {
-    game_ = std::make_unique<Child>(std::vector<std::string>{BOLTFALL_GAME_BINARY, "--data-dir", data.string()},
+    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{BOLTFALL_GAME_BINARY, "--data-dir", data.string()},
                                     WindowEnvironment(display_), (data / "game.log").string());
     return Xdotool("search --sync --onlyvisible --name boltfall | head -n 1");
   }
@@ -252,7 +252,7 @@ class WindowTest : public ::testing::Test {
   }
 
   TempDataDir screenDir_;  // the X server's frame buffer file
-  std::unique_ptr<Child> server_, game_;
+  std::unique_ptr<ChildProcess> server_, game_;
   std::string display_;
 };
 

@@ -21,12 +21,12 @@ constexpr float kSettleSeconds = 6;
 // Metres between a probe and the cover circle's edge: clear of the physics shapes' skin.
 constexpr float kProbeGap = 0.02f;
 
-struct ShippedLevel {
+struct AgreementLevel {
   puzzle::LevelList list;
   int index;
 };
 
-std::vector<ShippedLevel> Levels() {
+std::vector<AgreementLevel> Levels() {
   using puzzle::LevelList;
 #ifdef __SANITIZE_ADDRESS__
   // Many times slower here: a spread of the normal build's levels.
@@ -39,10 +39,10 @@ std::vector<ShippedLevel> Levels() {
 #endif
 }
 
-class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+class RulesModelAgreementTest : public BoardFixture, public ::testing::WithParamInterface<AgreementLevel> {
  protected:
   void SetUp() override {
-    const ShippedLevel shipped = GetParam();
+    const AgreementLevel shipped = GetParam();
     source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
     data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
     OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});

@@ -8,7 +8,7 @@
 namespace boltfall::test {
 namespace {
 
-struct ShippedLevel {
+struct ReplayedLevel {
   puzzle::LevelList list;
   int index;
 };
@@ -21,8 +21,8 @@ constexpr bool Replayed(int index) { return index < 10 || index % 5 == 0; }
 constexpr bool Replayed(int) { return true; }
 #endif
 
-std::vector<ShippedLevel> ShippedLevels() {
-  std::vector<ShippedLevel> out;
+std::vector<ReplayedLevel> ShippedLevels() {
+  std::vector<ReplayedLevel> out;
   const std::filesystem::path root = SourceDir() + "/data/levels";
   for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
                                  puzzle::LevelList::SuperHard})
@@ -37,13 +37,13 @@ void PaintNothingWhenAlone() {
   if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) rt::StopPaintingArt();
 }
 
-class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ReplayedLevel> {
  protected:
   void SetUp() override { PaintNothingWhenAlone(); }
 };
 
 TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
-  const ShippedLevel shipped = GetParam();
+  const ReplayedLevel shipped = GetParam();
   const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
   const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
   ASSERT_FALSE(data.solution.empty()) << source << " has no recorded solution";
@@ -58,13 +58,13 @@ TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
 
 // A quick player: a move every half second whatever the plates do, a refused move tried again.
 // The validator plays every level so; here a spread that swings plates and sends keys.
-class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ReplayedLevel> {
  protected:
   void SetUp() override { PaintNothingWhenAlone(); }
 };
 
 TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
-  const ShippedLevel shipped = GetParam();
+  const ReplayedLevel shipped = GetParam();
   const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
   const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
   OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
@@ -80,10 +80,10 @@ TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spread, QuickPaceReplayTest,
-                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}, ShippedLevel{puzzle::LevelList::Normal, 67},
-                                           ShippedLevel{puzzle::LevelList::Hard, 25},
-                                           ShippedLevel{puzzle::LevelList::Challenge, 0},
-                                           ShippedLevel{puzzle::LevelList::SuperHard, 10}),
+                         ::testing::Values(ReplayedLevel{puzzle::LevelList::Normal, 4}, ReplayedLevel{puzzle::LevelList::Normal, 67},
+                                           ReplayedLevel{puzzle::LevelList::Hard, 25},
+                                           ReplayedLevel{puzzle::LevelList::Challenge, 0},
+                                           ReplayedLevel{puzzle::LevelList::SuperHard, 10}),
                          [](const auto& info) {
                            return std::string(puzzle::LevelListFolder(info.param.list)) + "_" +
                                   std::to_string(info.param.index + 1);

@@ -21,8 +21,8 @@
 namespace boltfall::reliability {
 namespace {
 
-constexpr size_t kTruncations = 120;  // prefixes of a full record tried
-constexpr int kMutations = 200;       // random damages of a full record tried
+constexpr size_t kRecordTruncations = 120;  // prefixes of a full record tried
+constexpr int kRecordMutations = 200;       // random damages of a full record tried
 constexpr int32_t kPlayedCoins = 7;   // what the player earns after loading, to check it is kept
 
 enum class Outcome { Read, Kept };
@@ -134,7 +134,7 @@ TEST_F(RecordBadInputTest, EveryCorpusFileLoadsOrIsKept) {
 }
 
 TEST_F(RecordBadInputTest, ARecordCutShortIsAlwaysKept) {
-  for (const std::string& prefix : fuzz::Truncations(ProgressedText(), kTruncations)) {
+  for (const std::string& prefix : fuzz::Truncations(ProgressedText(), kRecordTruncations)) {
     SCOPED_TRACE(prefix.size());
     EXPECT_EQ(Launch(prefix), Outcome::Kept);
   }
@@ -144,13 +144,13 @@ TEST_F(RecordBadInputTest, DamagedRecordsLoadOrAreKept) {
   const std::string good = ProgressedText();
   std::mt19937 random(11);
   int kept = 0;
-  for (int i = 0; i < kMutations; ++i) {
+  for (int i = 0; i < kRecordMutations; ++i) {
     const std::string damaged = fuzz::Mutate(good, random);
     SCOPED_TRACE(damaged);
     kept += Launch(damaged) == Outcome::Kept;
   }
   EXPECT_GT(kept, 0);
-  EXPECT_LT(kept, kMutations) << "some damages (a digit changed) still read as a record";
+  EXPECT_LT(kept, kRecordMutations) << "some damages (a digit changed) still read as a record";
 }
 
 TEST_F(RecordBadInputTest, HugeAndHostileValuesNeverPassAsAnotherNumber) {

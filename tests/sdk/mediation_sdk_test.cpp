@@ -18,8 +18,8 @@
 namespace rt {
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
-constexpr const char* kUnit = "abcdefabcdef0123";
+constexpr float kSdkFrame = 1 / 60.f;
+constexpr const char* kMediationUnit = "abcdefabcdef0123";
 constexpr const char* kRewardUnit = "0123abcdefabcdef";  // a unit serves one ad kind
 
 class MediationSdkTest : public ::testing::Test {
@@ -56,7 +56,7 @@ class MediationSdkTest : public ::testing::Test {
     }
   }
   void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+    for (int i = 0; i < static_cast<int>(s / kSdkFrame + 0.5f); ++i) engine.Frame(kSdkFrame);
   }
   void Tap(Button* button) {
     ASSERT_NE(button, nullptr);
@@ -64,7 +64,7 @@ class MediationSdkTest : public ::testing::Test {
     Vec2 centre = rect->LocalToScreen().Apply(rect->rect().Center());
     engine.input().QueuePointerDown(centre);
     engine.input().QueuePointerUp(centre);
-    engine.Frame(kFrame);
+    engine.Frame(kSdkFrame);
   }
 
   AdNetworkSettings settings;
@@ -91,14 +91,14 @@ TEST_F(MediationSdkTest, InitialisationAnswersLaterAndNeedsAKey) {
 
 TEST_F(MediationSdkTest, LoadAnswersAfterTheLatencyNeverInsideTheCall) {
   Create();
-  sdk->LoadInterstitial(kUnit);
+  sdk->LoadInterstitial(kMediationUnit);
   EXPECT_TRUE(calls.empty());
   Seconds(0.45f);
-  EXPECT_FALSE(sdk->IsInterstitialReady(kUnit));
+  EXPECT_FALSE(sdk->IsInterstitialReady(kMediationUnit));
   Seconds(0.1f);
   EXPECT_EQ(calls, std::vector<std::string>{"loaded"});
-  EXPECT_TRUE(sdk->IsInterstitialReady(kUnit));
-  EXPECT_FALSE(sdk->IsRewardedAdReady(kUnit)) << "ready state is per kind";
+  EXPECT_TRUE(sdk->IsInterstitialReady(kMediationUnit));
+  EXPECT_FALSE(sdk->IsRewardedAdReady(kMediationUnit)) << "ready state is per kind";
 }
 
 struct LoadFailureCase {
@@ -120,22 +120,22 @@ TEST_F(MediationSdkTest, UnfilledAndOfflineLoadsFailWithTheNetworksErrorText) {
     sdk->network().settings().fillRate = c.fill;
     sdk->network().settings().loadErrorRate = c.errors;
     sdk->network().settings().offline = c.offline;
-    sdk->LoadRewardedAd(kUnit);
+    sdk->LoadRewardedAd(kMediationUnit);
     Seconds(0.6f);
     EXPECT_EQ(calls, std::vector<std::string>{c.text}) << c.name;
-    EXPECT_FALSE(sdk->IsRewardedAdReady(kUnit));
+    EXPECT_FALSE(sdk->IsRewardedAdReady(kMediationUnit));
   }
 }
 
 TEST_F(MediationSdkTest, InterstitialCloseButtonWaitsForTheCountdownAndTheAdBlocksTheScreen) {
   Create();
-  sdk->LoadInterstitial(kUnit);
+  sdk->LoadInterstitial(kMediationUnit);
   Seconds(0.6f);
   calls.clear();
-  sdk->ShowInterstitial(kUnit);
+  sdk->ShowInterstitial(kMediationUnit);
   FullScreenAdView* view = sdk->showingAd();
   ASSERT_NE(view, nullptr);
-  engine.Frame(kFrame);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(calls, (std::vector<std::string>{"displayed", "revenue"}));
   EXPECT_TRUE(engine.system<rt::UiEventSystem>().Raycast({540, 1800}) != nullptr) << "the ad covers the screen";
   EXPECT_FALSE(view->closeButton()->gameObject().activeInHierarchy());
@@ -145,17 +145,17 @@ TEST_F(MediationSdkTest, InterstitialCloseButtonWaitsForTheCountdownAndTheAdBloc
   ASSERT_TRUE(view->closeButton()->gameObject().activeInHierarchy());
   Tap(view->closeButton());
   EXPECT_EQ(calls.back(), "hidden");
-  engine.Frame(kFrame);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(sdk->showingAd(), nullptr);
-  EXPECT_FALSE(sdk->IsInterstitialReady(kUnit)) << "a shown ad is spent";
+  EXPECT_FALSE(sdk->IsInterstitialReady(kMediationUnit)) << "a shown ad is spent";
 }
 
 TEST_F(MediationSdkTest, RewardIsReportedOnlyAfterTheFullWatch) {
   Create();
-  sdk->LoadRewardedAd(kUnit);
+  sdk->LoadRewardedAd(kMediationUnit);
   Seconds(0.6f);
   calls.clear();
-  sdk->ShowRewardedAd(kUnit);
+  sdk->ShowRewardedAd(kMediationUnit);
   Seconds(1.9f);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "reward"), 0);
   Seconds(0.2f);
@@ -168,10 +168,10 @@ TEST_F(MediationSdkTest, RewardIsReportedOnlyAfterTheFullWatch) {
 
 TEST_F(MediationSdkTest, ClosingARewardedAdEarlyEarnsNothing) {
   Create();
-  sdk->LoadRewardedAd(kUnit);
+  sdk->LoadRewardedAd(kMediationUnit);
   Seconds(0.6f);
   calls.clear();
-  sdk->ShowRewardedAd(kUnit);
+  sdk->ShowRewardedAd(kMediationUnit);
   Seconds(0.5f);
   Tap(sdk->showingAd()->closeButton());
   Seconds(3);
@@ -181,25 +181,25 @@ TEST_F(MediationSdkTest, ClosingARewardedAdEarlyEarnsNothing) {
 
 TEST_F(MediationSdkTest, ShowFailuresArriveAsDisplayFailedCallbacks) {
   Create();
-  sdk->ShowInterstitial(kUnit);
-  engine.Frame(kFrame);
+  sdk->ShowInterstitial(kMediationUnit);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(calls, std::vector<std::string>{"display failed: Ad not ready (code -24)"});
-  sdk->LoadInterstitial(kUnit);
+  sdk->LoadInterstitial(kMediationUnit);
   sdk->LoadRewardedAd(kRewardUnit);
   Seconds(0.6f);
   sdk->network().settings().displayFailureRate = 1;
   calls.clear();
-  sdk->ShowInterstitial(kUnit);
-  engine.Frame(kFrame);
+  sdk->ShowInterstitial(kMediationUnit);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(calls, std::vector<std::string>{"display failed: Ad failed to display (code -23)"});
-  EXPECT_FALSE(sdk->IsInterstitialReady(kUnit));
+  EXPECT_FALSE(sdk->IsInterstitialReady(kMediationUnit));
   sdk->network().settings().displayFailureRate = 0;
-  sdk->LoadInterstitial(kUnit);
+  sdk->LoadInterstitial(kMediationUnit);
   Seconds(0.6f);
   sdk->ShowRewardedAd(kRewardUnit);
   calls.clear();
-  sdk->ShowInterstitial(kUnit);
-  engine.Frame(kFrame);
+  sdk->ShowInterstitial(kMediationUnit);
+  engine.Frame(kSdkFrame);
   EXPECT_NE(std::find(calls.begin(), calls.end(), "display failed: Another full-screen ad is showing (code -25)"),
             calls.end());
 }
@@ -209,21 +209,21 @@ TEST_F(MediationSdkTest, BannerAppearsOnlyOnceLoadedAndPaysOncePerAppearance) {
   int revenue = 0, loaded = 0;
   sdk->Banner.OnAdRevenuePaid = [&](const std::string&, const AdInfo&) { ++revenue; };
   sdk->Banner.OnAdLoaded = [&](const std::string&, const AdInfo&) { ++loaded; };
-  sdk->CreateBanner(kUnit, AdViewPosition::BottomCenter);
-  sdk->ShowBanner(kUnit);
-  EXPECT_EQ(sdk->shownView(kUnit), nullptr);
+  sdk->CreateBanner(kMediationUnit, AdViewPosition::BottomCenter);
+  sdk->ShowBanner(kMediationUnit);
+  EXPECT_EQ(sdk->shownView(kMediationUnit), nullptr);
   Seconds(0.6f);
-  ASSERT_NE(sdk->shownView(kUnit), nullptr);
+  ASSERT_NE(sdk->shownView(kMediationUnit), nullptr);
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(revenue, 1);
-  sdk->ShowBanner(kUnit);
+  sdk->ShowBanner(kMediationUnit);
   Seconds(0.1f);
   EXPECT_EQ(revenue, 1) << "showing a shown banner is no new impression";
-  sdk->HideBanner(kUnit);
-  engine.Frame(kFrame);
-  EXPECT_EQ(sdk->shownView(kUnit), nullptr);
-  sdk->ShowBanner(kUnit);
-  engine.Frame(kFrame);
+  sdk->HideBanner(kMediationUnit);
+  engine.Frame(kSdkFrame);
+  EXPECT_EQ(sdk->shownView(kMediationUnit), nullptr);
+  sdk->ShowBanner(kMediationUnit);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(revenue, 2);
 }
 
@@ -233,10 +233,10 @@ TEST_F(MediationSdkTest, TappingTheMrecExpandsItAndClosingThePageCollapsesIt) {
   sdk->Mrec.OnAdClicked = [&](const std::string&, const AdInfo&) { mrec.push_back("clicked"); };
   sdk->Mrec.OnAdExpanded = [&](const std::string&, const AdInfo&) { mrec.push_back("expanded"); };
   sdk->Mrec.OnAdCollapsed = [&](const std::string&, const AdInfo&) { mrec.push_back("collapsed"); };
-  sdk->CreateMRec(kUnit, AdViewPosition::BottomCenter);
-  sdk->ShowMRec(kUnit);
+  sdk->CreateMRec(kMediationUnit, AdViewPosition::BottomCenter);
+  sdk->ShowMRec(kMediationUnit);
   Seconds(0.6f);
-  Tap(sdk->shownView(kUnit)->GetComponent<Button>());
+  Tap(sdk->shownView(kMediationUnit)->GetComponent<Button>());
   EXPECT_EQ(mrec, (std::vector<std::string>{"clicked", "expanded"}));
   FullScreenAdView* page = engine.FindObjectOfType<FullScreenAdView>();
   ASSERT_NE(page, nullptr);
@@ -254,7 +254,7 @@ TEST_F(MediationSdkTest, ConsentFlowShowsADialogThatAnswersOnce) {
   });
   ASSERT_NE(sdk->consentDialog(), nullptr);
   Tap(sdk->consentDialog()->transform().Find("Panel/Reject")->gameObject().GetComponent<Button>());
-  engine.Frame(kFrame);
+  engine.Frame(kSdkFrame);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(sdk->hasUserConsent(), std::optional<bool>(false));
   EXPECT_EQ(sdk->consentDialog(), nullptr);
@@ -262,7 +262,7 @@ TEST_F(MediationSdkTest, ConsentFlowShowsADialogThatAnswersOnce) {
   sdk->network().settings().offline = true;
   std::optional<AdError> offline;
   sdk->ShowConsentFlowForExistingUser([&](std::optional<AdError> error) { offline = error; });
-  engine.Frame(kFrame);
+  engine.Frame(kSdkFrame);
   ASSERT_TRUE(offline.has_value());
   EXPECT_EQ(offline->code, AdErrorCode::NoNetwork);
 }

@@ -7,13 +7,13 @@
 namespace boltfall {
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kTick = 1.f / 60;
 
 class TimerTest : public ::testing::Test {
  protected:
   // Runs frames until `seconds` of game time have passed.
   void RunFor(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Frame(kFrame);
+    for (int i = 0, n = static_cast<int>(seconds / kTick + 0.5f); i < n; ++i) engine.Frame(kTick);
   }
   rt::Engine engine;
   rt::Component* owner = engine.CreateObject("Owner")->AddComponent<rt::Component>();
@@ -29,9 +29,9 @@ TEST_F(TimerTest, TwoTasksOnOneComponentEachRunOnceAfterItsOwnDelay) {
   RunFor(1.0f);
   ASSERT_EQ(ran.size(), 2u);
   EXPECT_EQ(ran[0].first, 'b');
-  EXPECT_NEAR(ran[0].second, 0.25, kFrame * 1.5);
+  EXPECT_NEAR(ran[0].second, 0.25, kTick * 1.5);
   EXPECT_EQ(ran[1].first, 'a');
-  EXPECT_NEAR(ran[1].second, 0.5, kFrame * 1.5);
+  EXPECT_NEAR(ran[1].second, 0.5, kTick * 1.5);
 }
 
 TEST_F(TimerTest, TaskOfADeactivatedOrDestroyedOwnerNeverRuns) {
@@ -66,8 +66,8 @@ TEST_F(TimerTest, DelayIsGameTimeAndWaitsWhileTimeIsStopped) {
 TEST_F(TimerTest, ZeroDelayRunsOnTheNextRoutineStep) {
   int ran = 0;
   Timer::Schedule(*owner, 0.f, [&] { ++ran; });
-  engine.Frame(kFrame);
-  engine.Frame(kFrame);
+  engine.Frame(kTick);
+  engine.Frame(kTick);
   EXPECT_EQ(ran, 1);
 }
 

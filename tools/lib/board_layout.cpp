@@ -1,6 +1,7 @@
 #include "tools/lib/board_layout.h"
 
 #include "puzzle/level_geometry.h"
+#include "tools/lib/plate_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ std::vector<rt::Vec2> Ellipse(float rx, float ry, int n) {
   }
   return out;
 }
-
-float Round(float v) { return std::round(v * 1000.f) / 1000.f; }
 
 bool FarFromAll(const std::vector<rt::Vec2>& pts, rt::Vec2 p) {
   return std::all_of(pts.begin(), pts.end(), [&](rt::Vec2 q) { return rt::Vec2::Distance(p, q) >= kMinSpacing; });

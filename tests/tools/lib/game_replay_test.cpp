@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kGame = BOLTFALL_GAME_BINARY;
-const fs::path kLevels = fs::path(BOLTFALL_SOURCE_DIR) / "data" / "levels";
+const fs::path kShippedLevels = fs::path(BOLTFALL_SOURCE_DIR) / "data" / "levels";
 
 class GameReplayTest : public testing::Test {
  protected:
@@ -37,8 +37,8 @@ class GameReplayTest : public testing::Test {
 };
 
 TEST_F(GameReplayTest, ShippedSolutionsWinAtBothPacesInTheOrderAsked) {
-  const std::vector<std::string> levels{(kLevels / "normal" / "002.json").string(), (kLevels / "hard" / "001.json").string(),
-                                        (kLevels / "normal" / "003.json").string()};
+  const std::vector<std::string> levels{(kShippedLevels / "normal" / "002.json").string(), (kShippedLevels / "hard" / "001.json").string(),
+                                        (kShippedLevels / "normal" / "003.json").string()};
   // Two games side by side, one level each at most, so the batches are put back in order.
   const std::vector<tools::InGameReplay> replays = tools::ReplayInGame(kGame, levels, tools::kCheckPaces, 2);
   ASSERT_EQ(replays.size(), levels.size() * tools::kCheckPaces.size());
@@ -55,7 +55,7 @@ TEST_F(GameReplayTest, ShippedSolutionsWinAtBothPacesInTheOrderAsked) {
 
 TEST_F(GameReplayTest, ASolutionMissingItsLastMoveDoesNotWin) {
   // A copy of the shipped lists, as the generator plays its candidates, with one solution cut short.
-  fs::copy(kLevels, scratch / "levels", fs::copy_options::recursive);
+  fs::copy(kShippedLevels, scratch / "levels", fs::copy_options::recursive);
   const fs::path level = scratch / "levels" / "normal" / "002.json";
   nlohmann::json doc = nlohmann::json::parse(std::ifstream(level));
   doc["solution"].erase(doc["solution"].size() - 1);
@@ -68,7 +68,7 @@ TEST_F(GameReplayTest, ASolutionMissingItsLastMoveDoesNotWin) {
 }
 
 TEST_F(GameReplayTest, AGameThatIsMissingOrMisbehavesIsAnError) {
-  const std::string level = (kLevels / "normal" / "002.json").string();
+  const std::string level = (kShippedLevels / "normal" / "002.json").string();
   struct Case {
     fs::path game;
     const char* message;
