@@ -5,14 +5,10 @@
 #include "puzzle/board_outlook.h"
 #include "scenes/game_scene_run.h"
 #include "tests/puzzle/board_fixture.h"
+#include "tests/puzzle/replay_spread.h"
 
 namespace boltfall::test {
 namespace {
-
-struct ShippedLevel {
-  puzzle::LevelList list;
-  int index;
-};
 
 class BoardMarkReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
 
@@ -58,18 +54,7 @@ TEST_P(BoardMarkReplayTest, AKeptSignatureIsTheFreshOneOnEveryFrame) {
   EXPECT_GT(stillMarks, movedMarks) << source << ": the mark moves on most frames, so the signature is built on most";
 }
 
-// The sanitizer build replays one level of the spread.
-#ifdef __SANITIZE_ADDRESS__
-const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4});
-#else
-// A key that opens a lock, the largest board, a hard one.
-const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4},
-                                               ShippedLevel{puzzle::LevelList::Normal, 259},
-                                               ShippedLevel{puzzle::LevelList::Hard, 25});
-#endif
-INSTANTIATE_TEST_SUITE_P(Spread, BoardMarkReplayTest, kReplayedLevels, [](const auto& info) {
-  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
-});
+INSTANTIATE_TEST_SUITE_P(Spread, BoardMarkReplayTest, kReplaySpread, ShippedLevelName);
 
 }  // namespace
 }  // namespace boltfall::test

@@ -5,14 +5,10 @@
 #include "puzzle/hole_cover.h"
 #include "scenes/game_scene_run.h"
 #include "tests/puzzle/board_fixture.h"
+#include "tests/puzzle/replay_spread.h"
 
 namespace boltfall::test {
 namespace {
-
-struct ShippedLevel {
-  puzzle::LevelList list;
-  int index;
-};
 
 class HoleCoversReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
  protected:
@@ -68,17 +64,7 @@ TEST_P(HoleCoversReplayTest, EveryKeptAnswerIsTheFreshOneOnEveryFrame) {
   EXPECT_GT(kept, asked) << source << ": answers are asked again although nothing near their hole moved";
 }
 
-// The sanitizer build replays one level of the spread.
-#ifdef __SANITIZE_ADDRESS__
-const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4});
-#else
-const auto kReplayedLevels = ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4},
-                                               ShippedLevel{puzzle::LevelList::Normal, 259},
-                                               ShippedLevel{puzzle::LevelList::Hard, 25});
-#endif
-INSTANTIATE_TEST_SUITE_P(Spread, HoleCoversReplayTest, kReplayedLevels, [](const auto& info) {
-  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
-});
+INSTANTIATE_TEST_SUITE_P(Spread, HoleCoversReplayTest, kReplaySpread, ShippedLevelName);
 
 }  // namespace
 }  // namespace boltfall::test

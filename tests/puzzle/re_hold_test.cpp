@@ -13,7 +13,7 @@
 namespace boltfall::test {
 namespace {
 
-enum : int { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3, kBelow = 4 };
+enum : int { kBarTop = 0, kBarBottom = 1, kFreeLeft = 2, kFreeRight = 3, kFreeBelow = 4 };
 
 struct ReHoldCase {
   const char* name;
@@ -40,38 +40,38 @@ TEST_P(ReHoldTest, AScrewPutBackWherePlateStartedIsASureMove) {
   const ReHoldCase& c = GetParam();
   const puzzle::LevelData data = puzzle::ParseLevel(BarLevel(c.bottomX), "bar.json");
   const puzzle::RulesModel model(data);
-  puzzle::State s = model.Apply(model.Initial(), {kBottom, kLeft});
-  ASSERT_TRUE(model.IsLegal(s, {c.backFrom, kBottom})) << "the bar's plate hole still lies over the lower hole";
+  puzzle::State s = model.Apply(model.Initial(), {kBarBottom, kFreeLeft});
+  ASSERT_TRUE(model.IsLegal(s, {c.backFrom, kBarBottom})) << "the bar's plate hole still lies over the lower hole";
   puzzle::MoveEffects back;
-  s = model.Apply(s, {c.backFrom, kBottom}, &back);
+  s = model.Apply(s, {c.backFrom, kBarBottom}, &back);
   EXPECT_EQ(back.ambiguous, !c.sure);
-  EXPECT_TRUE(model.Holds(s, kBottom));
-  if (c.backFrom != kTop) s = model.Apply(s, {kTop, kRight});
+  EXPECT_TRUE(model.Holds(s, kBarBottom));
+  if (c.backFrom != kBarTop) s = model.Apply(s, {kBarTop, kFreeRight});
   ASSERT_NE(s.Pose(0), puzzle::kFallen);
-  EXPECT_FALSE(model.CanEnter(s, kBelow)) << "the bar hangs from the lower screw over hole 4";
+  EXPECT_FALSE(model.CanEnter(s, kFreeBelow)) << "the bar hangs from the lower screw over hole 4";
   if (!c.sure) return;
 
   // The game plays the same moves to the same board.
   Open({BarLevel(c.bottomX)});
-  Move(kBottom, kLeft);
-  Move(kLeft, kBottom);
-  ASSERT_TRUE(hole(kBottom).hasScrew);
-  Move(kTop, kRight, 4);  // balanced over the lower screw, the bar topples and swings down
+  Move(kBarBottom, kFreeLeft);
+  Move(kFreeLeft, kBarBottom);
+  ASSERT_TRUE(hole(kBarBottom).hasScrew);
+  Move(kBarTop, kFreeRight, 4);  // balanced over the lower screw, the bar topples and swings down
   EXPECT_EQ(iron(0).HoleHasScrew(), 1);
-  const Screw_Hole* lower = iron(0).GetScrew_Hole(hole(kBottom).screw.get());
+  const Screw_Hole* lower = iron(0).GetScrew_Hole(hole(kBarBottom).screw.get());
   ASSERT_NE(lower, nullptr);
   EXPECT_TRUE(lower->hasScrew) << "the lower screw holds the bar";
-  EXPECT_FALSE(CoverAt(engine.system<rt::PhysicsWorld>(), hole(kBelow).transform().position().xy(), play().ironLayerMask,
+  EXPECT_FALSE(CoverAt(engine.system<rt::PhysicsWorld>(), hole(kFreeBelow).transform().position().xy(), play().ironLayerMask,
                        play().ironHoleLayerMask)
                    .ScrewMayEnter())
       << "the bar hangs over hole 4 as the model says";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ReHoldTest,
-                         ::testing::Values(ReHoldCase{"StraightBelow", 0, kLeft, true},
-                                           ReHoldCase{"OffToTheSide", 0.1f, kLeft, false},
+                         ::testing::Values(ReHoldCase{"StraightBelow", 0, kFreeLeft, true},
+                                           ReHoldCase{"OffToTheSide", 0.1f, kFreeLeft, false},
                                            // Lifted, the upper screw lets the bar drop until it is in.
-                                           ReHoldCase{"UpperScrewMovedDown", 0, kTop, false}),
+                                           ReHoldCase{"UpperScrewMovedDown", 0, kBarTop, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
