@@ -28,8 +28,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
   std::shared_ptr<rt::AudioSource> soundFx;
   Clip screwRemoveClip, screwInsertClip, uiClickClip, popupClip, gameWinClip, metalClip1, metalClip2;
   // Scene data: where the clips come from when they are made after the launch; the music starts
-  // (looping) on the frame they arrive. Null when the clips are set directly, and in a game with
-  // no sound out (no clips are made there).
+  // (looping) on the frame they arrive. Null when the clips are set directly.
   std::shared_ptr<const SoundBank> bank;
 
   // Applies the stored settings: each source is muted exactly when its setting is off.

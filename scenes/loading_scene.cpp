@@ -172,8 +172,6 @@ void AddSoundManager(rt::Engine& engine, rt::GameObject* managers) {
   sound->backgroundMusic->loop = true;
   sound->backgroundMusic->volume = kMusicVolume;
   sound->soundFx = std::make_shared<rt::AudioSource>(engine.services().audio);
-  // With no sound out (headless runs, tests) nothing could hear the clips: none are made.
-  if (!sound->soundFx->audible()) return;
   // Synthesised once per process on a worker, started once the first frame is out (a task the
   // first frame posts runs at the second), so the worker does not compete with it; the clips are
   // shared, immutable.

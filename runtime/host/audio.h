@@ -24,8 +24,6 @@ class AudioBackend {
   virtual void Stop(int channel) = 0;
   virtual void SetMuted(int channel, bool muted) = 0;
   virtual bool IsPlaying(int channel) const = 0;
-  // A back end that never outputs anything (headless): nothing played on it can be heard.
-  virtual bool Silent() const { return false; }
 };
 
 // A game-side source over one backend channel (music source, effects source).
@@ -52,8 +50,6 @@ class AudioSource {
     if (backend_) backend_->SetMuted(channel_, muted);
   }
   bool isPlaying() const { return backend_ && backend_->IsPlaying(channel_); }
-  // Whether anything it plays could be heard at all (muting aside).
-  bool audible() const { return backend_ && !backend_->Silent(); }
 
  private:
   std::shared_ptr<AudioBackend> backend_;

@@ -19,7 +19,6 @@ class SilentAudio : public AudioBackend {
   void Stop(int) override {}
   void SetMuted(int, bool) override {}
   bool IsPlaying(int) const override { return false; }
-  bool Silent() const override { return true; }
 
  private:
   int next_ = 0;

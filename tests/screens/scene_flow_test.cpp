@@ -1,10 +1,6 @@
 // The launch sequence, the loading bar, scene changes and the input blocker, driven frame by frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include "ads/ads_manager.h"
 #include "ads/mediation_manager.h"
 #include "catalogue/game_config.h"
@@ -21,7 +17,6 @@
 #include "scenes/loading_scene.h"
 #include "screens/form_loading.h"
 #include "screens/ui_manager.h"
-#include "tests/meta/meta_popup_fixture.h"
 
 namespace boltfall {
 namespace {
@@ -182,35 +177,6 @@ TEST_F(SceneFlowTest, ABadCatalogueStopsTheLaunchWithANamedError) {
   RegisterLoadingScene(other, {std::string(BOLTFALL_SOURCE_DIR) + "/data/no-such-catalogue.json", kLoad});
   EXPECT_THROW(other.scenes().LoadScene("Loading"), rt::DataError);
 }
-
-// The clips are made on a worker only for a game with sound out: on the engine's silent default
-// (headless runs) nothing could hear them, and the work is left undone.
-class SoundOutTest : public SceneFlowTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(SoundOutTest, ClipsAreMadeOnlyForAGameWithSoundOut) {
-  const bool soundOut = GetParam();
-  rt::LogCapture log;
-  auto speaker = std::make_shared<test::ClipRecorder>();
-  if (soundOut) engine.services().audio = speaker;
-  engine.scenes().LoadScene("Loading");
-  // The bank starts at the second frame, once the first is out.
-  for (int frame = 0; frame < 3; ++frame) engine.Frame(kFrame);
-  const SoundManager& sound = SoundManager::Ins();
-  EXPECT_EQ(sound.soundFx->audible(), soundOut);
-  EXPECT_EQ(sound.bank != nullptr || sound.screwRemoveClip != nullptr, soundOut);
-  const auto musicPlays = [&] { return std::count(speaker->plays.begin(), speaker->plays.end(), "music") > 0; };
-  // A few hundred milliseconds of synthesis at most; a minute is a hang.
-  for (int frame = 0; frame < 60 * 60 && (soundOut ? !musicPlays() : frame < 30); ++frame) {
-    engine.Frame(kFrame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(sound.screwRemoveClip != nullptr, soundOut);
-  EXPECT_EQ(sound.backgroundMusic->clip != nullptr, soundOut);
-  EXPECT_EQ(musicPlays(), soundOut);
-  EXPECT_EQ(sound.bank, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(SoundOut, SoundOutTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace boltfall
