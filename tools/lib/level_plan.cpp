@@ -32,7 +32,7 @@ constexpr float kMotifBoardScale = 1.2f;
 constexpr BoardShape kRoomyShapes[] = {BoardShape::Rounded, BoardShape::Hexagon, BoardShape::Arch, BoardShape::Notched,
                                        BoardShape::Oval, BoardShape::Octagon, BoardShape::Horseshoe};
 
-// Plates planned for a normal level number: 5 at level 11, 12 at level 100, 15 by 199, 17 from 200.
+// Plates planned for a normal level number: 5 up to level 11, 12 at level 100, 15 by 199, 17 from 200.
 int PlatesAt(int n) {
   if (n <= 100) return 5 + int(std::lround(double(std::max(0, n - 11)) * 7 / 89));
   if (n < kBigBoardsFrom) return std::min(kPlannedPlates, 12 + int(std::lround(double(n - 100) * 3 / 100)));
