@@ -1,5 +1,5 @@
-// The shipped levels the frame-by-frame replay checks play: a key that opens a lock, the largest
-// board, a hard one; the sanitizer build plays the first only.
+// A shipped level as a test parameter, and the levels the frame-by-frame replay checks play: a key
+// that opens a lock, the largest board, a hard one; the sanitizer build plays the first only.
 #pragma once
 #include "puzzle/level_data.h"
 
