@@ -10,24 +10,14 @@
 namespace boltfall::test {
 namespace {
 
-class BoardMarkReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {};
+class BoardMarkReplayTest : public ReplayCheck {};
 
 TEST_P(BoardMarkReplayTest, AKeptSignatureIsTheFreshOneOnEveryFrame) {
-  const ShippedLevel shipped = GetParam();
-  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
-  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
-  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
   std::vector<int> lastBoard;
   Level::BoardMark lastMark;
   const Level* lastLevel = nullptr;
-  int frame = 0, boardChanges = 0, stillMarks = 0, movedMarks = 0, compared = 0;
-  LevelRunOptions run;
-  run.solution = &data.solution;
-  run.paceFrames = 30;
-  run.settleFrames = 0;
-  run.afterFrame = [&] {
-    if (!LevelManager::Exists() || !LevelManager::Ins().currentLevel) return;
-    ++frame;
+  int boardChanges = 0, stillMarks = 0, movedMarks = 0, compared = 0;
+  Replay([&](int frame) {
     const Level& now = level();
     const std::vector<int> board = BoardSignature(now);
     const Level::BoardMark mark = now.CurrentBoardMark();
@@ -46,9 +36,7 @@ TEST_P(BoardMarkReplayTest, AKeptSignatureIsTheFreshOneOnEveryFrame) {
       ASSERT_EQ(outlook.KeptSignature(), board) << source << " frame " << frame;
       ++compared;
     }
-  };
-  const LevelRunResult result = RunLevel(engine, run);
-  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames";
+  });
   EXPECT_GT(boardChanges, 0) << source << ": the board never changed";
   EXPECT_GT(compared, 0) << source << ": the outlook's signature was never compared";
   EXPECT_GT(stillMarks, movedMarks) << source << ": the mark moves on most frames, so the signature is built on most";

@@ -10,7 +10,7 @@
 namespace boltfall::test {
 namespace {
 
-class HoleCoversReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
+class HoleCoversReplayTest : public ReplayCheck {
  protected:
   bool FreshMayEnter(const Hole& h) {
     return CoverAt(engine.system<rt::PhysicsWorld>(), h.transform().position().xy(), play().ironLayerMask,
@@ -30,19 +30,9 @@ class HoleCoversReplayTest : public BoardFixture, public ::testing::WithParamInt
 };
 
 TEST_P(HoleCoversReplayTest, EveryKeptAnswerIsTheFreshOneOnEveryFrame) {
-  const ShippedLevel shipped = GetParam();
-  const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
-  const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
-  OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
   HoleCovers covers;
-  int frame = 0, kept = 0, asked = 0, defeatFrames = 0;
-  LevelRunOptions run;
-  run.solution = &data.solution;
-  run.paceFrames = 30;
-  run.settleFrames = 0;
-  run.afterFrame = [&] {
-    if (!LevelManager::Exists() || !LevelManager::Ins().currentLevel) return;
-    ++frame;
+  int kept = 0, asked = 0, defeatFrames = 0;
+  Replay([&](int frame) {
     rt::PhysicsWorld& physics = engine.system<rt::PhysicsWorld>();
     covers.Refresh(physics, level().holes, play().ironLayerMask, play().ironHoleLayerMask);
     for (size_t i = 0; i < level().holes.size(); ++i) {
@@ -56,9 +46,7 @@ TEST_P(HoleCoversReplayTest, EveryKeptAnswerIsTheFreshOneOnEveryFrame) {
       ASSERT_EQ(level().CheckDefeatCondition(), FreshDefeatCondition()) << source << " frame " << frame;
       ++defeatFrames;
     }
-  };
-  const LevelRunResult result = RunLevel(engine, run);
-  EXPECT_EQ(result.outcome, LevelOutcome::Won) << source << " after " << result.frames << " frames";
+  });
   EXPECT_GT(defeatFrames, 0) << source << ": the defeat test was never compared";
   EXPECT_GT(asked, 0) << source << ": no answer was ever asked of the world";
   EXPECT_GT(kept, asked) << source << ": answers are asked again although nothing near their hole moved";

@@ -4,14 +4,10 @@
 #include "runtime/render/art_image.h"
 #include "scenes/game_scene_run.h"
 #include "tests/puzzle/board_fixture.h"
+#include "tests/puzzle/replay_spread.h"
 
 namespace boltfall::test {
 namespace {
-
-struct ReplayedLevel {
-  puzzle::LevelList list;
-  int index;
-};
 
 #ifdef __SANITIZE_ADDRESS__
 // Under the sanitizers a replay is many times slower: every level of each list is replayed by the
@@ -21,8 +17,8 @@ constexpr bool Replayed(int index) { return index < 10 || index % 5 == 0; }
 constexpr bool Replayed(int) { return true; }
 #endif
 
-std::vector<ReplayedLevel> ShippedLevels() {
-  std::vector<ReplayedLevel> out;
+std::vector<ShippedLevel> ShippedLevels() {
+  std::vector<ShippedLevel> out;
   const std::filesystem::path root = SourceDir() + "/data/levels";
   for (puzzle::LevelList list : {puzzle::LevelList::Normal, puzzle::LevelList::Hard, puzzle::LevelList::Challenge,
                                  puzzle::LevelList::SuperHard})
@@ -37,13 +33,13 @@ void PaintNothingWhenAlone() {
   if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) rt::StopPaintingArt();
 }
 
-class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ReplayedLevel> {
+class SolutionReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
  protected:
   void SetUp() override { PaintNothingWhenAlone(); }
 };
 
 TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
-  const ReplayedLevel shipped = GetParam();
+  const ShippedLevel shipped = GetParam();
   const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
   const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
   ASSERT_FALSE(data.solution.empty()) << source << " has no recorded solution";
@@ -58,13 +54,13 @@ TEST_P(SolutionReplayTest, TheRecordedSolutionWins) {
 
 // A quick player: a move every half second whatever the plates do, a refused move tried again.
 // The validator plays every level so; here a spread that swings plates and sends keys.
-class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ReplayedLevel> {
+class QuickPaceReplayTest : public BoardFixture, public ::testing::WithParamInterface<ShippedLevel> {
  protected:
   void SetUp() override { PaintNothingWhenAlone(); }
 };
 
 TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
-  const ReplayedLevel shipped = GetParam();
+  const ShippedLevel shipped = GetParam();
   const std::string source = std::string(puzzle::LevelListFolder(shipped.list)) + "/" + puzzle::LevelFileName(shipped.index);
   const puzzle::LevelData data = puzzle::LoadLevelFile(SourceDir() + "/data/levels/" + source, source);
   OpenRoot(SourceDir() + "/data/levels", {shipped.list, shipped.index});
@@ -80,18 +76,13 @@ TEST_P(QuickPaceReplayTest, TheRecordedSolutionWinsAtAMoveEveryHalfSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spread, QuickPaceReplayTest,
-                         ::testing::Values(ReplayedLevel{puzzle::LevelList::Normal, 4}, ReplayedLevel{puzzle::LevelList::Normal, 67},
-                                           ReplayedLevel{puzzle::LevelList::Hard, 25},
-                                           ReplayedLevel{puzzle::LevelList::Challenge, 0},
-                                           ReplayedLevel{puzzle::LevelList::SuperHard, 10}),
-                         [](const auto& info) {
-                           return std::string(puzzle::LevelListFolder(info.param.list)) + "_" +
-                                  std::to_string(info.param.index + 1);
-                         });
+                         ::testing::Values(ShippedLevel{puzzle::LevelList::Normal, 4}, ShippedLevel{puzzle::LevelList::Normal, 67},
+                                           ShippedLevel{puzzle::LevelList::Hard, 25},
+                                           ShippedLevel{puzzle::LevelList::Challenge, 0},
+                                           ShippedLevel{puzzle::LevelList::SuperHard, 10}),
+                         ShippedLevelName);
 
-INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplayTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
-  return std::string(puzzle::LevelListFolder(info.param.list)) + "_" + std::to_string(info.param.index + 1);
-});
+INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplayTest, ::testing::ValuesIn(ShippedLevels()), ShippedLevelName);
 
 }  // namespace
 }  // namespace boltfall::test
