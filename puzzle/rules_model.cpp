@@ -166,12 +166,12 @@ State RulesModel::Apply(const State& s, Move m, MoveEffects* effects) const {
     if (pose == kFallen || !(plates_[size_t(plate)].poses[size_t(pose)].aligned & to)) continue;
     next.held.Set(link);
     changed |= uint64_t(1) << plate;
-    const auto& own = plates_[size_t(plate)].links;
+    if (!effects) continue;
+    const PlateInfo& info = plates_[size_t(plate)];
+    if (pose == 0 || info.links[size_t(pose - 1)] == link) continue;
     // Seated counts only while another screw keeps the plate still through the move.
-    const bool heldThrough = (s.held & plates_[size_t(plate)].linkMask & ~linksOfHole_[size_t(m.from)]).Any();
-    bool madeHere = pose == 0 || own[size_t(pose - 1)] == link ||
-                    (heldThrough && plates_[size_t(plate)].poses[size_t(pose)].seated.Test(link));
-    if (!madeHere && effects) effects->ambiguous = true;
+    const bool seatedHere = info.poses[size_t(pose)].seated.Test(link) && (s.held & info.linkMask & ~linksOfHole_[size_t(m.from)]).Any();
+    if (!seatedHere) effects->ambiguous = true;
   }
   return Settle(next, changed, effects);
 }

@@ -2,6 +2,7 @@
 
 #include "puzzle/level_geometry.h"
 #include "tools/lib/level_writer.h"
+#include "tools/lib/plate_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +31,12 @@ struct PlatePoses {
   }
 };
 
-float Round3(float v) { return std::round(v * 1000.f) / 1000.f; }
-
 // The level with hole `hole` moved by `offset`; a screw's plate holes move along with it.
 LevelData Nudged(const LevelData& level, int hole, rt::Vec2 offset) {
   LevelData out = level;
   HoleData& h = out.holes[size_t(hole)];
   const rt::Vec2 from = h.position;
-  h.position = {Round3(from.x + offset.x), Round3(from.y + offset.y)};
+  h.position = {Round(from.x + offset.x), Round(from.y + offset.y)};
   if (!h.hasScrew) return out;
   for (PlateData& plate : out.plates) {
     const Pose pose = InitialPose(plate);
@@ -47,7 +46,7 @@ LevelData Nudged(const LevelData& level, int hole, rt::Vec2 offset) {
     for (rt::Vec2& ph : plate.holes) {
       const rt::Vec2 scaled{ph.x * plate.scale.x, ph.y * plate.scale.y};
       if (rt::Vec2::Distance(scaled, was) > kPlateHoleMatch) continue;
-      ph = {Round3(now.x / plate.scale.x), Round3(now.y / plate.scale.y)};
+      ph = {Round(now.x / plate.scale.x), Round(now.y / plate.scale.y)};
     }
   }
   return out;
