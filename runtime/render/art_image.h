@@ -86,6 +86,8 @@ class ArtImage {
   SpritePtr ToReadSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f}) &&;
 
  private:
+  ArtImage(int width, int height, Edges edges, std::vector<uint8_t> pixels);  // pixels: ImageBytes of them
+  const std::vector<uint8_t>& FlushedPixels() const;  // as the drawing library left them
   bool coarse() const { return edges_ == Edges::Coarse; }
   int width_, height_;
   Edges edges_;
