@@ -36,8 +36,9 @@ bool PaintsArt();
 
 class ArtImage {
  public:
-  // How finely edges are antialiased: Coarse (a coarser grid, about a third faster to draw) suits
-  // pictures only ever shown reduced, where the difference cannot be seen.
+  // How finely edges are antialiased: Coarse (a coarser grid and curves flattened to a tenth of a
+  // pixel, about a third faster to draw) suits pictures only ever shown reduced, where the
+  // difference cannot be seen.
   enum class Edges { Fine, Coarse };
   ArtImage(int width, int height, Edges edges = Edges::Fine);
   ArtImage(const ArtImage& other);
