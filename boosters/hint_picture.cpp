@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -93,12 +92,6 @@ bool SameBoard(const puzzle::BoardData& a, const puzzle::BoardData& b) {
                     [](rt::Vec2 p, rt::Vec2 q) { return p.x == q.x && p.y == q.y; });
 }
 
-// A clear picture of the level's size.
-rt::ArtImage ClearPicture(const puzzle::LevelData& level) {
-  return rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
-                      int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges);
-}
-
 // A clear picture of the level's size with its board drawn. The last board drawn is kept (one
 // picture): the picture of the board as it stands, asked for partway through a level, has the
 // board of the level's own picture, drawn at the level's start. Pictures are drawn on workers.
@@ -114,7 +107,8 @@ rt::ArtImage BoardPicture(const puzzle::LevelData& level) {
     const std::lock_guard<std::mutex> lock(kept->mutex);
     if (kept->image && SameBoard(kept->board, level.board)) return *kept->image;
   }
-  Canvas c{level, ClearPicture(level)};
+  Canvas c{level, rt::ArtImage(int(std::ceil((level.board.width + 2 * kHintMargin) * kPpm)),
+                               int(std::ceil((level.board.height + 2 * kHintMargin) * kPpm)), kEdges)};
   DrawBoard(c);
   const std::lock_guard<std::mutex> lock(kept->mutex);
   kept->board = level.board;
@@ -273,28 +267,17 @@ rt::Affine2 HintPixels(const puzzle::LevelData& level) {
 rt::Vec2 HintPixel(const puzzle::LevelData& level, rt::Vec2 world) { return HintPixels(level).Apply(world); }
 
 rt::ArtImage RenderHintPicture(const puzzle::LevelData& level) {
-  // The plates, the longest part, are drawn on a layer of their own on a worker while this thread
-  // draws what lies over them on another; the layers are laid on in order. Source-over gives the
-  // same picture either way.
-  std::future<rt::ArtImage> plates = std::async(std::launch::async, [&level] {
-    Canvas c{level, ClearPicture(level)};
-    DrawPlates(c);
-    return std::move(c.image);
-  });
-  Canvas top{level, ClearPicture(level)};
-  Stamps screws(kScrewReach);
-  for (const puzzle::HoleData& h : level.holes) {
-    const rt::Vec2 at = top.Px(h.position);
-    if (h.hasLock) DrawLock(top, at);
-    else if (h.hasScrew) screws.Put(top.image, at, DrawScrew);
-    if (h.hasAdsHole) DrawAdsMark(top, at);
-  }
-  DrawSolution(top);
   Canvas c{level, BoardPicture(level)};
-  Stamps holes(puzzle::kHoleRadius * kPpm);
+  Stamps holes(puzzle::kHoleRadius * kPpm), screws(kScrewReach);
   for (const puzzle::HoleData& h : level.holes) holes.Put(c.image, c.Px(h.position), DrawHole);
-  c.image.Draw(plates.get());
-  c.image.Draw(top.image);
+  DrawPlates(c);
+  for (const puzzle::HoleData& h : level.holes) {
+    const rt::Vec2 at = c.Px(h.position);
+    if (h.hasLock) DrawLock(c, at);
+    else if (h.hasScrew) screws.Put(c.image, at, DrawScrew);
+    if (h.hasAdsHole) DrawAdsMark(c, at);
+  }
+  DrawSolution(c);
   return std::move(c.image);
 }
 

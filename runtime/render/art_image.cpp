@@ -19,6 +19,17 @@ namespace rt {
 
 namespace {
 
+// An opaque pixel word of the drawing library as bytes R, G, B, A in memory order: red and blue
+// swap places.
+static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
+template <class Word>  // one pixel or two side by side
+constexpr Word Swizzled(Word argb) {
+  constexpr Word kBlue = Word(0x000000FF000000FFull), kGreenAlpha = Word(0xFF00FF00FF00FF00ull);
+  return ((argb >> 16) & kBlue) | (argb & kGreenAlpha) | ((argb & kBlue) << 16);
+}
+constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // of two pixels side by side (either byte order)
+constexpr int kRun = 8;  // pixels passed at a time where they allow
+
 // The first and last painted column of a row of pixels (first > last when none is).
 struct PaintedSpan {
   int first, last;
@@ -35,8 +46,18 @@ void BleedEdgeColours(Texture& tex, const std::vector<PaintedSpan>& spans) {
     int lo = w, hi = -1;
     for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
       lo = std::min(lo, spans[size_t(ny)].first), hi = std::max(hi, spans[size_t(ny)].last);
-    for (int x = std::max(0, lo - 1); x <= std::min(w - 1, hi + 1); ++x) {
+    const int last = std::min(w - 1, hi + 1);
+    for (int x = std::max(0, lo - 1); x <= last; ++x) {
       uint8_t* p = px + (size_t(y) * w + x) * 4;
+      // Runs of opaque pixels (most of a picture) are passed eight at a time.
+      if (x + kRun - 1 <= last) {
+        uint64_t run[kRun / 2];
+        std::memcpy(run, p, sizeof run);
+        if ((run[0] & run[1] & run[2] & run[3] & kAlphas) == kAlphas) {
+          x += kRun - 1;
+          continue;
+        }
+      }
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
       for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
@@ -272,16 +293,6 @@ Color ArtImage::Pixel(int x, int y) const {
 
 namespace {
 
-// An opaque pixel word of the drawing library as bytes R, G, B, A in memory order: red and blue
-// swap places.
-static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
-template <class Word>  // one pixel or two side by side
-constexpr Word Swizzled(Word argb) {
-  constexpr Word kBlue = Word(0x000000FF000000FFull), kGreenAlpha = Word(0xFF00FF00FF00FF00ull);
-  return ((argb >> 16) & kBlue) | (argb & kGreenAlpha) | ((argb & kBlue) << 16);
-}
-constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // of two pixels side by side
-constexpr int kRun = 8;
 
 // Premultiplied pixels of the drawing library (32-bit words, alpha on top) to straight RGBA bytes
 // at `out`, which may be the pixels themselves (each word is read before its bytes are written);
