@@ -303,7 +303,8 @@ void DrawGamePopupArt() {
 
 std::vector<std::function<rt::SpritePtr()>> WinPopupArt() {
   std::vector<std::function<rt::SpritePtr()>> art{
-      GaugeSprite, NeedleSprite, kit::PanelSprite, kit::RibbonSprite, kit::PillSprite, kit::WellSprite, kit::BarSprite,
+      kit::RibbonSprite,  // first: the longest to draw
+      GaugeSprite, NeedleSprite, kit::PanelSprite, kit::PillSprite, kit::WellSprite, kit::BarSprite,
       [] { return kit::BarFillSprite(kSkinBarSize - rt::Vec2(kSkinBarInset, kSkinBarInset)); }, kit::ScrewThreadSprite,
       kit::RaysSprite};
   for (ButtonStyle style : {ButtonStyle::Primary, ButtonStyle::Ads, ButtonStyle::Grey})

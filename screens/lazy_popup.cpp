@@ -1,5 +1,6 @@
 #include "screens/lazy_popup.h"
 
+#include <future>
 #include <map>
 #include <stdexcept>
 
@@ -24,11 +25,16 @@ LazyPopup::~LazyPopup() { *stopArt_ = true; }
 void LazyPopup::DrawArtAhead() {
   if (art.empty() || artAhead_.valid() || built_) return;
   artAhead_ = rt::FrameTask<std::vector<rt::SpritePtr>>(engine().workInFrame(), [art = art, stop = stopArt_] {
-    std::vector<rt::SpritePtr> drawn;
-    for (const std::function<rt::SpritePtr()>& draw : art) {
-      if (*stop) break;
-      drawn.push_back(draw());
-    }
+    // Two threads, each taking the next picture: the longest (first in the list) on one, the
+    // rest beside it.
+    std::vector<rt::SpritePtr> drawn(art.size());
+    std::atomic<size_t> next{0};
+    auto draw = [&] {
+      for (size_t i; !*stop && (i = next++) < art.size();) drawn[i] = art[i]();
+    };
+    std::future<void> beside = std::async(std::launch::async, draw);
+    draw();
+    beside.get();
     return drawn;
   });
 }

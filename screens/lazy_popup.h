@@ -22,7 +22,8 @@ class LazyPopup : public ScreenPopup {
  public:
   // Scene data: builds the popup, puts it into its slot and returns its behaviour (on its root).
   std::function<rt::Component*()> build;
-  // Scene data: the pictures the popup shows, one call each (through the sprite cache).
+  // Scene data: the pictures the popup shows, one call each (through the sprite cache), the
+  // longest to draw first.
   std::vector<std::function<rt::SpritePtr()>> art;
   // Scene data: the art stays from this build to the next build of a popup of this name (in a
   // later scene), so a popup shown every level draws only what changed since the last.
