@@ -66,8 +66,8 @@ def value(name, key="real_time"):
         return None
     return b.get(key)
 
-def unit(name):
-    return runs[name].get("time_unit", "ns")
+def unit(name):  # a case not run this time (BOLTFALL_BENCH_ONLY) shows as failed
+    return runs.get(name, {}).get("time_unit", "ns")
 
 def fmt(v, u):
     if v is None:
