@@ -8,7 +8,7 @@
 //   trigger, plate outlines meeting nothing but the trigger and plate holes nothing, as in the
 //   game. Both time the same windows of frames, each from the same start, so neither times a board
 //   that has come to rest, and each window starts as the game's does: the moves' input handled and
-//   the bodies' pairs in the broad phase already found.
+//   the bodies' pairs in the broad phase already found, after a rest of the same length.
 // Every pair is the median of the same repetitions of the same count, so a burst of load on a
 // shared machine moves one repetition, not the ratio. Prints both ratios.
 #include <box2d/box2d.h>
@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/headless_game.h"
 #include "bench/ratio_main.h"
@@ -277,6 +279,11 @@ const std::vector<PlateState>& SwingStart() {
   return plates;
 }
 
+// Both cases rest a moment before each window, as a game does between frames. Without it, on a busy
+// machine the scheduler took the processor away for whole ticks in the game's windows only: they
+// came after milliseconds of level start on the processor, the bare step's after microseconds.
+void RestBeforeWindow() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
 // One timed frame, a function of its own so a profiler can count exactly the timed frames.
 [[gnu::noinline]] void TimedFrame(rt::Engine& engine) {
   engine.Frame(kFrame);
@@ -291,6 +298,7 @@ void BM_LevelFrame(benchmark::State& state) {
     if (frame++ % kWindowFrames == 0) {
       state.PauseTiming();
       if (StartSwing(game.engine, LargestLevel()) != start) state.SkipWithError("a window started otherwise than the bare step's");
+      RestBeforeWindow();
       state.ResumeTiming();
     }
     TimedFrame(game.engine);
@@ -324,6 +332,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
       // A step of no time pairs the new bodies in the broad phase and moves nothing: the game's
       // world found its pairs when its bodies came, before its window.
       world->Step(0, kVelocityIterations, kPositionIterations);
+      RestBeforeWindow();
       state.ResumeTiming();
     }
     TimedStep(*world);
