@@ -182,7 +182,7 @@ void PhysicsWorld::BuildJoint(PhysicsJointState& js) {
   b2RevoluteJointDef def;
   def.bodyA = a;
   def.bodyB = b;
-  def.localAnchorA = ToB2(Mul(hinge.anchor(), hinge.transform().lossyScale().xy()));
+  def.localAnchorA = ToB2(Vec2::Scale(hinge.anchor(), hinge.transform().lossyScale().xy()));
   def.localAnchorB = b->GetLocalPoint(a->GetWorldPoint(def.localAnchorA));
   def.referenceAngle = b->GetAngle() - a->GetAngle();
   js.joint = static_cast<b2RevoluteJoint*>(w.world.CreateJoint(&def));
