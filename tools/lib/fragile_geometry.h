@@ -49,6 +49,6 @@ struct SilentClearing {
 };
 using LevelKeeper = std::function<bool(const puzzle::LevelData& moved, const Difficulty& measured)>;
 SilentClearing ClearSilentHoles(puzzle::LevelData& level, const DifficultyLimits& measure, const LevelKeeper& keeps,
-                                float reach = 0.3f, int tries = 10);
+                                float reach = 0.3f, int tries = 40);
 
 }  // namespace tools
