@@ -118,7 +118,7 @@ TEST(UnseatedReholds, NamesThePoseAndHoleTheModelLeavesToPhysics) {
   EXPECT_TRUE(tools::UnseatedReholds(Bar(kEdge + 0.06f)).empty());
 }
 
-struct SilentCase {
+struct ClearingCase {
   const char* name;
   const char* fixture;
   float reach;
@@ -126,10 +126,10 @@ struct SilentCase {
   bool cleared;      // no silent dead state left
 };
 
-class ClearSilentHolesTest : public testing::TestWithParam<SilentCase> {};
+class ClearSilentHolesTest : public testing::TestWithParam<ClearingCase> {};
 
 TEST_P(ClearSilentHolesTest, MovesHolesOnlyWhereFewerSilentStatesAreLeftAndTheLevelIsKept) {
-  const SilentCase& c = GetParam();
+  const ClearingCase& c = GetParam();
   const puzzle::LevelData before = puzzle::LoadLevelFile(kFixtures + c.fixture);
   puzzle::LevelData after = before;
   size_t asked = 0;
@@ -170,10 +170,10 @@ TEST_P(ClearSilentHolesTest, MovesHolesOnlyWhereFewerSilentStatesAreLeftAndTheLe
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ClearSilentHolesTest,
-    testing::Values(SilentCase{"ReholdSeated", "silent_rehold.json", 0.3f, true, true},
-                    SilentCase{"BandCrossed", "silent_band.json", 0.3f, true, true},
-                    SilentCase{"NotKeptStays", "silent_rehold.json", 0.3f, false, false},
-                    SilentCase{"TooFarToReachStays", "silent_band.json", 0.01f, true, false}),
+    testing::Values(ClearingCase{"ReholdSeated", "silent_rehold.json", 0.3f, true, true},
+                    ClearingCase{"BandCrossed", "silent_band.json", 0.3f, true, true},
+                    ClearingCase{"NotKeptStays", "silent_rehold.json", 0.3f, false, false},
+                    ClearingCase{"TooFarToReachStays", "silent_band.json", 0.01f, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
