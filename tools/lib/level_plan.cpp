@@ -87,6 +87,10 @@ void WithParkingMotif(GeneratorOptions& o) {
   if (o.maxPlates > kMotifRoomyPlates) o.boardScale *= kMotifBoardScale;
   // The scattered lattice has too few points at the motif's distances.
   if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
+  // The narrow outlines have no room for the motif's two discs: a roomy one instead, which the
+  // neighbours in the list (three shapes on) do not have.
+  if (o.shape == BoardShape::Cross || o.shape == BoardShape::Tee) o.shape = BoardShape::Octagon;
+  if (o.shape == BoardShape::Diamond) o.shape = BoardShape::Rounded;
 }
 
 int SuperHardTimeFor(int solutionMoves) {
