@@ -56,11 +56,14 @@ TEST(LevelPlan, AroundTheParkingMotifALevelKeepsItsAimsAndBigBoardsGetMoreRoom) 
     EXPECT_EQ(o.minPlates, planned.minPlates) << "level " << n;
     EXPECT_EQ(o.minScrews, planned.minScrews) << "level " << n;
     EXPECT_EQ(o.withKey, planned.withKey) << "level " << n;
-    // Narrow outlines give way to a roomy one that neither neighbour has.
+    // Narrow outlines, and the notched one on the usual panel, give way to a roomy one that
+    // neither neighbour has.
     const bool narrow = planned.shape == tools::BoardShape::Cross || planned.shape == tools::BoardShape::Diamond ||
-                        planned.shape == tools::BoardShape::Tee;
+                        planned.shape == tools::BoardShape::Tee ||
+                        (planned.shape == tools::BoardShape::Notched && o.boardScale == planned.boardScale);
     if (narrow) {
-      EXPECT_TRUE(o.shape != tools::BoardShape::Cross && o.shape != tools::BoardShape::Diamond && o.shape != tools::BoardShape::Tee)
+      EXPECT_TRUE(o.shape != tools::BoardShape::Cross && o.shape != tools::BoardShape::Diamond && o.shape != tools::BoardShape::Tee &&
+                  o.shape != tools::BoardShape::Notched)
           << "level " << n;
       EXPECT_NE(o.shape, tools::PlannedOptions(LevelList::Normal, index - 1).shape) << "level " << n;
       if (index + 1 < tools::PlannedCount(LevelList::Normal))
