@@ -24,6 +24,8 @@ class RectTransform : public Component {
   Rect ParentRect() const;
   // The pivot's position in the parent's space, without the Transform offset.
   Vec2 PivotInParent() const;
+  // The same inside a parent rectangle already known.
+  Vec2 PivotIn(const Rect& parent) const;
   // Own space to parent space: pivot placement, Transform offset, rotation and scale.
   Affine2 LocalToParent() const;
   // Own space to screen pixels (origin top-left, y down), through every parent and the canvas.
