@@ -331,7 +331,9 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   const int32_t id = c.GetInstanceID();
   std::erase_if(w.touching, [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
   // Found from the front and the rest closed up in order: a scene goes down in the order it was built.
-  w.colliders.erase(std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& s) { return s.get() == cs; }));
+  if (auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& s) { return s.get() == cs; });
+      it != w.colliders.end())
+    w.colliders.erase(it);
   c.state_ = nullptr;
   MakeupChanged();
 }

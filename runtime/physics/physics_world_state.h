@@ -302,7 +302,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     bs->owner->transform().Unwatch(*bs);
     if (bs->queued) std::erase(movedBodies, bs);
     world.DestroyBody(bs->body);
-    bodies.erase(std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == bs; }));
+    // Found from the front: a scene goes down in the order it was built.
+    if (auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == bs; }); it != bodies.end())
+      bodies.erase(it);
   }
 
   // Joints that involve the body are taken down and rebuilt once both ends exist again.
