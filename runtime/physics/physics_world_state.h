@@ -335,7 +335,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       cs.chain.push_back(t);
       // The components walked in place: a list of each node's bodies would be made and dropped per node.
       for (const auto& c : t->gameObject().components())
-        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && c->IsAlive() && rb->state_) return rb->state_;
+        if (auto* rb = ComponentAs<Rigidbody2D>(c.get()); rb && c->IsAlive() && rb->state_) return rb->state_;
     }
     if (!cs.implicit) cs.implicit = NewBody(nullptr, cs.collider->gameObject(), b2_staticBody);
     return cs.implicit;

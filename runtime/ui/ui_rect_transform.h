@@ -9,7 +9,7 @@ namespace rt {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rect, origin bottom-left
   Vec2 anchorMax{0.5f, 0.5f};
