@@ -91,6 +91,10 @@ class AdsManager : public SceneSingleton<AdsManager, OnSecond::KeepFirst> {
   // Raises the panel with no timed release.
   void HardBlockControl();
   void UnlockControl();
+  // The same on the live manager, if any: ad callbacks may come after it went.
+  static void UnlockLiveControl() {
+    if (AdsManager* ads = Ins.get()) ads->UnlockControl();
+  }
 
   // The interstitial capping test: the rewarded clock has run its course, and enough wins, or
   // enough losses, or enough time since the last full-screen ad.

@@ -24,10 +24,6 @@ bool ShowingVideoAds() {
   return mediation && mediation->showingVideoAds;
 }
 
-void UnlockControl() {
-  if (AdsManager* ads = AdsManager::Ins.get()) ads->UnlockControl();
-}
-
 }  // namespace
 
 int64_t AppOpenAdsManager::Now() const {
@@ -142,7 +138,7 @@ void AppOpenAdsManager::ShowAdIfAvailable() {
     spdlog::info("App open ad full screen content opened.");
     if (!self) return;
     self->isShowingAd = true;
-    UnlockControl();
+    AdsManager::UnlockLiveControl();
   };
   shown.OnAdFullScreenContentClosed = [self] {
     spdlog::info("App open ad full screen content closed.");
@@ -152,7 +148,7 @@ void AppOpenAdsManager::ShowAdIfAvailable() {
     Timer::Schedule(*self, kShowingAfterCloseSeconds, [self] {
       if (self) self->isShowingAd = false;
     });
-    UnlockControl();
+    AdsManager::UnlockLiveControl();
   };
   shown.OnAdFullScreenContentFailed = [self](const rt::AdError& error) {
     spdlog::error("App open ad failed to open full screen content with error : {}", error.ToString());
@@ -161,10 +157,10 @@ void AppOpenAdsManager::ShowAdIfAvailable() {
     self->LoadAd();
     self->isShowingAd = false;
     self->switchAppsTime = self->Now();
-    UnlockControl();
+    AdsManager::UnlockLiveControl();
   };
   spdlog::warn("AOA_ ShowAdIfAvailable() thanh cong");
-  UnlockControl();
+  AdsManager::UnlockLiveControl();
   isShowingAd = true;
   try {
     ad->Show();

@@ -34,10 +34,6 @@ MediationManager::Action Pending(MediationManager::Action action) {
 AdsManager* Ads() { return AdsManager::Ins.get(); }
 AnalyticsManager* Analytics() { return AnalyticsManager::Ins.get(); }
 
-void UnlockAdsControl() {
-  if (AdsManager* ads = Ads()) ads->UnlockControl();
-}
-
 }  // namespace
 
 float MediationManager::RetryDelaySeconds(int attempt) {
@@ -105,7 +101,7 @@ void MediationManager::SetupInterstitial() {
     ++self->interstitialRetryAttempt;
     self->StartRoutine(self->LoadAfter(RetryDelaySeconds(self->interstitialRetryAttempt), false));
     spdlog::info("Interstitial failed to load with error code: {}", error.ToString());
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_inter_fail("Load Fail: " + error.ToString());
     self->ResetInterPlacement();
   };
@@ -113,7 +109,7 @@ void MediationManager::SetupInterstitial() {
     if (!self) return;
     self->interstitialRetryAttempt = 0;
     spdlog::info("Interstitial Displayed");
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_inter_show(self->interPlacement);
     AttributionEventRegister::af_inters_displayed();
   };
@@ -134,12 +130,12 @@ void MediationManager::SetupInterstitial() {
     self->LoadInterstitial();
     self->FinishInter();
     spdlog::info("Interstitial failed to display with error code: {}", error.ToString());
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_inter_fail("Display Fail: " + error.ToString());
   };
   cb.OnAdHidden = [self](const std::string&, const rt::AdInfo&) {
     if (!self) return;
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AdsManager* ads = Ads()) ads->ResetCondition();
     self->LoadInterstitial();
     self->FinishInter();
@@ -168,7 +164,7 @@ void MediationManager::SetupRewarded() {
     ++self->rewardedRetryAttempt;
     self->StartRoutine(self->LoadAfter(RetryDelaySeconds(self->rewardedRetryAttempt), true));
     spdlog::info("Rewarded ad failed to load with error code: {}", error.ToString());
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_reward_fail(self->_rewardPlacement, "Load Fail: " + error.ToString());
   };
   cb.OnAdDisplayFailed = [self](const std::string&, const rt::AdError& error, const rt::AdInfo&) {
@@ -177,7 +173,7 @@ void MediationManager::SetupRewarded() {
     self->EndReward(false);
     self->showingVideoAds = false;
     spdlog::info("Rewarded ad failed to display with error code: {}", error.ToString());
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics())
       a->ads_reward_fail(self->_rewardPlacement, "Display Fail: " + error.ToString());
   };
@@ -185,7 +181,7 @@ void MediationManager::SetupRewarded() {
     if (!self) return;
     self->recieveReward = false;
     spdlog::info("Rewarded ad displayed");
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_reward_show(self->_rewardPlacement);
     AttributionEventRegister::af_rewarded_displayed();
   };
@@ -194,13 +190,13 @@ void MediationManager::SetupRewarded() {
     if (!self) return;
     self->recieveReward = true;
     spdlog::info("Rewarded ad received reward");
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (AnalyticsManager* a = Analytics()) a->ads_reward_complete(self->_rewardPlacement);
     AttributionEventRegister::af_rewarded_ad_completed();
   };
   cb.OnAdHidden = [self](const std::string&, const rt::AdInfo&) {
     if (!self) return;
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     self->LoadRewardedAd();
     // The reward is granted only now that the ad has closed, never when it is reported.
     const bool earned = self->recieveReward;
@@ -345,7 +341,7 @@ void MediationManager::ShowRewardedAd(const std::string& placement, Action OnFin
   AttributionEventRegister::af_rewarded_ad_eligible();
   if (rewardPending()) {
     spdlog::warn("Rewarded ad \"{}\" asked while another is on screen; it fails at once", placement);
-    UnlockAdsControl();
+    AdsManager::UnlockLiveControl();
     if (OnFail) OnFail();
     return;
   }
@@ -366,7 +362,7 @@ void MediationManager::ShowRewardedAd(const std::string& placement, Action OnFin
         ads->ResetCondition();
       }
     } else {
-      UnlockAdsControl();
+      AdsManager::UnlockLiveControl();
       spdlog::warn("Lỗi chưa load đc Video Ads");
       LoadRewardedAd();
       EndReward(false);

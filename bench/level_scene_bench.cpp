@@ -7,20 +7,24 @@
 //   game's velocities, damping and sleep state and the board's gravity, the holes and the counting
 //   trigger, plate outlines meeting nothing but the trigger and plate holes nothing, as in the
 //   game. Both time the same windows of frames, each from the same start, so neither times a board
-//   that has come to rest.
-// Prints both ratios.
+//   that has come to rest, and each window starts as the game's does: the moves' input handled and
+//   the bodies' pairs in the broad phase already found, after a rest of the same length.
+// Every pair is the median of the same repetitions of the same count, so a burst of load on a
+// shared machine moves one repetition, not the ratio. Prints both ratios.
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/headless_game.h"
 #include "bench/ratio_main.h"
@@ -40,9 +44,8 @@ constexpr float kFrame = 1.f / 60;
 constexpr int kSettleFrames = 120;     // frames before timing: the level loaded and the fade gone
 constexpr int kMovesBeforeTiming = 2;  // solution moves played first, so plates swing
 constexpr int kWindowFrames = 120;     // frames timed after the moves: the swing, until plates rest
-constexpr int kWindows = 25;           // windows timed, each from a fresh start of the level
-// Scene changes: both cases as the median of the same repetitions of the same count, so a burst of
-// load on a shared machine moves one repetition, not the ratio.
+constexpr int kWindows = 5;            // windows timed per repetition, each from a fresh start of the level
+constexpr int kFrameRepetitions = 15;
 constexpr int kSceneChanges = 60, kRepetitions = 21;
 constexpr int kVelocityIterations = 8, kPositionIterations = 3;  // the game's solver passes
 constexpr float kGravityY = -boltfall::kBoardGravity;  // the board's gravity, m/s^2
@@ -85,6 +88,7 @@ struct PlateState {
   bool awake = true;
   bool hinged = false;
   rt::Vec2 pin;  // world point of the hinge
+  bool operator==(const PlateState&) const = default;
 };
 
 b2Body* AddBody(b2World& world, b2BodyType type, rt::Vec2 at, float degrees = 0) {
@@ -209,11 +213,28 @@ BENCHMARK(BM_BareParseAndBodies)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
-// The game's plates as each timed window found them.
-std::vector<std::vector<PlateState>> gWindows;
+// The game on the largest level, in a fresh data folder, timed as in a window: the outlook searches
+// on its worker.
+class LargestLevelGame {
+ public:
+  LargestLevelGame() : dir_(TempDir()) {
+    engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir_, 0, LevelName(LargestLevel())));
+    engine.SetWorkInFrame(false);
+    engine.Frame(kFrame);
+  }
+  ~LargestLevelGame() {
+    engine.NotifyQuit();
+    std::filesystem::remove_all(dir_);
+  }
+  rt::Engine engine;
+
+ private:
+  std::filesystem::path dir_;
+};
 
 // Starts the level afresh and plays its first moves as a player would, so some plates hang on one
-// screw and swing; returns how the game holds each plate then.
+// screw and swing; returns how the game holds each plate then. The frame after the last tap
+// handles its release, which belongs to the move, not to the swing.
 std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
   engine.scenes().LoadScene("Game");
   for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kFrame);
@@ -224,6 +245,7 @@ std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
     engine.Frame(kFrame);
     engine.input().QueuePointerUp(engine.input().mousePosition());
   }
+  engine.Frame(kFrame);
   std::vector<PlateState> plates;
   for (const rt::Ref<boltfall::Iron>& iron : boltfall::LevelManager::Ins().currentLevel->irons) {
     PlateState s;
@@ -246,6 +268,22 @@ std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
   return plates;
 }
 
+// How the game holds each plate when a window starts. The game plays the same every time, so every
+// window starts alike; the game's case checks that of each of its windows. Made with no other game
+// alive, so either case may run first.
+const std::vector<PlateState>& SwingStart() {
+  static const std::vector<PlateState> plates = [] {
+    LargestLevelGame game;
+    return StartSwing(game.engine, LargestLevel());
+  }();
+  return plates;
+}
+
+// Both cases rest a moment before each window, as a game does between frames. Without it, on a busy
+// machine the scheduler took the processor away for whole ticks in the game's windows only: they
+// came after milliseconds of level start on the processor, the bare step's after microseconds.
+void RestBeforeWindow() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
 // One timed frame, a function of its own so a profiler can count exactly the timed frames.
 [[gnu::noinline]] void TimedFrame(rt::Engine& engine) {
   engine.Frame(kFrame);
@@ -253,50 +291,58 @@ std::vector<PlateState> StartSwing(rt::Engine& engine, int index) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-  const std::filesystem::path dir = TempDir();
-  rt::Engine engine;
-  const int index = LargestLevel();
-  engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(index)));
-  engine.SetWorkInFrame(false);  // timed as in a window: the outlook searches on its worker
-  engine.Frame(kFrame);
-  gWindows.clear();
-  int frame = 0, moving = 0;
+  const std::vector<PlateState>& start = SwingStart();
+  LargestLevelGame game;
+  int frame = 0;
   for (auto _ : state) {
     if (frame++ % kWindowFrames == 0) {
       state.PauseTiming();
-      gWindows.push_back(StartSwing(engine, index));
-      moving = 0;
-      for (const PlateState& s : gWindows.back()) moving += s.type == rt::RigidbodyType2D::Dynamic && s.awake;
+      if (StartSwing(game.engine, LargestLevel()) != start) state.SkipWithError("a window started otherwise than the bare step's");
+      RestBeforeWindow();
       state.ResumeTiming();
     }
-    TimedFrame(engine);
+    TimedFrame(game.engine);
   }
   if (boltfall::LevelManager::Ins().outcome != boltfall::LevelOutcome::None) state.SkipWithError("level ended");
+  int moving = 0;
+  for (const PlateState& s : start) moving += s.type == rt::RigidbodyType2D::Dynamic && s.awake;
   state.counters["moving_plates"] = moving;
-  engine.NotifyQuit();
-  std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(kWindows * kWindowFrames);
+BENCHMARK(BM_LevelFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kWindows * kWindowFrames)
+    ->Repetitions(kFrameRepetitions)
+    ->ReportAggregatesOnly();
+
+// One timed step, for the profiler as above.
+[[gnu::noinline]] void TimedStep(b2World& world) {
+  world.Step(kFrame, kVelocityIterations, kPositionIterations);
+  benchmark::ClobberMemory();
+}
 
 void BM_BareBox2DStep(benchmark::State& state) {
-  if (gWindows.empty()) {
-    state.SkipWithError("run BM_LevelFrame first: it finds how the game holds each plate");
-    return;
-  }
+  const std::vector<PlateState>& start = SwingStart();
   std::unique_ptr<b2World> world;
   int step = 0;
   for (auto _ : state) {
-    if (step % kWindowFrames == 0) {
+    if (step++ % kWindowFrames == 0) {
       state.PauseTiming();
       world = std::make_unique<b2World>(b2Vec2{0, kGravityY});
-      AddLevelBodies(*world, Levels()[LargestLevel()], gWindows[size_t(step / kWindowFrames) % gWindows.size()]);
+      AddLevelBodies(*world, Levels()[LargestLevel()], start);
+      // A step of no time pairs the new bodies in the broad phase and moves nothing: the game's
+      // world found its pairs when its bodies came, before its window.
+      world->Step(0, kVelocityIterations, kPositionIterations);
+      RestBeforeWindow();
       state.ResumeTiming();
     }
-    ++step;
-    world->Step(kFrame, kVelocityIterations, kPositionIterations);
+    TimedStep(*world);
   }
 }
-BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kWindows * kWindowFrames);
+BENCHMARK(BM_BareBox2DStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kWindows * kWindowFrames)
+    ->Repetitions(kFrameRepetitions)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 
@@ -306,11 +352,11 @@ int main(int argc, char** argv) {
   spdlog::set_level(spdlog::level::warn);  // time the game, not the terminal printing its info lines
   std::printf("largest normal level: %s (%zu plates, %zu holes)\n", LevelName(LargestLevel()).c_str(),
               Levels()[LargestLevel()].plates.size(), Levels()[LargestLevel()].holes.size());
-  const std::string iterations = "/iterations:" + std::to_string(kWindows * kWindowFrames);
+  const std::string iterations = "/iterations:" + std::to_string(kWindows * kWindowFrames) + "/repeats:" + std::to_string(kFrameRepetitions);
   const std::string frame = "BM_LevelFrame" + iterations, step = "BM_BareBox2DStep" + iterations;
   const std::string repeated = "/iterations:" + std::to_string(kSceneChanges) + "/repeats:" + std::to_string(kRepetitions);
   const std::string change = "BM_LevelSceneChange" + repeated, parse = "BM_BareParseAndBodies" + repeated;
   return bench::RunWithRatios(argc, argv,
                               {{change.c_str(), parse.c_str(), "level scene change / bare parse and bodies (medians)"},
-                               {frame.c_str(), step.c_str(), "level frame / bare Box2D step"}});
+                               {frame.c_str(), step.c_str(), "level frame / bare Box2D step (medians)"}});
 }

@@ -81,7 +81,7 @@ void BoardOutlook::TakeAnswer() {
 }
 
 void BoardOutlook::Update() {
-  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  Level* level = LevelManager::Played();
   // A level ends lost (the game state) or won (every plate counted).
   if (game::CurrentGameState() != GameState::GAMEPLAY || (level && LevelManager::Ins().ironLeft <= 0)) level = nullptr;
   // Turned off, it keeps no answer either: the defeat test reads it.

@@ -24,13 +24,6 @@ constexpr float kLockTapRadius = 0.3f;    // metres
 constexpr float kStrokeSpacing = 0.08f;   // metres between the two thread strokes
 constexpr float kHeadNodeScale = 0.2f;
 
-rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr sprite, int order) {
-  auto* rend = go.AddComponent<rt::SpriteRenderer>();
-  rend->sprite = std::move(sprite);
-  rend->sortingOrder = order;
-  return rend;
-}
-
 // The look a screw is built with: the same sprites for every screw of the process.
 struct BuiltLook {
   rt::SpritePtr head, shaft, stroke;
@@ -49,22 +42,22 @@ void BuildScrew(rt::GameObject& root) {
 
   rt::GameObject* pins = root.CreateChild("Pins");
   screw->imageScrewPins = &pins->transform();
-  screw->spriteScrewPins = AddSprite(*pins, nullptr, kShaftOrder);
+  screw->spriteScrewPins = pins->AddComponent<rt::SpriteRenderer>(nullptr, kShaftOrder);
   rt::GameObject* strokes[2] = {pins->CreateChild("Stroke1"), pins->CreateChild("Stroke2")};
   screw->stroke1 = &strokes[0]->transform();
   screw->stroke2 = &strokes[1]->transform();
-  screw->spriteStroke1 = AddSprite(*strokes[0], nullptr, kShaftOrder);
-  screw->spriteStroke2 = AddSprite(*strokes[1], nullptr, kShaftOrder);
+  screw->spriteStroke1 = strokes[0]->AddComponent<rt::SpriteRenderer>(nullptr, kShaftOrder);
+  screw->spriteStroke2 = strokes[1]->AddComponent<rt::SpriteRenderer>(nullptr, kShaftOrder);
 
   rt::GameObject* head = root.CreateChild("Head");
   screw->imageScrew = &head->transform();
-  screw->spriteScrew = AddSprite(*head, nullptr, Screw::kLoweringOrder);
+  screw->spriteScrew = head->AddComponent<rt::SpriteRenderer>(nullptr, Screw::kLoweringOrder);
 
   auto* flinker = root.AddComponent<Flinker>();
   for (int i = 0; i < 2; ++i) {
     rt::GameObject* ring = root.CreateChild(i == 0 ? "Flash1" : "Flash2");
     ring->transform().SetLocalScale(i == 0 ? rt::Vec3::One() : rt::Vec3(0.8f, 0.8f, 1));
-    rt::SpriteRenderer* rend = AddSprite(*ring, ScrewFlashSprite(), kFlashOrder);
+    rt::SpriteRenderer* rend = ring->AddComponent<rt::SpriteRenderer>(ScrewFlashSprite(), kFlashOrder);
     (i == 0 ? flinker->spr1 : flinker->spr2) = rend;
   }
   screw->flinker = flinker;
@@ -75,7 +68,7 @@ void BuildLock(rt::GameObject& root) {
   root.SetLayer(kLockLayer);
   root.AddComponent<Lock>()->poolType = PoolType::Lock;
   root.AddComponent<rt::CircleCollider2D>()->SetRadius(kLockTapRadius);
-  AddSprite(root, LockSprite(), kLockOrder);
+  root.AddComponent<rt::SpriteRenderer>(LockSprite(), kLockOrder);
 }
 
 void BuildAdsHole(rt::GameObject& root) {
@@ -83,22 +76,22 @@ void BuildAdsHole(rt::GameObject& root) {
   ads->poolType = PoolType::AdsHole;
   rt::GameObject* marker = root.CreateChild("Marker");
   marker->transform().SetLocalScale({AdsHole::kRestScale, AdsHole::kRestScale, AdsHole::kRestScale});
-  AddSprite(*marker, AdsHoleSprite(), kAdsHoleOrder);
+  marker->AddComponent<rt::SpriteRenderer>(AdsHoleSprite(), kAdsHoleOrder);
   ads->thisTf = &marker->transform();
 }
 
 void BuildHoleInIron(rt::GameObject& root) {
   auto* plateHole = root.AddComponent<HoleInIron>();
   plateHole->trans = &root.transform();
-  plateHole->spriteRenderer = AddSprite(root, PlateHoleSprite(), 4);
+  plateHole->spriteRenderer = root.AddComponent<rt::SpriteRenderer>(PlateHoleSprite(), 4);
 }
 
 void BuildArrow(rt::GameObject& root) {
-  AddSprite(root, ArrowSprite(), kTutorialOrder);
+  root.AddComponent<rt::SpriteRenderer>(ArrowSprite(), kTutorialOrder);
   root.AddComponent<Arrow>();
 }
 
-void BuildRing(rt::GameObject& root) { AddSprite(root, RingSprite(), kTutorialOrder - 1); }
+void BuildRing(rt::GameObject& root) { root.AddComponent<rt::SpriteRenderer>(RingSprite(), kTutorialOrder - 1); }
 
 }  // namespace
 

@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kFirstInGameKey = "FirstInGame";
 
-Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
-
 }  // namespace
 
 void GamePlay::Start() {
@@ -174,7 +172,7 @@ void GamePlay::RemoveScrewFromIron() {
 }
 
 void GamePlay::RemoveScrewFromIron(Screw& screw) {
-  Level* level = CurrentLevel();
+  Level* level = LevelManager::Played();
   if (!level) return;
   for (const rt::Ref<Iron>& iron : level->irons)
     if (iron)
@@ -201,7 +199,7 @@ void GamePlay::OfferAdsHole(Hole& hole, bool lifted) {
         }
         if (lifted && self) self->ResetScrew();
         game::ChangeGameState(GameState::GAMEPLAY);
-        if (Level* level = CurrentLevel()) level->isDefeatChecked = false;
+        if (Level* level = LevelManager::Played()) level->isDefeatChecked = false;
         if (LevelManager::Exists()) LevelManager::Ins().ResetCountTween();
         resume();
       },

@@ -21,8 +21,6 @@ namespace {
 // Points round the rim of a drilled hole that must all lie on the board, every 45 degrees.
 constexpr int kRimPoints = 8;
 
-Level* PlayedLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
-
 }  // namespace
 
 bool GamePlay::CanDrillAt(rt::Vec2 at) const {
@@ -50,7 +48,7 @@ void GamePlay::DrillHoleHandling() {
 void GamePlay::DrillHole(rt::Vec2 at) {
   game::Sound(SOUND_TYPE::UI_CLICK);
   game::Vibrate();
-  Level* level = PlayedLevel();
+  Level* level = LevelManager::Played();
   const rt::Vec3 where{at.x, at.y, 0};
   if (holePrefab) {
     rt::GameObject* go = engine().Instantiate(*holePrefab, level ? &level->transform() : nullptr);
@@ -77,7 +75,7 @@ void GamePlay::RemoveDrillHole(rt::Vec2 at) {
 }
 
 void GamePlay::ComfirmDrillHole() {
-  Level* level = PlayedLevel();
+  Level* level = LevelManager::Played();
   if (Hole* hole = holeDrill ? holeDrill->GetComponent<Hole>() : nullptr; hole && level) {
     hole->OnInit(*level);
     hole->InitSkin();
@@ -104,7 +102,7 @@ void GamePlay::DeleteScrewHandling() {
     rt::Collider2D* l = physics.OverlapPoint(tap, lockLayerMask);
     if (Screw* screw = s && !l ? Cache::GetScrew(*s) : nullptr) {
       screwDelete = screw;
-      if (Level* level = PlayedLevel()) level->FlashingScrew(*screw);
+      if (Level* level = LevelManager::Played()) level->FlashingScrew(*screw);
       if (boosterModes.screwPicked) boosterModes.screwPicked();
       else isComfirm = true;
       game::Vibrate();
@@ -134,7 +132,7 @@ void GamePlay::DeleteScrew(Screw& screw) {
 
 void GamePlay::ResetScrewDelete() {
   currentScrew = nullptr;
-  if (Level* level = PlayedLevel()) level->StopFlashingAllScrew();
+  if (Level* level = LevelManager::Played()) level->StopFlashingAllScrew();
 }
 
 }  // namespace boltfall

@@ -6,6 +6,7 @@
 #include "puzzle/hole.h"
 #include "puzzle/screw.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/object.h"
 
 namespace boltfall {
 
@@ -63,6 +64,15 @@ void Iron::SetHold(Hold hold) {
 }
 
 void Iron::Update() {
+  // The hold follows the links' flags and the hinge, joint and holes the links name. Only this
+  // plate sets its body's type and its hinge, so while no flag was written and nothing was
+  // destroyed since the hold was last applied, applying it again would change nothing.
+  const uint64_t writes = BoardFlag::Writes(), expired = rt::Object::ExpiredCount();
+  if (holdApplied_ && writes == appliedWrites_ && expired == appliedExpired_) return;
+  holdApplied_ = true;
+  appliedWrites_ = writes;
+  appliedExpired_ = expired;
+
   const int n = HoleHasScrew();
   if (n == 1) {
     const Screw_Hole& link = screws_holes[size_t(FindHoleHasScrew())];

@@ -1,7 +1,9 @@
 // A plate, its links to the screws that pass through it, and the plate holes drawn at them.
-// Every frame the plate applies its hold to the physics: static on two or more holding links,
-// hinged on the one holding screw's hole, free with none (and then never hinged again).
+// Whenever the board may have changed, the plate applies its hold to the physics: static on two or
+// more holding links, hinged on the one holding screw's hole, free with none (and then never hinged
+// again).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "puzzle/board_flag.h"
@@ -66,6 +68,9 @@ class Iron : public rt::Component {
   enum class Hold { Unknown, Fixed, Hanging, Free };
   void SetHold(Hold hold);
   Hold hold_ = Hold::Unknown;
+  // The board's flag writes and destroyed objects when the hold was last applied.
+  bool holdApplied_ = false;
+  uint64_t appliedWrites_ = 0, appliedExpired_ = 0;
 };
 
 }  // namespace boltfall

@@ -33,6 +33,8 @@ class LevelManager : public SceneSingleton<LevelManager> {
   bool victoryShortcut = false;
 
   rt::Ref<Level> currentLevel;
+  // The level on the board, or null outside a game scene.
+  static Level* Played() { return Exists() ? Ins().currentLevel.get() : nullptr; }
   int indexLevel = 0;
   float duration = 0;  // seconds since the scene started
   int timeHit = 0;     // lifts and moves of the level

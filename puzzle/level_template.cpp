@@ -45,13 +45,6 @@ class BoardGlow : public rt::Component {
   }
 };
 
-rt::SpriteRenderer* AddSprite(rt::GameObject& go, rt::SpritePtr (*make)(), int order) {
-  auto* rend = go.AddComponent<rt::SpriteRenderer>();
-  rend->sprite = make();
-  rend->sortingOrder = order;
-  return rend;
-}
-
 void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& board) {
   rt::GameObject* square = root.CreateChild("Square");
   square->SetLayer(kSquareLayer);
@@ -92,7 +85,7 @@ void BuildHole(rt::GameObject& root, Level& level, const puzzle::HoleData& data,
   auto* body = go->AddComponent<rt::CircleCollider2D>();
   body->SetRadius(puzzle::kHoleRadius);
   hole->collider = body;
-  hole->holeRend = AddSprite(*go, HoleSprite, kHoleOrder);
+  hole->holeRend = go->AddComponent<rt::SpriteRenderer>(HoleSprite(), kHoleOrder);
   hole->holeRend->material = HoleMaterial(DefaultHoleLook());
 
   rt::GameObject* range = go->CreateChild("Range");

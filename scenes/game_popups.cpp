@@ -8,7 +8,9 @@
 #include "runtime/ui/ui_rect_transform.h"
 #include "scenes/game_screen.h"
 #include "scenes/meta_popups.h"
+#include "screens/lazy_popup.h"
 #include "screens/popup_effect.h"
+#include "screens/popup_win.h"
 #include "screens/ui_kit.h"
 
 namespace boltfall {
@@ -23,6 +25,8 @@ constexpr float kGaugeW = 700, kGaugeH = 380;  // the needle's half-disc, refere
 constexpr float kNeedleLength = 300;
 constexpr float kClaimW = 620, kClaimH = 170;
 constexpr float kHeartSize = 380;
+const rt::Vec2 kSkinBarSize{480, 56};  // the skin progress bar's well
+constexpr float kSkinBarInset = 12;   // its fill is this much smaller each way
 
 // Rasterised once: a half disc split into the needle's zones, x2 at the sides, x3, x5 upright.
 rt::SpritePtr GaugeSprite() {
@@ -80,8 +84,9 @@ void AddPopEffect(kit::PopupParts& popup) {
 rt::Image* AddProgressBar(rt::Engine& engine, rt::GameObject& parent, rt::Vec2 position, rt::Vec2 size) {
   rt::Image* track = kit::AddImage(engine, parent, "Track", kit::BarSprite(), kit::kCentre, position, size,
                                    rt::Color::Rgb(0x2E3F63).WithAlpha(0.35f));
-  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite({size.x - 12, size.y - 12}),
-                                  kit::kCentre, {0, 0}, {size.x - 12, size.y - 12}, rt::Color::Rgb(0x3DDC84));
+  const rt::Vec2 inside = size - rt::Vec2(kSkinBarInset, kSkinBarInset);
+  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite(inside), kit::kCentre, {0, 0},
+                                  inside, rt::Color::Rgb(0x3DDC84));
   fill->type = rt::Image::Type::Filled;
   fill->fillMethod = rt::Image::FillMethod::Horizontal;
   fill->fillAmount = 0;
@@ -95,7 +100,7 @@ void BuildSkinPanel(rt::Engine& engine, PopupWin& win, rt::GameObject& panel) {
   kit::AddDarkLabel(engine, *win.skinGO, "Caption", "NEW SKIN", kit::kSmallFont, kit::kCentre, {90, 70}, {500, 60});
   auto view = [&](const char* name, rt::Ref<rt::GameObject>& go, rt::Ref<rt::Image>& fill, rt::Ref<rt::Text>& text) {
     go = kit::AddStretched(engine, *win.skinGO, name);
-    fill = AddProgressBar(engine, *go.get(), {90, -10}, {480, 56});
+    fill = AddProgressBar(engine, *go.get(), {90, -10}, kSkinBarSize);
     text = kit::AddLabel(engine, fill->gameObject(), "Percent", "0%", 36, kit::kCentre, {0, 0}, {300, 50},
                          rt::Color::White(), 4);
   };
@@ -296,10 +301,39 @@ void DrawGamePopupArt() {
   NeedleSprite();
 }
 
+std::vector<std::function<rt::SpritePtr()>> WinPopupArt() {
+  std::vector<std::function<rt::SpritePtr()>> art{
+      kit::RibbonSprite,  // first: the longest to draw
+      GaugeSprite, NeedleSprite, kit::PanelSprite, kit::PillSprite, kit::WellSprite, kit::BarSprite,
+      [] { return kit::BarFillSprite(kSkinBarSize - rt::Vec2(kSkinBarInset, kSkinBarInset)); }, kit::ScrewThreadSprite,
+      kit::RaysSprite};
+  for (ButtonStyle style : {ButtonStyle::Primary, ButtonStyle::Ads, ButtonStyle::Grey})
+    art.push_back([style] { return kit::ButtonSprite(style); });
+  // The stars are the celebration's, thrown as the popup opens.
+  for (Icon icon : {Icon::Coin, Icon::Ad, Icon::Check, Icon::Star}) art.push_back([icon] { return kit::IconSprite(icon); });
+  if (const CardData* shown = WinPopupCard()) {
+    // As the skin progress shows it (CardKindLook): backs have no frame.
+    art.push_back([card = *shown] { return kit::SkinCardSprite(card); });
+    if (shown->cardType != CardType::BACK) art.push_back([card = *shown] { return kit::SkinFrameSprite(card); });
+  }
+  return art;
+}
+
 void BuildGamePopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCanvas) {
   // Each is built when the level first opens it; most levels open one or two.
   using metascene::AddLazyPopup;
   form.popupWinPlace = &AddLazyPopup(form, popupCanvas, "PopupWin", &FormGame::popupWin, BuildWinPopup);
+  // Every level ends in the win popup: its pictures are kept from one level to the next and
+  // drawn ahead from the level's second frame (the first draws the level's own), a task the
+  // first posts, once the level has set the segment whose card it shows.
+  form.popupWinPlace->keepArt = true;
+  engine.PostToMainThread([&engine, place = form.popupWinPlace] {
+    engine.PostToMainThread([place] {
+      if (!place) return;
+      place->art = WinPopupArt();
+      place->DrawArtAhead();
+    });
+  });
   form.popupLosePlace = &AddLazyPopup(form, popupCanvas, "PopupLose", &FormGame::popupLose, BuildLosePopup);
   form.popupRestartPlace =
       &AddLazyPopup(form, popupCanvas, "PopupRestart", &FormGame::popupRestart, BuildRestartPopup);

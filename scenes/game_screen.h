@@ -3,9 +3,13 @@
 // wired into FormGame. Other parts' popups and the booster components attach to the slots and
 // objects this returns.
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
+#include "runtime/render/sprite.h"
 #include "screens/form_game.h"
 
 namespace boltfall {
@@ -39,5 +43,9 @@ void BuildGamePopups(rt::Engine& engine, FormGame& form, rt::GameObject& popupCa
 // Draws the game popups' biggest pictures (the win gauge and its needle) ahead of their first
 // build; safe on a worker thread.
 void DrawGamePopupArt();
+// Every picture the win popup shows (and the stars of the celebration before it), one call each
+// (safe on a worker thread), with the card its skin progress shows now: drawn ahead of the win by
+// the popup's stand-in (LazyPopup::art).
+std::vector<std::function<rt::SpritePtr()>> WinPopupArt();
 
 }  // namespace boltfall

@@ -70,7 +70,7 @@ void FormGame::Start() {
 }
 
 void FormGame::FitBoard() {
-  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  Level* level = LevelManager::Played();
   if (!level || !camControl || !camControl->cam) return;
   const std::optional<rt::Rect> bounds = DrawnBounds(level->gameObject());
   if (!bounds) return;
@@ -426,7 +426,7 @@ void FormGame::OpenPopupProgress() {
 void FormGame::HideFinishedBoard() {
   // The board's frame would show dimmed around the edges of the panels that follow a win.
   // Only its drawing goes: the level keeps counting what falls through it.
-  Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  Level* level = LevelManager::Played();
   if (!level) return;
   auto hide = [](rt::GameObject& root) {
     for (rt::Renderer* r : root.GetComponentsInChildren<rt::Renderer>(true)) r->SetEnabled(false);

@@ -38,7 +38,7 @@ void NoWayOut::Show(bool show) {
 
 void NoWayOut::PlaceCaption() {
   auto* rect = caption ? caption->GetComponent<rt::RectTransform>() : nullptr;
-  const Level* level = LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr;
+  const Level* level = LevelManager::Played();
   if (!rect || !level) return;
   if (!captionHome_) captionHome_ = rect->anchoredPosition;
   std::vector<rt::Rect> avoid;

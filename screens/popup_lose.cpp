@@ -27,12 +27,10 @@ void SetInteractable(const rt::Ref<rt::Button>& button, bool interactable) {
   if (button) button->interactable = interactable;
 }
 
-Level* CurrentLevel() { return LevelManager::Exists() ? LevelManager::Ins().currentLevel.get() : nullptr; }
-
 // Play may go on: the game state is back to playing and a new defeat check may start.
 void BackToPlay() {
   if (GameManager::Exists()) GameManager::Ins().ChangeState(GameState::GAMEPLAY);
-  if (Level* level = CurrentLevel()) level->isDefeatChecked = false;
+  if (Level* level = LevelManager::Played()) level->isDefeatChecked = false;
 }
 
 }  // namespace
@@ -108,7 +106,7 @@ void PopupLose::ArmBooster(bool drill) {
     if (drill) form->OpenPopupPhaseDrill();
     else form->OpenPopupPhaseScrew();
   }
-  if (Level* level = CurrentLevel()) {
+  if (Level* level = LevelManager::Played()) {
     if (drill) level->FlashingSquare();
     else level->FlashingAllScrew();
   }

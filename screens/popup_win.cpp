@@ -104,16 +104,20 @@ void PopupWin::SetupTexts() {
   Write(coinClaimText, "CLAIM " + std::to_string(coinBase));
 }
 
+const CardData* WinPopupCard() {
+  if (!GameConfig::Exists() || game::Record().level >= GameConfig::Ins().totalTarget) return nullptr;
+  const GameConfig& config = GameConfig::Ins();
+  const CardSpecialUnit& unit = SegmentCard(config);
+  return &rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
+}
+
 void PopupWin::SetupSkinProgress() {
-  const PlayerRecord& record = game::Record();
-  if (!GameConfig::Exists() || record.level >= GameConfig::Ins().totalTarget) {
+  const CardData* shown = WinPopupCard();
+  if (!shown) {
     SetShown(skinGO, false);
     return;
   }
-  const GameConfig& config = GameConfig::Ins();
-  const CardSpecialUnit& unit = SegmentCard(config);
-  const CardData& card =
-      rt::CheckedAt(config.CardSeries(unit.cardType, true).allCardDatas, unit.cardId, "special cards");
+  const CardData& card = *shown;
   SetShown(skinGO, true);
   CardKindLook{.screwGO = skinScrewGO,
                .bracketGO = skinBracketGO,
@@ -126,9 +130,10 @@ void PopupWin::SetupSkinProgress() {
                .backImg = skinBackImg}
       .Show(card);
 
+  const GameConfig& config = GameConfig::Ins();
   rt::Ref<rt::Image> fill;
   rt::Ref<rt::Text> text;
-  switch (unit.cardType) {
+  switch (card.cardType) {
     case CardType::SCREW:
       spdlog::info("Screww");
       fill = skinScrewFill;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/card_data.h"
 #include "runtime/anim/tween.h"
 #include "runtime/core/component.h"
 #include "runtime/core/game_object.h"
@@ -97,5 +98,9 @@ class PopupWin : public rt::Component {
   void Later(float seconds, std::function<void()> fn);
   rt::Tween countTween_;
 };
+
+// The card the skin progress of the win popup shows now; null when it shows none (no game
+// config, or past the last segment).
+const CardData* WinPopupCard();
 
 }  // namespace boltfall

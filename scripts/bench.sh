@@ -24,9 +24,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for bench in "${BENCHES[@]}"; do
   say "running $bench"
   if [ "$bench" = level_scene_bench ]; then
-    # The frame pair runs in its order (the bare step takes the game's plates); the scene-change
-    # pair's repetitions interleave, so both meet the same load.
-    "$BUILD/$bench" --benchmark_filter='Frame|Step' --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+    # Each pair's repetitions interleave, so both of a pair meet the same load.
+    "$BUILD/$bench" --benchmark_filter='Frame|Step' --benchmark_enable_random_interleaving=true \
+      --benchmark_out="$out/$bench.json" --benchmark_out_format=json
     "$BUILD/$bench" --benchmark_filter='SceneChange|ParseAndBodies' --benchmark_enable_random_interleaving=true \
       --benchmark_out="$out/$bench-scene.json" --benchmark_out_format=json
   else
@@ -66,8 +66,8 @@ def value(name, key="real_time"):
         return None
     return b.get(key)
 
-def unit(name):
-    return runs[name].get("time_unit", "ns")
+def unit(name):  # a case not run this time (BOLTFALL_BENCH_ONLY) shows as failed
+    return runs.get(name, {}).get("time_unit", "ns")
 
 def fmt(v, u):
     if v is None:

@@ -7,10 +7,12 @@
 // share, and keys moved down clear of one another. With --clear-fragile it only moves holes of the
 // existing files a few centimetres clear of the geometry margin (tools/lib/fragile_geometry.h),
 // keeping what every move does, the recorded and the shortest solution; on the files named
-// (ROOT/LIST/NNN.json, after the option), else on the lists' range.
+// (ROOT/LIST/NNN.json, after the option), else on the lists' range. With --clear-silent it moves
+// the holes silent dead states rest on further, where that changes some moves but leaves fewer
+// silent dead states and keeps all --clear-fragile keeps, and parking where the level parks.
 // The game that plays the candidates is --game PATH (default: boltfall beside this program).
 //   level_generator [--list normal|hard|challenge|superhard] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR]
-//                   [--tidy] [--clear-fragile [FILE.json...]] [--game PATH]
+//                   [--tidy] [--clear-fragile [FILE.json...]] [--clear-silent [FILE.json...]] [--game PATH]
 //                   [--parking-motif]
 // Level numbers N count from 1; the defaults generate everything into the source tree.
 // --parking-motif builds each board around the parking motif (tools/lib/parking_motif.h).
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
   int attempts = 0;  // 0: as planned
   bool tidy = false;
   bool clearFragile = false;
-  std::vector<std::string> files;  // with --clear-fragile: level files instead of list ranges
+  bool clearSilent = false;
+  std::vector<std::string> files;  // with --clear-fragile or --clear-silent: level files instead of list ranges
   bool parkingMotif = false;
   std::string out = std::string(BOLTFALL_SOURCE_DIR) + "/data/levels";
   std::filesystem::path game;
@@ -109,11 +112,12 @@ int main(int argc, char** argv) {
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--tidy") tidy = true;
     else if (a == "--clear-fragile") clearFragile = true;
+    else if (a == "--clear-silent") clearSilent = true;
     else if (a == "--parking-motif") parkingMotif = true;
     else if (a == "--game" && i + 1 < argc) game = argv[++i];
-    else if (clearFragile && a.ends_with(".json")) files.push_back(a);
+    else if ((clearFragile || clearSilent) && a.ends_with(".json")) files.push_back(a);
     else {
-      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile [FILE.json...]] [--game PATH] [--parking-motif]\n");
+      std::fprintf(stderr, "usage: level_generator [--list NAME] [--from N] [--to N] [--seed N] [--attempts N] [--out DIR] [--tidy] [--clear-fragile [FILE.json...]] [--clear-silent [FILE.json...]] [--game PATH] [--parking-motif]\n");
       return 2;
     }
   }
@@ -137,13 +141,35 @@ int main(int argc, char** argv) {
       }
     return 0;
   }
+  // The files named, else the lists' range under --out.
+  std::vector<std::filesystem::path> paths(files.begin(), files.end());
+  if (paths.empty())
+    for (LevelList list : lists)
+      for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index)
+        paths.push_back(std::filesystem::path(out) / puzzle::LevelListFolder(list) / puzzle::LevelFileName(index));
+  if (clearSilent) {
+    tools::DifficultyLimits measure = tools::ReportLimits();
+    measure.parking = false;
+    tools::DifficultyLimits parking = tools::ReportLimits();
+    parking.parkingStates = tools::kReportParkingStates;
+    auto parks = [&](const puzzle::LevelData& level) {
+      return tools::MeasureDifficulty(puzzle::RulesModel(level), parking).parkingNeeded == 1;
+    };
+    for (const std::filesystem::path& path : paths) {
+      const std::string source = (path.parent_path().filename() / path.filename()).string();
+      puzzle::LevelData level = puzzle::LoadLevelFile(path.string(), source);
+      const bool parked = parks(level);
+      puzzle::LevelData moved = level;
+      const tools::SilentClearing c = tools::ClearSilentHoles(moved, measure, [&](const puzzle::LevelData& next, const tools::Difficulty&) {
+        return KeptByClearing(level, next).empty() && (!parked || parks(next));
+      });
+      std::printf("%s: silent dead %zu -> %zu, %d holes moved\n", source.c_str(), c.silentBefore, c.silentAfter, c.holesMoved);
+      std::fflush(stdout);
+      if (c.holesMoved) tools::WriteLevelFile(moved, path.string());
+    }
+    return 0;
+  }
   if (clearFragile) {
-    // The files named, else the lists' range under --out.
-    std::vector<std::filesystem::path> paths(files.begin(), files.end());
-    if (paths.empty())
-      for (LevelList list : lists)
-        for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index)
-          paths.push_back(std::filesystem::path(out) / puzzle::LevelListFolder(list) / puzzle::LevelFileName(index));
     for (const std::filesystem::path& path : paths) {
       const std::string source = (path.parent_path().filename() / path.filename()).string();
       puzzle::LevelData level = puzzle::LoadLevelFile(path.string(), source);

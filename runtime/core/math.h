@@ -23,6 +23,8 @@ struct Vec2 {
   float Length() const { return std::sqrt(x * x + y * y); }
   constexpr float Dot(Vec2 o) const { return x * o.x + y * o.y; }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+  // Component by component, as a scale applies.
+  static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   // Counter-clockwise rotation by an angle in degrees.
   Vec2 Rotated(float degrees) const {
     float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);

@@ -11,7 +11,6 @@ namespace rt {
 
 namespace {
 
-Vec2 MulEach(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 void AppendBox(Vec2 center, Vec2 halfSize, float degrees, std::vector<ColliderPiece>& out) {
@@ -40,10 +39,10 @@ void AppendScaled(const std::vector<ColliderPiece>& pieces, Vec2 offset, Vec2 sc
   float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
   for (ColliderPiece p : pieces) {
     if (p.kind == ColliderPiece::Kind::Circle) {
-      p.center = MulEach(p.center + offset, scale);
+      p.center = Vec2::Scale(p.center + offset, scale);
       p.radius *= radiusScale;
     } else {
-      for (int i = 0; i < p.count; ++i) p.vertices[i] = MulEach(p.vertices[i] + offset, scale);
+      for (int i = 0; i < p.count; ++i) p.vertices[i] = Vec2::Scale(p.vertices[i] + offset, scale);
       if (scale.x * scale.y < 0) std::reverse(p.vertices.begin(), p.vertices.begin() + p.count);  // keep the winding
     }
     out.push_back(p);
@@ -92,13 +91,13 @@ void CircleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) 
 Collider2D::ShapeKey CircleCollider2D::shapeKey() const { return {offset().x, offset().y, radius_}; }
 
 void BoxCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendBox(MulEach(offset(), scale), Abs(MulEach(size_, scale)) / 2, 0, out);
+  AppendBox(Vec2::Scale(offset(), scale), Abs(Vec2::Scale(size_, scale)) / 2, 0, out);
 }
 
 Collider2D::ShapeKey BoxCollider2D::shapeKey() const { return {offset().x, offset().y, size_.x, size_.y}; }
 
 void CapsuleCollider2D::BuildPieces(Vec2 scale, std::vector<ColliderPiece>& out) const {
-  AppendCapsule(MulEach(offset(), scale), Abs(MulEach(size_, scale)), direction_, out);
+  AppendCapsule(Vec2::Scale(offset(), scale), Abs(Vec2::Scale(size_, scale)), direction_, out);
 }
 
 Collider2D::ShapeKey CapsuleCollider2D::shapeKey() const {

@@ -187,7 +187,7 @@ void PhysicsWorld::BuildJoint(PhysicsJointState& js) {
   b2RevoluteJointDef def;
   def.bodyA = a;
   def.bodyB = b;
-  def.localAnchorA = ToB2(Mul(hinge.anchor(), hinge.transform().lossyScale().xy()));
+  def.localAnchorA = ToB2(Vec2::Scale(hinge.anchor(), hinge.transform().lossyScale().xy()));
   def.localAnchorB = b->GetLocalPoint(a->GetWorldPoint(def.localAnchorA));
   def.referenceAngle = b->GetAngle() - a->GetAngle();
   js.joint = static_cast<b2RevoluteJoint*>(w.world.CreateJoint(&def));
@@ -202,14 +202,14 @@ void PhysicsWorld::Step(float dt) {
   w.world.Step(dt, kVelocityIterations, kPositionIterations);
   std::erase_if(w.touching, [](const auto& kv) { return kv.second.contacts == 0; });  // rebuilt and gone
 
-  for (auto& bs : w.bodies) {
+  for (PhysicsBodyState* bs : w.movable) {
     b2Body* body = bs->body;
-    if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+    if (!body->IsEnabled()) continue;
     if (body->GetPosition() == bs->writtenPosition && body->GetAngle() == bs->writtenAngle) continue;
     bs->writtenPosition = body->GetPosition();
     bs->writtenAngle = body->GetAngle();
     Transform& t = bs->owner->transform();
-    w.writingBack = bs.get();
+    w.writingBack = bs;
     t.SetPosition({bs->writtenPosition.x, bs->writtenPosition.y, t.position().z});
     t.SetRotation(bs->writtenAngle / kDegToRad);
     w.writingBack = nullptr;
@@ -282,6 +282,7 @@ void PhysicsWorld::ApplyBodyType(Rigidbody2D& rb) {
   b2Body* body = rb.state_->body;
   if (body->GetType() == ToB2(rb.bodyType_)) return;
   body->SetType(ToB2(rb.bodyType_));
+  impl_->SetMovable(*rb.state_, body->GetType() != b2_staticBody);
   ++counters_.bodyTypeChanges;
   MakeupChanged();
 }

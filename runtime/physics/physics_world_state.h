@@ -40,7 +40,6 @@ constexpr size_t kKeptChainNodes = 3;
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
-inline Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 inline Vec2 Div(Vec2 a, Vec2 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0}; }
 
 inline b2BodyType ToB2(RigidbodyType2D type) {
@@ -158,7 +157,9 @@ struct PhysicsBodyState final : TransformWatcher {
   b2Vec2 writtenPosition{0, 0};      // body pose last written to the Transform
   float writtenAngle = 0;
   uint64_t scaleRevision = 0;        // moves when the body node's lossy scale changed
+  uint64_t made = 0;                 // creation sequence: the order of the world's lists
   bool queued = false;               // in the world's list of moved bodies
+  bool movable = false;              // in the world's list of bodies a step may move
   void OnTransformChanged(bool reparented) override;
 };
 
@@ -193,6 +194,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   b2Body* ground = nullptr;  // "the world" for joints without a connected body
   std::array<uint32_t, kPhysicsLayerCount> masks;
   std::vector<std::unique_ptr<PhysicsBodyState>> bodies;  // creation order
+  // The bodies that are not static, in creation order: the only poses a step may change, so the
+  // write-back after a step walks these few instead of every hole's and screw's body.
+  std::vector<PhysicsBodyState*> movable;
+  uint64_t bodiesMade = 0;
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
   std::vector<std::unique_ptr<PhysicsJointState>> joints;
   uint64_t attachEpoch = 1;  // raised whenever a Rigidbody2D comes or goes
@@ -214,6 +219,17 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   const PhysicsBodyState* writingBack = nullptr;
   uint64_t syncedAttachEpoch = 0;  // attachEpoch as the last sync resolved every collider
 
+  void SetMovable(PhysicsBodyState& bs, bool movableNow) {
+    if (bs.movable == movableNow) return;
+    bs.movable = movableNow;
+    if (!movableNow) {
+      std::erase(movable, &bs);
+      return;
+    }
+    auto at = std::lower_bound(movable.begin(), movable.end(), bs.made,
+                               [](const PhysicsBodyState* b, uint64_t made) { return b->made < made; });
+    movable.insert(at, &bs);
+  }
   void QueueBody(PhysicsBodyState& bs) {
     if (bs.queued) return;
     bs.queued = true;
@@ -294,6 +310,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     bs->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(bs.get());
     bs->writtenPosition = def.position;
     bs->writtenAngle = def.angle;
+    bs->made = ++bodiesMade;
+    SetMovable(*bs, type != b2_staticBody);
     bodies.push_back(std::move(bs));
     return bodies.back().get();
   }
@@ -301,6 +319,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   void DeleteBody(PhysicsBodyState* bs) {
     bs->owner->transform().Unwatch(*bs);
     if (bs->queued) std::erase(movedBodies, bs);
+    SetMovable(*bs, false);
     world.DestroyBody(bs->body);
     // Found from the front: a scene goes down in the order it was built.
     if (auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == bs; }); it != bodies.end())

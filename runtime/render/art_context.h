@@ -25,7 +25,7 @@ class ArtContext {
  public:
   // `coarse`: edges antialiased on the library's coarser grid (ArtImage::Edges::Coarse).
   explicit ArtContext(cairo_surface_t* surface, bool coarse = false) : cr_(cairo_create(surface)) {
-    cairo_set_tolerance(cr_, Shape::kCurveTolerance);
+    cairo_set_tolerance(cr_, coarse ? Shape::kCoarseCurveTolerance : Shape::kCurveTolerance);
     if (coarse) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
   }
   ~ArtContext() { cairo_destroy(cr_); }

@@ -19,6 +19,17 @@ namespace rt {
 
 namespace {
 
+// An opaque pixel word of the drawing library as bytes R, G, B, A in memory order: red and blue
+// swap places.
+static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
+template <class Word>  // one pixel or two side by side
+constexpr Word Swizzled(Word argb) {
+  constexpr Word kBlue = Word(0x000000FF000000FFull), kGreenAlpha = Word(0xFF00FF00FF00FF00ull);
+  return ((argb >> 16) & kBlue) | (argb & kGreenAlpha) | ((argb & kBlue) << 16);
+}
+constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // of two pixels side by side (either byte order)
+constexpr int kRun = 8;  // pixels passed at a time where they allow
+
 // The first and last painted column of a row of pixels (first > last when none is).
 struct PaintedSpan {
   int first, last;
@@ -35,8 +46,18 @@ void BleedEdgeColours(Texture& tex, const std::vector<PaintedSpan>& spans) {
     int lo = w, hi = -1;
     for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
       lo = std::min(lo, spans[size_t(ny)].first), hi = std::max(hi, spans[size_t(ny)].last);
-    for (int x = std::max(0, lo - 1); x <= std::min(w - 1, hi + 1); ++x) {
+    const int last = std::min(w - 1, hi + 1);
+    for (int x = std::max(0, lo - 1); x <= last; ++x) {
       uint8_t* p = px + (size_t(y) * w + x) * 4;
+      // Runs of opaque pixels (most of a picture) are passed eight at a time.
+      if (x + kRun - 1 <= last) {
+        uint64_t run[kRun / 2];
+        std::memcpy(run, p, sizeof run);
+        if ((run[0] & run[1] & run[2] & run[3] & kAlphas) == kAlphas) {
+          x += kRun - 1;
+          continue;
+        }
+      }
       if (p[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
       for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
@@ -77,28 +98,40 @@ Paint Paint::Radial(Vec2 center, float radius, Color inner, Color outer) {
   return p;
 }
 
-ArtImage::ArtImage(int width, int height, Edges edges) : width_(width), height_(height), edges_(edges) {
+namespace {
+
+// Rows of 4-byte pixels without padding: the layout of a texture's, so the memory can become one.
+size_t ImageBytes(int width, int height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("ArtImage: size must be positive, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
-  // Rows of 4-byte pixels without padding: the layout of a texture's, so the memory can become one.
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   if (stride != width * 4)
     throw std::runtime_error("ArtImage: rows of " + std::to_string(width) + " pixels take " + std::to_string(stride) + " bytes");
-  pixels_ = TakeArtMemory(size_t(stride) * size_t(height));
-  surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
-  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface_);
-    throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
-  }
+  return size_t(stride) * size_t(height);
 }
 
-ArtImage::ArtImage(const ArtImage& other) : ArtImage(other.width_, other.height_, other.edges_) {
-  if (!PaintsArt()) return;
-  ArtContext cr(surface_, coarse());
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, other.surface_, 0, 0);
-  cairo_paint(cr);
+}  // namespace
+
+ArtImage::ArtImage(int width, int height, Edges edges) : ArtImage(width, height, edges, TakeArtMemory(ImageBytes(width, height))) {}
+
+// A copy takes the other's pixels as they are, with no clearing first.
+ArtImage::ArtImage(const ArtImage& other)
+    : ArtImage(other.width_, other.height_, other.edges_, CopyArtMemory(other.FlushedPixels())) {}
+
+const std::vector<uint8_t>& ArtImage::FlushedPixels() const {
+  cairo_surface_flush(surface_);
+  return pixels_;
+}
+
+ArtImage::ArtImage(int width, int height, Edges edges, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), edges_(edges), pixels_(std::move(pixels)) {
+  surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    GiveArtMemory(std::move(pixels_));
+    throw std::runtime_error("ArtImage: cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
+  }
 }
 
 ArtImage::ArtImage(ArtImage&& other) noexcept
@@ -260,6 +293,7 @@ Color ArtImage::Pixel(int x, int y) const {
 
 namespace {
 
+
 // Premultiplied pixels of the drawing library (32-bit words, alpha on top) to straight RGBA bytes
 // at `out`, which may be the pixels themselves (each word is read before its bytes are written);
 // clear pixels are left as they are, all zero either way. Returns each row's painted span.
@@ -276,6 +310,25 @@ std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int widt
     uint8_t* to = out + size_t(y) * size_t(width) * 4;
     PaintedSpan& span = spans[size_t(y)];
     for (int x = 0; x < width; ++x, to += 4) {
+      // Runs of clear or opaque pixels (most of a picture) go kRun at a time, without a branch a pixel.
+      if (x + kRun <= width) {
+        uint64_t run[kRun / 2];  // two pixels a word
+        std::memcpy(run, row + size_t(x) * 4, sizeof run);
+        static_assert(kRun == 8, "four words a run");
+        const uint64_t all = run[0] & run[1] & run[2] & run[3], any = run[0] | run[1] | run[2] | run[3];
+        if (any == 0) {
+          x += kRun - 1, to += 4 * (kRun - 1);
+          continue;
+        }
+        if ((all & kAlphas) == kAlphas) {
+          run[0] = Swizzled(run[0]), run[1] = Swizzled(run[1]), run[2] = Swizzled(run[2]), run[3] = Swizzled(run[3]);
+          std::memcpy(to, run, sizeof run);
+          span.first = std::min(span.first, x);
+          span.last = x + kRun - 1;
+          x += kRun - 1, to += 4 * (kRun - 1);
+          continue;
+        }
+      }
       uint32_t argb;
       std::memcpy(&argb, row + size_t(x) * 4, 4);
       const uint32_t a = argb >> 24;
@@ -283,9 +336,7 @@ std::vector<PaintedSpan> Straighten(const uint8_t* data, size_t stride, int widt
       span.first = std::min(span.first, x);
       span.last = x;
       if (a == 255) {
-        // Red and blue swap places: bytes R, G, B, A in memory order.
-        static_assert(std::endian::native == std::endian::little, "pixel words are laid out little-endian");
-        const uint32_t rgba = ((argb >> 16) & 0xFFu) | (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16);
+        const uint32_t rgba = Swizzled(argb);
         std::memcpy(to, &rgba, 4);
       } else {
         const uint32_t inverse = kInverse[a];

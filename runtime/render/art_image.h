@@ -36,8 +36,9 @@ bool PaintsArt();
 
 class ArtImage {
  public:
-  // How finely edges are antialiased: Coarse (a coarser grid, about a third faster to draw) suits
-  // pictures only ever shown reduced, where the difference cannot be seen.
+  // How finely edges are antialiased: Coarse (a coarser grid and curves flattened to a tenth of a
+  // pixel, about a third faster to draw) suits pictures only ever shown reduced, where the
+  // difference cannot be seen.
   enum class Edges { Fine, Coarse };
   ArtImage(int width, int height, Edges edges = Edges::Fine);
   ArtImage(const ArtImage& other);
@@ -86,6 +87,8 @@ class ArtImage {
   SpritePtr ToReadSprite(std::string name, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f}) &&;
 
  private:
+  ArtImage(int width, int height, Edges edges, std::vector<uint8_t> pixels);  // pixels: ImageBytes of them
+  const std::vector<uint8_t>& FlushedPixels() const;  // as the drawing library left them
   bool coarse() const { return edges_ == Edges::Coarse; }
   int width_, height_;
   Edges edges_;

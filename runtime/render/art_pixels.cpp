@@ -22,18 +22,17 @@ class Keep {
   // A block of at least `bytes` (not more than twice as big, so a small mask does not pin a
   // picture), cleared and sized to `bytes`.
   std::vector<uint8_t> Take(size_t bytes) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i].capacity() >= bytes && blocks_[i].capacity() <= 2 * bytes) {
-          std::vector<uint8_t> found = std::move(blocks_[i]);
-          blocks_.erase(blocks_.begin() + std::ptrdiff_t(i));
-          kept_ -= found.capacity();
-          found.assign(bytes, 0);
-          return found;
-        }
-    }
-    return std::vector<uint8_t>(bytes);
+    std::vector<uint8_t> found = Find(bytes);
+    if (found.capacity() == 0) return std::vector<uint8_t>(bytes);
+    found.assign(bytes, 0);
+    return found;
+  }
+  // The same holding a copy of `from`.
+  std::vector<uint8_t> Copy(const std::vector<uint8_t>& from) {
+    std::vector<uint8_t> found = Find(from.size());
+    if (found.capacity() == 0) return from;
+    found.assign(from.begin(), from.end());
+    return found;
   }
   void Give(std::vector<uint8_t> block) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -55,6 +54,18 @@ class Keep {
   }
 
  private:
+  // A kept block fitting `bytes`, taken out of the keep; empty with no capacity when none does.
+  std::vector<uint8_t> Find(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < blocks_.size(); ++i)
+      if (blocks_[i].capacity() >= bytes && blocks_[i].capacity() <= 2 * bytes) {
+        std::vector<uint8_t> found = std::move(blocks_[i]);
+        blocks_.erase(blocks_.begin() + std::ptrdiff_t(i));
+        kept_ -= found.capacity();
+        return found;
+      }
+    return {};
+  }
   std::mutex mutex_;
   std::vector<std::vector<uint8_t>> blocks_;
   size_t kept_ = 0;
@@ -72,6 +83,11 @@ const cairo_user_data_key_t kBlockKey{};
 std::vector<uint8_t> TakeArtMemory(size_t bytes) {
   if (bytes < kKeepFromBytes) return std::vector<uint8_t>(bytes);
   return TheKeep().Take(bytes);
+}
+
+std::vector<uint8_t> CopyArtMemory(const std::vector<uint8_t>& from) {
+  if (from.size() < kKeepFromBytes) return from;
+  return TheKeep().Copy(from);
 }
 
 void GiveArtMemory(std::vector<uint8_t> memory) { TheKeep().Give(std::move(memory)); }

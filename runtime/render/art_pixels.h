@@ -12,6 +12,8 @@ namespace rt {
 
 // Cleared memory of `bytes` for an image: a kept block that fits, else fresh memory.
 std::vector<uint8_t> TakeArtMemory(size_t bytes);
+// A copy of an image's memory, in a kept block that fits when there is one (not cleared first).
+std::vector<uint8_t> CopyArtMemory(const std::vector<uint8_t>& from);
 // Hands an image's memory back: kept when it is large and the keep has room, else freed.
 void GiveArtMemory(std::vector<uint8_t> memory);
 

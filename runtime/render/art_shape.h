@@ -39,6 +39,9 @@ class Shape {
   // Largest distance, in pixels, between a curve and the lines drawn for it: fine enough that a
   // circle's coverage adds up to its area.
   static constexpr double kCurveTolerance = 0.03;
+  // The same for pictures only ever shown reduced (ArtImage::Edges::Coarse), where a tenth of a
+  // pixel cannot be seen and the fewer lines are quicker to fill.
+  static constexpr double kCoarseCurveTolerance = 0.1;
   // True when the shape is one outline that can be filled, stroked or clipped as a path.
   bool IsOutline() const;
   // Adds the outline's sub-paths to the context's path and sets its fill rule (IsOutline only).

@@ -25,10 +25,16 @@ Cache& TheCache() {
 
 SpritePtr CachedSprite(const std::string& key, const std::function<SpritePtr()>& make) {
   Cache& cache = TheCache();
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.sprites.find(key);
+    if (it != cache.sprites.end()) return it->second;
+  }
+  // Drawn outside the lock: a worker drawing pictures ahead holds up no frame asking for one it
+  // has. Two threads asking for one key at once both draw it; the first stored is everyone's.
+  SpritePtr made = make();
   std::lock_guard<std::mutex> lock(cache.mutex);
-  auto it = cache.sprites.find(key);
-  if (it != cache.sprites.end()) return it->second;
-  return cache.sprites[key] = make();
+  return cache.sprites.emplace(key, std::move(made)).first->second;
 }
 
 void CacheSpritesAtOnce(std::vector<SpriteOrder> orders) {

@@ -9,7 +9,8 @@
 
 namespace rt {
 
-// The sprite stored under key, made by make the first time (under a lock: threads may ask).
+// The sprite stored under key, made by make the first time. Threads may ask: a picture is drawn
+// outside the cache's lock, so one thread's drawing holds up no other thread's look-up.
 SpritePtr CachedSprite(const std::string& key, const std::function<SpritePtr()>& make);
 
 // A sprite wanted under key, and how to make it.

@@ -4,14 +4,20 @@
 // super-hard bar are built by the levels that show them, in their stand-ins' places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "catalogue/game_config.h"
 #include "game/game_context.h"
 #include "puzzle/popup_tutorial.h"
 #include "runtime/core/log.h"
+#include "runtime/ui/ui_image.h"
 #include "save/player_record.h"
+#include "scenes/game_screen.h"
 #include "screens/form_game.h"
 #include "screens/lazy_popup.h"
 #include "screens/popup_layer.h"
@@ -126,6 +132,39 @@ TEST_F(LazyPopupsTest, EachPopupIsBuiltWhenFirstOpenedAndAgainAfterALevelChange)
     EXPECT_TRUE(Form().popupWin && Form().popupLose && Form().popupRestart && Form().popupGiftInter);
     UIManager::Ins().ReloadGameScene();
     ASSERT_TRUE(session->WaitForBoard(kLaunchSeconds));
+  }
+}
+
+// The win popup's pictures are drawn on a worker while the level is played (and kept from one
+// level to the next): every picture the popup shows when it opens is one drawn ahead, so a
+// picture added to the popup but not to WinPopupArt shows here. On the first level and after a
+// level change, with work on threads as in a window.
+TEST_F(LazyPopupsTest, TheWinPopupShowsOnlyPicturesDrawnAheadOfTheWin) {
+  session->engine().SetWorkInFrame(false);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load == 0 ? "first level" : "after a level change");
+    UIManager::Ins().ReloadGameScene();
+    ASSERT_TRUE(session->WaitForBoard(kLaunchSeconds));
+    // Frames run faster than real time here: waited for on the clock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto drawn = [] { return Form().popupWinPlace && Form().popupWinPlace->ArtDrawn(); };
+    while (!drawn() && std::chrono::steady_clock::now() < until) {
+      session->Run(1.f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(drawn()) << "the win popup's art was not drawn ahead";
+    std::vector<rt::SpritePtr> ahead;
+    for (const std::function<rt::SpritePtr()>& draw : WinPopupArt()) ahead.push_back(draw());  // found in the cache
+    Form().OpenPopupWin();
+    ASSERT_TRUE(session->RunUntil([] { return Child("PopupWin") && Child("PopupWin")->activeInHierarchy(); }, 20));
+    int shown = 0;
+    for (rt::Image* image : Child("PopupWin")->GetComponentsInChildren<rt::Image>(true)) {
+      if (!image->sprite) continue;
+      ++shown;
+      EXPECT_NE(std::find(ahead.begin(), ahead.end(), image->sprite), ahead.end())
+          << image->gameObject().name << " shows a picture not drawn ahead";
+    }
+    EXPECT_GT(shown, 10) << "the popup's pictures were looked at";
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/lib/fragile_geometry.h"
 
 #include "puzzle/level_geometry.h"
+#include "puzzle/rules_model.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/plate_shapes.h"
 
@@ -81,6 +82,25 @@ std::vector<FragilePair> FragilePairs(const LevelData& level) {
   return out;
 }
 
+std::vector<FragilePair> UnseatedReholds(const LevelData& level) {
+  const PlatePoses all(level);
+  std::vector<FragilePair> out;
+  for (size_t p = 0; p < level.plates.size(); ++p) {
+    const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
+    std::vector<Link> own;
+    for (const Link& l : all.links)
+      if (l.plate == int(p)) own.push_back(l);
+    for (size_t k = 1; k < all.poses[p].size(); ++k)
+      for (size_t other = 0; other < own.size(); ++other) {
+        const rt::Vec2 hole = level.holes[size_t(own[other].hole)].position;
+        if (other + 1 == k || CoverageOf(all.outlines[p], plateHoles, all.poses[p][k], hole).coverage != Coverage::Aligned) continue;
+        if (rt::Vec2::Distance(ToWorld(all.poses[p][k], own[other].anchor), hole) > kPlateHoleMatch)
+          out.push_back({int(p), int(k), own[other].hole});
+      }
+  }
+  return out;
+}
+
 std::vector<int> RuleOutcome(const LevelData& level) {
   const PlatePoses all(level);
   std::vector<int> out;
@@ -153,6 +173,78 @@ size_t ClearFragileHoles(LevelData& level, float reach) {
     }
   }
   return fragile.size();
+}
+
+namespace {
+
+// Fragile pairs and unseated re-holds together: what the silent clearing takes away.
+std::vector<FragilePair> SilentSources(const LevelData& level) {
+  std::vector<FragilePair> out = FragilePairs(level);
+  for (const FragilePair& r : UnseatedReholds(level))
+    if (!Contains(out, r)) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+SilentClearing ClearSilentHoles(LevelData& level, const DifficultyLimits& measure, const LevelKeeper& keeps, float reach,
+                                int tries) {
+  Difficulty current = MeasureDifficulty(RulesModel(level), measure);
+  SilentClearing result;
+  result.silentBefore = current.silentDeadStates;
+  constexpr float kStep = 0.02f;
+  const int steps = int(std::lround(reach / kStep));
+  for (bool improved = true; improved && current.silentDeadStates > 0;) {
+    improved = false;
+    const std::vector<FragilePair> sources = SilentSources(level);
+    const std::vector<Link> links = LevelLinks(level);
+    std::vector<int> holes;
+    auto addHole = [&](int h) {
+      if (std::find(holes.begin(), holes.end(), h) == holes.end()) holes.push_back(h);
+    };
+    for (const FragilePair& f : sources) addHole(f.hole);
+    for (const FragilePair& f : sources) {
+      int seen = 0;
+      for (const Link& l : links)
+        if (l.plate == f.plate && ++seen == f.pose) addHole(l.hole);
+    }
+    for (size_t at = 0; at < holes.size() && !improved; ++at) {
+      struct Place {
+        size_t left;
+        float moved;
+        LevelData level;
+      };
+      std::vector<Place> places;
+      for (int ix = -steps; ix <= steps; ++ix)
+        for (int iy = -steps; iy <= steps; ++iy) {
+          const rt::Vec2 offset{float(ix) * kStep, float(iy) * kStep};
+          const float moved = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+          if ((ix == 0 && iy == 0) || moved > reach + 1e-4f) continue;
+          LevelData next = Nudged(level, holes[at], offset);
+          const std::vector<FragilePair> left = SilentSources(next);
+          if (left.size() >= sources.size()) continue;
+          if (!std::all_of(left.begin(), left.end(), [&](const FragilePair& p) { return Contains(sources, p); })) continue;
+          places.push_back({left.size(), moved, std::move(next)});
+        }
+      std::sort(places.begin(), places.end(),
+                [](const Place& a, const Place& b) { return a.left != b.left ? a.left < b.left : a.moved < b.moved; });
+      int measured = 0;
+      for (Place& place : places) {
+        if (measured == tries) break;
+        if (!Valid(place.level)) continue;
+        ++measured;
+        const Difficulty d = MeasureDifficulty(RulesModel(place.level), measure);
+        if (d.silentDeadStates >= current.silentDeadStates || !keeps(place.level, d)) continue;
+        level = std::move(place.level);
+        current = d;
+        ++result.holesMoved;
+        improved = true;
+        break;
+      }
+    }
+  }
+  result.silentAfter = current.silentDeadStates;
+  return result;
 }
 
 }  // namespace tools

@@ -87,6 +87,12 @@ void WithParkingMotif(GeneratorOptions& o) {
   if (o.maxPlates > kMotifRoomyPlates) o.boardScale *= kMotifBoardScale;
   // The scattered lattice has too few points at the motif's distances.
   if (o.lattice == HoleLattice::Mirrored) o.lattice = HoleLattice::Staggered;
+  // The narrow outlines have no room for the motif's two discs: a roomy one instead, which the
+  // neighbours in the list do not have.
+  if (o.shape == BoardShape::Cross || o.shape == BoardShape::Tee) o.shape = BoardShape::Octagon;
+  if (o.shape == BoardShape::Diamond) o.shape = BoardShape::Rounded;
+  // The notched outline's cut-outs leave room for the motif only on the bigger panel.
+  if (o.shape == BoardShape::Notched && o.maxPlates <= kMotifRoomyPlates) o.shape = BoardShape::Octagon;
 }
 
 int SuperHardTimeFor(int solutionMoves) {

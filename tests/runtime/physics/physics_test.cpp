@@ -237,6 +237,49 @@ TEST_F(PhysicsScene, SameBodyTypeAgainChangesNothingAndSwitchingKeepsThePose) {
   EXPECT_EQ(engine.system<rt::PhysicsWorld>().counters().bodyTypeChanges, changes + 2);
 }
 
+// A step writes poses back from the bodies that are not static only: a body is among them by the
+// type it has, however it got it, and leaves them when it goes.
+TEST_F(PhysicsScene, PosesComeBackFromEveryBodyThatIsNotStaticAndOnlyFromThose) {
+  // Static from the moment they enter the world.
+  auto staticBody = [&](const std::string& name, Vec2 at) {
+    rt::GameObject* go = Object(name, at, kHoleLayer);
+    go->SetActive(false);
+    auto* rb = go->AddComponent<rt::Rigidbody2D>();
+    rb->SetBodyType(rt::RigidbodyType2D::Static);
+    go->AddComponent<rt::CircleCollider2D>()->SetRadius(0.2f);
+    go->SetActive(true);
+    return rb;
+  };
+  rt::Rigidbody2D* early = staticBody("early", {-3, 0});  // made before the plate
+  rt::Rigidbody2D* plate = Plate("plate", {0, 0});
+  rt::Rigidbody2D* late = staticBody("late", {3, 0});     // made after it
+  Run(1);
+  EXPECT_EQ(early->transform().position().y, 0);
+  EXPECT_EQ(late->transform().position().y, 0);
+  EXPECT_LT(plate->transform().position().y, 0);
+
+  late->SetBodyType(rt::RigidbodyType2D::Dynamic);
+  early->SetBodyType(rt::RigidbodyType2D::Dynamic);
+  Run(10);
+  EXPECT_LT(early->transform().position().y, 0) << "made static, then dynamic";
+  EXPECT_LT(late->transform().position().y, 0);
+
+  engine.Destroy(&plate->gameObject());
+  early->gameObject().SetActive(false);
+  Run(1);
+  early->gameObject().SetActive(true);  // back in the world, still dynamic
+  const float earlyY = early->transform().position().y, lateY = late->transform().position().y;
+  Run(5);
+  EXPECT_LT(early->transform().position().y, earlyY) << "taken out of the world and put back";
+  EXPECT_LT(late->transform().position().y, lateY) << "a body that went before it stops nothing";
+
+  late->SetBodyType(rt::RigidbodyType2D::Static);
+  late->transform().SetLocalPosition({3, 4, 0});  // held where the game puts it
+  Run(5);
+  EXPECT_EQ(late->transform().position(), rt::Vec3(3, 4, 0));
+  EXPECT_EQ(late->position(), Vec2(3, 4));
+}
+
 TEST_F(PhysicsScene, StaticBodiesFollowTheirTransformAndMassComesFromDensity) {
   rt::GameObject* level = Object("level", {0, 0});
   rt::GameObject* hole = engine.CreateObject("hole", &level->transform());

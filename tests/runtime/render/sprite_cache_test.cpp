@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -70,3 +72,31 @@ TEST(SpriteCache, AnOrderThatThrowsFailsTheCall) {
 }
 
 }  // namespace
+
+// A picture being drawn on one thread holds up no other thread's look-up or drawing, and two
+// threads asking for one key at once are both handed the one sprite stored.
+TEST(SpriteCache, APictureDrawnOnOneThreadHoldsUpNoOtherThread) {
+  const rt::SpritePtr stored = rt::CachedSprite("test/outside-lock/stored", [] { return MakeSprite("stored"); });
+  std::promise<void> drawing, finish;
+  std::shared_future<void> finished = finish.get_future().share();
+  std::atomic<bool> heldUp{false};  // the drawing gave up waiting for the other thread
+  std::future<rt::SpritePtr> slow = std::async(std::launch::async, [&] {
+    return rt::CachedSprite("test/outside-lock/slow", [&] {
+      drawing.set_value();
+      // Still drawing while the other thread asks.
+      heldUp = finished.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+      return MakeSprite("slow, first");
+    });
+  });
+  drawing.get_future().wait();
+  EXPECT_EQ(Stored("test/outside-lock/stored"), stored) << "a stored sprite is handed out meanwhile";
+  const rt::SpritePtr other = rt::CachedSprite("test/outside-lock/other", [] { return MakeSprite("other"); });
+  EXPECT_EQ(Stored("test/outside-lock/other"), other) << "another one is drawn and stored meanwhile";
+  const rt::SpritePtr raced = rt::CachedSprite("test/outside-lock/slow", [] { return MakeSprite("slow, second"); });
+  finish.set_value();
+  const rt::SpritePtr fromSlow = slow.get();
+  EXPECT_FALSE(heldUp) << "the other thread waited for the drawing";
+  EXPECT_EQ(fromSlow, raced) << "both threads have the sprite stored first";
+  EXPECT_EQ(Stored("test/outside-lock/slow"), raced);
+  EXPECT_EQ(raced->name, "slow, second");
+}

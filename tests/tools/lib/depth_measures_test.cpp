@@ -145,13 +145,13 @@ TEST_P(SilentDeadStates, AreTheDeadStatesNeitherTheDefeatTestNorTheOutlookCatche
 
 // normal/005's board with its key aside: dropping the top plate away from the key shuts the lock
 // for good while holes stay free; the outlook proves those boards lost, unless its budget is too
-// small. normal/027: dead boards a fragile move might still win (physics deciding the player's
-// way) stay silent.
+// small. normal/027's board before its re-hold's hole moved: dead boards a fragile move might still
+// win (physics deciding the player's way) stay silent.
 INSTANTIATE_TEST_SUITE_P(
     Levels, SilentDeadStates,
     testing::Values(SilentCase{"KeyMissedProvenLost", kKeyAside, puzzle::kOutlookStates, false},
                     SilentCase{"KeyMissedOverATinyBudget", kKeyAside, 2, true},
-                    SilentCase{"WinOnlyByAFragileMove", "data/levels/normal/027.json", puzzle::kOutlookStates, true}),
+                    SilentCase{"WinOnlyByAFragileMove", "tests/tools/lib/fixtures/silent_rehold.json", puzzle::kOutlookStates, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Past the explored states the sampled dead states are judged by the same search.

@@ -4,8 +4,12 @@
 #include "puzzle/level_geometry.h"
 #include "puzzle/rules_model.h"
 
+#include "tools/lib/level_writer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -65,5 +69,111 @@ INSTANTIATE_TEST_SUITE_P(Bar, ClearFragileHolesTest,
                                          NudgeCase{"JustInsideMovesIn", kEdge + 0.04f, 0.06f, 0, true},
                                          NudgeCase{"TooFarToReachStays", kEdge + 0.06f, 0.02f, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Boards whose silent dead states the nudge cannot clear: one rests on a plate re-held away from
+// its screw point (plate 0 hanging on hole 2, a screw put into hole 4), the other on a hole in the
+// band of a hanging plate's edge that no move within reach of the nudge takes out keeping every
+// move's outcome.
+const std::string kFixtures = std::string(BOLTFALL_SOURCE_DIR) + "/tests/tools/lib/fixtures/";
+constexpr tools::FragilePair kReheld{0, 1, 4};
+
+tools::DifficultyLimits QuickMeasure() {
+  tools::DifficultyLimits limits;
+  limits.maxStates = 150'000;
+  limits.playouts = 50;
+  limits.parking = false;
+  return limits;
+}
+
+// The first move of the explored boards that re-holds a plate away from its screw point.
+struct ReholdMove {
+  puzzle::State from;
+  puzzle::Move move;
+};
+std::optional<ReholdMove> FirstUnseatedRehold(const puzzle::RulesModel& model, int hole) {
+  std::vector<puzzle::State> seen{model.Initial()};
+  std::vector<puzzle::Move> moves;
+  for (size_t i = 0; i < seen.size() && i < 5000; ++i) {
+    model.LegalMoves(seen[i], moves);
+    for (const puzzle::Move& m : moves) {
+      puzzle::MoveEffects e;
+      const puzzle::State n = model.Apply(seen[i], m, &e);
+      if (m.to == hole && e.ambiguous && !model.Fragile(seen[i], hole)) return ReholdMove{seen[i], m};
+      if (!e.ambiguous && std::find(seen.begin(), seen.end(), n) == seen.end()) seen.push_back(n);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(UnseatedReholds, NamesThePoseAndHoleTheModelLeavesToPhysics) {
+  const puzzle::LevelData reheld = puzzle::LoadLevelFile(kFixtures + "silent_rehold.json");
+  const std::vector<tools::FragilePair> pairs = tools::UnseatedReholds(reheld);
+  EXPECT_NE(std::find(pairs.begin(), pairs.end(), kReheld), pairs.end());
+  EXPECT_TRUE(tools::FragilePairs(reheld).empty()) << "no plate edge in the band";
+  const puzzle::RulesModel model(reheld);
+  const std::optional<ReholdMove> rehold = FirstUnseatedRehold(model, kReheld.hole);
+  ASSERT_TRUE(rehold);
+  EXPECT_EQ(rehold->from.Pose(kReheld.plate), kReheld.pose);
+  // The bar hanging on hole 1 meets no other hole of its own.
+  EXPECT_TRUE(tools::UnseatedReholds(Bar(kEdge + 0.06f)).empty());
+}
+
+struct ClearingCase {
+  const char* name;
+  const char* fixture;
+  float reach;
+  bool kept;         // what the keeper says of every moved level
+  bool cleared;      // no silent dead state left
+};
+
+class ClearSilentHolesTest : public testing::TestWithParam<ClearingCase> {};
+
+TEST_P(ClearSilentHolesTest, MovesHolesOnlyWhereFewerSilentStatesAreLeftAndTheLevelIsKept) {
+  const ClearingCase& c = GetParam();
+  const puzzle::LevelData before = puzzle::LoadLevelFile(kFixtures + c.fixture);
+  puzzle::LevelData after = before;
+  size_t asked = 0;
+  const tools::SilentClearing result = tools::ClearSilentHoles(
+      after, QuickMeasure(),
+      [&](const puzzle::LevelData& moved, const tools::Difficulty& d) {
+        ++asked;
+        EXPECT_LT(d.silentDeadStates, tools::MeasureDifficulty(puzzle::RulesModel(before), QuickMeasure()).silentDeadStates);
+        return c.kept && puzzle::RulesModel(moved).CheckSolution(moved.solution).empty();
+      },
+      c.reach);
+  EXPECT_GT(result.silentBefore, 0u);
+  EXPECT_EQ(result.silentAfter, tools::MeasureDifficulty(puzzle::RulesModel(after), QuickMeasure()).silentDeadStates);
+  EXPECT_EQ(result.silentAfter == 0, c.cleared);
+  if (!c.cleared) {
+    EXPECT_EQ(result.silentAfter, result.silentBefore);
+    EXPECT_EQ(result.holesMoved, 0);
+    EXPECT_EQ(tools::LevelToJson(after), tools::LevelToJson(before));
+    EXPECT_EQ(asked > 0, c.reach >= 0.02f) << "the keeper is asked only of a move that leaves fewer";
+    return;
+  }
+  EXPECT_GT(result.holesMoved, 0);
+  for (size_t h = 0; h < before.holes.size(); ++h)
+    EXPECT_LE(rt::Vec2::Distance(after.holes[h].position, before.holes[h].position), c.reach + 1e-3f) << "hole " << h;
+  // No pair left that was not there, and the one the silent states rested on is gone.
+  for (const auto& pairs : {tools::FragilePairs(after), tools::UnseatedReholds(after)})
+    for (const tools::FragilePair& p : pairs) {
+      const std::vector<tools::FragilePair> was = tools::FragilePairs(before), reheld = tools::UnseatedReholds(before);
+      EXPECT_TRUE(std::find(was.begin(), was.end(), p) != was.end() || std::find(reheld.begin(), reheld.end(), p) != reheld.end())
+          << "plate " << p.plate << " pose " << p.pose << " hole " << p.hole;
+    }
+  EXPECT_EQ(puzzle::RulesModel(after).CheckSolution(after.solution), "");
+  if (std::string(c.fixture) == "silent_rehold.json") {
+    const std::vector<tools::FragilePair> reheld = tools::UnseatedReholds(after);
+    EXPECT_EQ(std::find(reheld.begin(), reheld.end(), kReheld), reheld.end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ClearSilentHolesTest,
+    testing::Values(ClearingCase{"ReholdSeated", "silent_rehold.json", 0.3f, true, true},
+                    ClearingCase{"BandCrossed", "silent_band.json", 0.3f, true, true},
+                    ClearingCase{"NotKeptStays", "silent_rehold.json", 0.3f, false, false},
+                    ClearingCase{"TooFarToReachStays", "silent_band.json", 0.01f, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

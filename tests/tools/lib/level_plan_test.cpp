@@ -56,7 +56,21 @@ TEST(LevelPlan, AroundTheParkingMotifALevelKeepsItsAimsAndBigBoardsGetMoreRoom) 
     EXPECT_EQ(o.minPlates, planned.minPlates) << "level " << n;
     EXPECT_EQ(o.minScrews, planned.minScrews) << "level " << n;
     EXPECT_EQ(o.withKey, planned.withKey) << "level " << n;
-    EXPECT_EQ(o.shape, planned.shape) << "level " << n;
+    // Narrow outlines, and the notched one on the usual panel, give way to a roomy one that
+    // neither neighbour has.
+    const bool narrow = planned.shape == tools::BoardShape::Cross || planned.shape == tools::BoardShape::Diamond ||
+                        planned.shape == tools::BoardShape::Tee ||
+                        (planned.shape == tools::BoardShape::Notched && o.boardScale == planned.boardScale);
+    if (narrow) {
+      EXPECT_TRUE(o.shape != tools::BoardShape::Cross && o.shape != tools::BoardShape::Diamond && o.shape != tools::BoardShape::Tee &&
+                  o.shape != tools::BoardShape::Notched)
+          << "level " << n;
+      EXPECT_NE(o.shape, tools::PlannedOptions(LevelList::Normal, index - 1).shape) << "level " << n;
+      if (index + 1 < tools::PlannedCount(LevelList::Normal))
+        EXPECT_NE(o.shape, tools::PlannedOptions(LevelList::Normal, index + 1).shape) << "level " << n;
+    } else {
+      EXPECT_EQ(o.shape, planned.shape) << "level " << n;
+    }
     EXPECT_NE(o.lattice, tools::HoleLattice::Mirrored) << "level " << n;
     // Proving a big board parks takes the report's own search for a straight solution.
     EXPECT_EQ(o.measure.parkingStates, tools::kReportParkingStates);
