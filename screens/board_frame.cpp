@@ -6,6 +6,7 @@
 #include "runtime/render/sprite_renderer.h"
 #include "runtime/core/transform.h"
 #include "runtime/ui/ui_graphic.h"
+#include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_rect_transform.h"
 
 namespace boltfall {
@@ -16,13 +17,13 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // Screen extent in y of root's own rectangle (a bar keeps its room while its buttons hide) and
 // of every shown graphic under it; untouched when nothing under root is shown.
-void ScreenSpan(const rt::GameObject& root, float& minY, float& maxY, bool bar = true) {
+void ScreenSpan(const rt::GameObject& root, rt::LayoutMemo& layout, float& minY, float& maxY, bool bar = true) {
   if (!root.activeInHierarchy()) return;
   const auto* graphic = root.GetComponent<rt::Graphic>();
   const auto* rect = root.GetComponent<rt::RectTransform>();
   if (rect && (bar || (graphic && graphic->enabled() && graphic->color.a > 0))) {
-    const rt::Rect r = rect->rect();
-    const rt::Affine2 toScreen = rect->LocalToScreen();
+    const rt::Rect r = layout.ElementRect(root);
+    const rt::Affine2 toScreen = layout.ElementToScreen(root);
     for (rt::Vec2 corner : {rt::Vec2{r.x, r.y}, rt::Vec2{r.x + r.w, r.y}, rt::Vec2{r.x, r.y + r.h},
                             rt::Vec2{r.x + r.w, r.y + r.h}}) {
       const float y = toScreen.Apply(corner).y;
@@ -30,7 +31,7 @@ void ScreenSpan(const rt::GameObject& root, float& minY, float& maxY, bool bar =
       maxY = std::max(maxY, y);
     }
   }
-  for (const rt::Transform* child : root.transform().children()) ScreenSpan(child->gameObject(), minY, maxY, false);
+  for (const rt::Transform* child : root.transform().children()) ScreenSpan(child->gameObject(), layout, minY, maxY, false);
 }
 
 void Grow(rt::Rect& r, bool& any, rt::Vec2 p) {
@@ -63,14 +64,15 @@ void Bounds(const rt::GameObject& object, rt::Rect& r, bool& any) {
 FreeBand FreeBandBetween(const std::vector<const rt::GameObject*>& top, const std::vector<const rt::GameObject*>& bottom,
                          float screenHeight) {
   FreeBand band{0, screenHeight};
+  rt::LayoutMemo layout;  // the bars stand still while they are measured
   for (const rt::GameObject* go : top) {
     float minY = kInf, maxY = -kInf;
-    if (go) ScreenSpan(*go, minY, maxY);
+    if (go) ScreenSpan(*go, layout, minY, maxY);
     if (maxY > -kInf) band.top = std::max(band.top, maxY);
   }
   for (const rt::GameObject* go : bottom) {
     float minY = kInf, maxY = -kInf;
-    if (go) ScreenSpan(*go, minY, maxY);
+    if (go) ScreenSpan(*go, layout, minY, maxY);
     if (minY < kInf) band.bottom = std::min(band.bottom, minY);
   }
   return band;

@@ -2,6 +2,9 @@
 // Awake (first activation), OnEnable/OnDisable, Start (before the first Update), Update (every
 // frame), OnDestroy, OnTriggerEnter2D, OnApplicationPause and OnApplicationQuit.
 #pragma once
+#include <type_traits>
+#include <typeinfo>
+
 #include "runtime/core/game_object.h"
 #include "runtime/core/object.h"
 #include "runtime/core/routine.h"
@@ -57,17 +60,27 @@ class Component : public Object {
   void Destroyed();
 };
 
+// The component as a T, or null. A final T is told by the exact type, the same answer as a cast
+// through the class hierarchy (nothing derives from it) at a fraction of its cost.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+    if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
   return out;
 }
 template <class T>

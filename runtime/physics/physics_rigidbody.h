@@ -13,7 +13,7 @@ struct PhysicsBodyState;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
  public:
   RigidbodyType2D bodyType() const { return bodyType_; }
   // Only a real change touches the simulation; a change keeps the pose (and stops the body).

@@ -22,8 +22,13 @@ void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToB2(g)); }
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
   uint32_t a = uint32_t(CheckedLayer(layerA, "SetLayerCollision")), b = uint32_t(CheckedLayer(layerB, "SetLayerCollision"));
   auto& m = impl_->masks;
-  m[a] = collide ? m[a] | (1u << b) : m[a] & ~(1u << b);
-  m[b] = collide ? m[b] | (1u << a) : m[b] & ~(1u << a);
+  const uint32_t rowA = collide ? m[a] | (1u << b) : m[a] & ~(1u << b);
+  const uint32_t rowB = collide ? m[b] | (1u << a) : m[b] & ~(1u << a);
+  // A matrix set to what it holds filters nothing anew: each scene build sets the whole matrix,
+  // and refiltering every fixture would have the broad phase pair them all again.
+  if (rowA == m[a] && rowB == m[b]) return;
+  m[a] = rowA;
+  m[b] = rowB;
   impl_->filtersDirty = true;
 }
 
@@ -326,7 +331,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   if (cs->queued) std::erase(w.movedColliders, cs);
   const int32_t id = c.GetInstanceID();
   std::erase_if(w.touching, [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
-  std::erase_if(w.colliders, [&](const auto& s) { return s.get() == cs; });
+  // Found from the front and the rest closed up in order: a scene goes down in the order it was built.
+  if (auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& s) { return s.get() == cs; });
+      it != w.colliders.end())
+    w.colliders.erase(it);
   c.state_ = nullptr;
   MakeupChanged();
 }

@@ -35,6 +35,8 @@ constexpr float kWeldDistance = 0.5f * b2_linearSlop;
 constexpr float kMinPieceArea = 1e-6f;
 // Query boxes are widened by this so points on an edge still reach the exact test, metres.
 constexpr float kQueryMargin = 1e-4f;
+// Nodes between a collider and its body that its pose key has room for from the start.
+constexpr size_t kKeptChainNodes = 3;
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -319,7 +321,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     if (bs->queued) std::erase(movedBodies, bs);
     SetMovable(*bs, false);
     world.DestroyBody(bs->body);
-    std::erase_if(bodies, [&](const auto& b) { return b.get() == bs; });
+    // Found from the front: a scene goes down in the order it was built.
+    if (auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == bs; }); it != bodies.end())
+      bodies.erase(it);
   }
 
   // Joints that involve the body are taken down and rebuilt once both ends exist again.
@@ -348,8 +352,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     cs.chain.clear();
     for (const Transform* t = &cs.collider->transform(); t; t = t->parent()) {
       cs.chain.push_back(t);
-      for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
-        if (rb->state_) return rb->state_;
+      // The components walked in place: a list of each node's bodies would be made and dropped per node.
+      for (const auto& c : t->gameObject().components())
+        if (auto* rb = ComponentAs<Rigidbody2D>(c.get()); rb && c->IsAlive() && rb->state_) return rb->state_;
     }
     if (!cs.implicit) cs.implicit = NewBody(nullptr, cs.collider->gameObject(), b2_staticBody);
     return cs.implicit;
@@ -359,6 +364,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   // nodes between it and its body, or the scale of the body's node and above (the body's scale
   // revision, which the poses pass of the same sync brought up to date).
   static bool PoseInputsChanged(PhysicsColliderState& cs) {
+    if (cs.poseKey.nodes.empty()) {  // a new collider: room for a short chain, not a growth per input
+      cs.poseKey.nodes.reserve(kKeptChainNodes + 1);
+      cs.poseKey.values.reserve(2 + kKeptChainNodes * 5);
+    }
     KeyCheck key(cs.poseKey);
     key.Node(cs.body);
     key.Count(cs.body->scaleRevision);

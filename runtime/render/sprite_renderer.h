@@ -7,7 +7,7 @@
 
 namespace rt {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
  public:
   SpriteRenderer() = default;
   explicit SpriteRenderer(SpritePtr s, int order = 0) : sprite(std::move(s)) { sortingOrder = order; }

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   float pressedScale = 0.92f;                      // visual scale while held down

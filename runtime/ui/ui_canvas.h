@@ -7,7 +7,7 @@
 
 namespace rt {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Vec2 referenceResolution{1080, 2340};  // reference pixels
   int sortingOrder = 0;                  // higher draws later (on top)

@@ -14,31 +14,36 @@ bool IsRootCanvas(const GameObject& object) {
   return true;
 }
 
-Rect ElementRect(const GameObject& object) {
-  if (IsRootCanvas(object)) {
-    Vec2 s = object.GetComponent<Canvas>()->size();
-    return {-s.x / 2, -s.y / 2, s.x, s.y};
-  }
+namespace {
+
+// An element's rect in its own space once its parent's rect is known (not for a root canvas).
+Rect RectInParent(const GameObject& object, const Rect& parent) {
   if (auto* rt = object.GetComponent<RectTransform>()) {
-    Transform* p = object.transform().parent();
-    Rect pr = p ? ElementRect(p->gameObject()) : Rect{};
-    Vec2 span{pr.w * (rt->anchorMax.x - rt->anchorMin.x), pr.h * (rt->anchorMax.y - rt->anchorMin.y)};
+    Vec2 span{parent.w * (rt->anchorMax.x - rt->anchorMin.x), parent.h * (rt->anchorMax.y - rt->anchorMin.y)};
     Vec2 size = span + rt->sizeDelta;
     return {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
   }
-  Transform* p = object.transform().parent();
-  return p ? ElementRect(p->gameObject()) : Rect{};
+  return parent;
 }
 
-Affine2 ElementToParent(const GameObject& object) {
+Rect RootCanvasRect(const GameObject& object) {
+  Vec2 s = object.GetComponent<Canvas>()->size();
+  return {-s.x / 2, -s.y / 2, s.x, s.y};
+}
+
+Affine2 RootCanvasToScreen(const GameObject& object) {
+  const Canvas* c = object.GetComponent<Canvas>();
+  Vec2 s = c->size();
+  return c->CanvasToScreen() * Affine2::Trs({s.x / 2, s.y / 2}, 0, {1, 1});
+}
+
+// Own space to the parent's (not for a root canvas); the parent's rect is asked for only when
+// the element has a RectTransform.
+template <class ParentRect>
+Affine2 ToParent(const GameObject& object, ParentRect parentRect) {
   const Transform& t = object.transform();
-  if (IsRootCanvas(object)) {
-    const Canvas* c = object.GetComponent<Canvas>();
-    Vec2 s = c->size();
-    return c->CanvasToScreen() * Affine2::Trs({s.x / 2, s.y / 2}, 0, {1, 1});
-  }
   Vec2 origin = t.localPosition().xy();
-  if (auto* rt = object.GetComponent<RectTransform>()) origin += rt->PivotInParent();
+  if (auto* rt = object.GetComponent<RectTransform>()) origin += rt->PivotIn(parentRect());
   Affine2 m = Affine2::Trs(origin, t.localRotation(), t.localScale().xy());
   // Press feedback shrinks a button around its pivot.
   if (auto* b = object.GetComponent<Button>(); b && b->visualScale() != 1)
@@ -46,14 +51,66 @@ Affine2 ElementToParent(const GameObject& object) {
   return m;
 }
 
-Affine2 ElementToScreen(const GameObject& object) {
-  Affine2 m = ElementToParent(object);
+// Own space to screen pixels, each step's mapping from toParent, multiplied from the element up.
+template <class ToParentOf>
+Affine2 ToScreen(const GameObject& object, ToParentOf toParent) {
+  Affine2 m = toParent(object);
   if (IsRootCanvas(object)) return m;
   for (Transform* p = object.transform().parent(); p; p = p->parent()) {
-    m = ElementToParent(p->gameObject()) * m;
+    m = toParent(p->gameObject()) * m;
     if (IsRootCanvas(p->gameObject())) break;
   }
   return m;
+}
+
+}  // namespace
+
+Rect ElementRect(const GameObject& object) {
+  if (IsRootCanvas(object)) return RootCanvasRect(object);
+  Transform* p = object.transform().parent();
+  return RectInParent(object, p ? ElementRect(p->gameObject()) : Rect{});
+}
+
+Affine2 ElementToParent(const GameObject& object) {
+  if (IsRootCanvas(object)) return RootCanvasToScreen(object);
+  return ToParent(object, [&] {
+    Transform* p = object.transform().parent();
+    return p ? ElementRect(p->gameObject()) : Rect{};
+  });
+}
+
+Affine2 ElementToScreen(const GameObject& object) { return ToScreen(object, ElementToParent); }
+
+Rect LayoutMemo::ElementRect(const GameObject& object) {
+  if (auto it = rects_.find(&object); it != rects_.end()) return it->second;
+  Rect r;
+  if (IsRootCanvas(object)) {
+    r = RootCanvasRect(object);
+  } else {
+    Transform* p = object.transform().parent();
+    r = RectInParent(object, p ? ElementRect(p->gameObject()) : Rect{});
+  }
+  rects_.emplace(&object, r);
+  return r;
+}
+
+Affine2 LayoutMemo::ElementToParent(const GameObject& object) {
+  if (auto it = toParent_.find(&object); it != toParent_.end()) return it->second;
+  Affine2 m;
+  if (IsRootCanvas(object)) {
+    m = RootCanvasToScreen(object);
+  } else {
+    m = ToParent(object, [&] {
+      Transform* p = object.transform().parent();
+      return p ? ElementRect(p->gameObject()) : Rect{};
+    });
+  }
+  toParent_.emplace(&object, m);
+  return m;
+}
+
+Affine2 LayoutMemo::ElementToScreen(const GameObject& object) {
+  return ToScreen(object, [this](const GameObject& o) { return ElementToParent(o); });
 }
 
 }  // namespace rt

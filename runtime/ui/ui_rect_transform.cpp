@@ -12,8 +12,9 @@ Rect RectTransform::ParentRect() const {
   return p ? ElementRect(p->gameObject()) : Rect{};
 }
 
-Vec2 RectTransform::PivotInParent() const {
-  Rect p = ParentRect();
+Vec2 RectTransform::PivotInParent() const { return PivotIn(ParentRect()); }
+
+Vec2 RectTransform::PivotIn(const Rect& p) const {
   Vec2 a0{p.x + p.w * anchorMin.x, p.y + p.h * anchorMin.y};
   Vec2 a1{p.x + p.w * anchorMax.x, p.y + p.h * anchorMax.y};
   return a0 + Vec2((a1.x - a0.x) * pivot.x, (a1.y - a0.y) * pivot.y) + anchoredPosition;

@@ -9,7 +9,7 @@ namespace rt {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rect, origin bottom-left
   Vec2 anchorMax{0.5f, 0.5f};
@@ -24,6 +24,8 @@ class RectTransform : public Component {
   Rect ParentRect() const;
   // The pivot's position in the parent's space, without the Transform offset.
   Vec2 PivotInParent() const;
+  // The same inside a parent rectangle already known.
+  Vec2 PivotIn(const Rect& parent) const;
   // Own space to parent space: pivot placement, Transform offset, rotation and scale.
   Affine2 LocalToParent() const;
   // Own space to screen pixels (origin top-left, y down), through every parent and the canvas.
