@@ -67,10 +67,7 @@ bool Contains(const std::vector<FragilePair>& pairs, const FragilePair& p) {
   return std::find(pairs.begin(), pairs.end(), p) != pairs.end();
 }
 
-}  // namespace
-
-std::vector<FragilePair> FragilePairs(const LevelData& level) {
-  const PlatePoses all(level);
+std::vector<FragilePair> FragilePairs(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
@@ -82,8 +79,7 @@ std::vector<FragilePair> FragilePairs(const LevelData& level) {
   return out;
 }
 
-std::vector<FragilePair> UnseatedReholds(const LevelData& level) {
-  const PlatePoses all(level);
+std::vector<FragilePair> UnseatedReholds(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
@@ -100,6 +96,12 @@ std::vector<FragilePair> UnseatedReholds(const LevelData& level) {
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<FragilePair> FragilePairs(const LevelData& level) { return FragilePairs(level, PlatePoses(level)); }
+
+std::vector<FragilePair> UnseatedReholds(const LevelData& level) { return UnseatedReholds(level, PlatePoses(level)); }
 
 std::vector<int> RuleOutcome(const LevelData& level) {
   const PlatePoses all(level);
@@ -179,8 +181,9 @@ namespace {
 
 // Fragile pairs and unseated re-holds together: what the silent clearing takes away.
 std::vector<FragilePair> SilentSources(const LevelData& level) {
-  std::vector<FragilePair> out = FragilePairs(level);
-  for (const FragilePair& r : UnseatedReholds(level))
+  const PlatePoses all(level);
+  std::vector<FragilePair> out = FragilePairs(level, all);
+  for (const FragilePair& r : UnseatedReholds(level, all))
     if (!Contains(out, r)) out.push_back(r);
   return out;
 }
