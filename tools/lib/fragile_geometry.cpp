@@ -67,6 +67,15 @@ bool Contains(const std::vector<FragilePair>& pairs, const FragilePair& p) {
   return std::find(pairs.begin(), pairs.end(), p) != pairs.end();
 }
 
+// The hole of the screw the pair's pose hangs on (pose 1 + k: the plate's k-th link), or -1 for
+// the start pose.
+int PivotHole(const std::vector<Link>& links, const FragilePair& f) {
+  int seen = 0;
+  for (const Link& l : links)
+    if (l.plate == f.plate && ++seen == f.pose) return l.hole;
+  return -1;
+}
+
 std::vector<FragilePair> FragilePairs(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
@@ -134,9 +143,7 @@ size_t ClearFragileHoles(LevelData& level, float reach) {
     const std::vector<Link> links = LevelLinks(level);
     for (const FragilePair& f : fragile) {
       met.push_back(f.hole);
-      int seen = 0;
-      for (const Link& l : links)
-        if (l.plate == f.plate && ++seen == f.pose) pivots.push_back(l.hole);
+      if (const int pivot = PivotHole(links, f); pivot >= 0) pivots.push_back(pivot);
     }
     std::vector<int> movable;
     for (std::vector<int>* holes : {&met, &pivots}) {
@@ -206,11 +213,8 @@ SilentClearing ClearSilentHoles(LevelData& level, const DifficultyLimits& measur
       if (std::find(holes.begin(), holes.end(), h) == holes.end()) holes.push_back(h);
     };
     for (const FragilePair& f : sources) addHole(f.hole);
-    for (const FragilePair& f : sources) {
-      int seen = 0;
-      for (const Link& l : links)
-        if (l.plate == f.plate && ++seen == f.pose) addHole(l.hole);
-    }
+    for (const FragilePair& f : sources)
+      if (const int pivot = PivotHole(links, f); pivot >= 0) addHole(pivot);
     for (size_t at = 0; at < holes.size() && !improved; ++at) {
       struct Place {
         size_t left;
