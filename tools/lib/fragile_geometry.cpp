@@ -225,7 +225,7 @@ SilentClearing ClearSilentHoles(LevelData& level, const DifficultyLimits& measur
       for (int ix = -steps; ix <= steps; ++ix)
         for (int iy = -steps; iy <= steps; ++iy) {
           const rt::Vec2 offset{float(ix) * kStep, float(iy) * kStep};
-          const float moved = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+          const float moved = offset.Length();
           if ((ix == 0 && iy == 0) || moved > reach + 1e-4f) continue;
           LevelData next = Nudged(level, holes[at], offset);
           const std::vector<FragilePair> left = SilentSources(next);
