@@ -45,10 +45,19 @@ constexpr size_t kClearFragileStates = 300'000;
 
 namespace {
 
+// How random play's loss is measured against a level's loss aim.
+tools::DifficultyLimits LossLimits() {
+  tools::DifficultyLimits measure = tools::ReportLimits();
+  measure.parking = false;
+  return measure;
+}
+
 // What clearing fragile holes would change that must stay (empty: nothing): the recorded solution
 // winning on sure moves alone, the shortest solution, a key that cannot be missed, and random play
-// losing as often as the level's place in the list asks for.
-std::string KeptByClearing(const puzzle::LevelData& level, const puzzle::LevelData& cleared) {
+// losing as often as the level's place in the list asks for. `clearedLoss`: the cleared level's
+// loss when already measured with LossLimits().
+std::string KeptByClearing(const puzzle::LevelData& level, const puzzle::LevelData& cleared,
+                           std::optional<double> clearedLoss = std::nullopt) {
   const puzzle::RulesModel model(cleared);
   puzzle::State s = model.Initial();
   bool sure = model.CheckSolution(cleared.solution).empty();
@@ -70,11 +79,10 @@ std::string KeptByClearing(const puzzle::LevelData& level, const puzzle::LevelDa
   for (LevelList list : {LevelList::Normal, LevelList::Hard, LevelList::Challenge, LevelList::SuperHard})
     if (level.source.starts_with(std::string(puzzle::LevelListFolder(list)) + "/"))
       aim = tools::PlannedOptions(list, std::atoi(level.source.c_str() + std::strlen(puzzle::LevelListFolder(list)) + 1) - 1).minLoss;
-  tools::DifficultyLimits measure = tools::ReportLimits();
-  measure.parking = false;
-  const double lossBefore = tools::MeasureDifficulty(puzzle::RulesModel(level), measure).randomLossShare;
-  const double lossAfter = tools::MeasureDifficulty(model, measure).randomLossShare;
-  if (lossAfter < aim && lossAfter < lossBefore) return "random play's loss, to below the level's aim";
+  const double lossAfter = clearedLoss ? *clearedLoss : tools::MeasureDifficulty(model, LossLimits()).randomLossShare;
+  // The level's own loss matters only below the aim.
+  if (lossAfter < aim && lossAfter < tools::MeasureDifficulty(puzzle::RulesModel(level), LossLimits()).randomLossShare)
+    return "random play's loss, to below the level's aim";
   return {};
 }
 
@@ -148,8 +156,7 @@ int main(int argc, char** argv) {
       for (int index = std::max(0, from - 1); index < std::min(tools::PlannedCount(list), to); ++index)
         paths.push_back(std::filesystem::path(out) / puzzle::LevelListFolder(list) / puzzle::LevelFileName(index));
   if (clearSilent) {
-    tools::DifficultyLimits measure = tools::ReportLimits();
-    measure.parking = false;
+    const tools::DifficultyLimits measure = LossLimits();
     tools::DifficultyLimits parking = tools::ReportLimits();
     parking.parkingStates = tools::kReportParkingStates;
     auto parks = [&](const puzzle::LevelData& level) {
@@ -160,8 +167,8 @@ int main(int argc, char** argv) {
       puzzle::LevelData level = puzzle::LoadLevelFile(path.string(), source);
       const bool parked = parks(level);
       puzzle::LevelData moved = level;
-      const tools::SilentClearing c = tools::ClearSilentHoles(moved, measure, [&](const puzzle::LevelData& next, const tools::Difficulty&) {
-        return KeptByClearing(level, next).empty() && (!parked || parks(next));
+      const tools::SilentClearing c = tools::ClearSilentHoles(moved, measure, [&](const puzzle::LevelData& next, const tools::Difficulty& d) {
+        return KeptByClearing(level, next, d.randomLossShare).empty() && (!parked || parks(next));
       });
       std::printf("%s: silent dead %zu -> %zu, %d holes moved\n", source.c_str(), c.silentBefore, c.silentAfter, c.holesMoved);
       std::fflush(stdout);

@@ -67,10 +67,16 @@ bool Contains(const std::vector<FragilePair>& pairs, const FragilePair& p) {
   return std::find(pairs.begin(), pairs.end(), p) != pairs.end();
 }
 
-}  // namespace
+// The hole of the screw the pair's pose hangs on (pose 1 + k: the plate's k-th link), or -1 for
+// the start pose.
+int PivotHole(const std::vector<Link>& links, const FragilePair& f) {
+  int seen = 0;
+  for (const Link& l : links)
+    if (l.plate == f.plate && ++seen == f.pose) return l.hole;
+  return -1;
+}
 
-std::vector<FragilePair> FragilePairs(const LevelData& level) {
-  const PlatePoses all(level);
+std::vector<FragilePair> FragilePairs(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
@@ -82,8 +88,7 @@ std::vector<FragilePair> FragilePairs(const LevelData& level) {
   return out;
 }
 
-std::vector<FragilePair> UnseatedReholds(const LevelData& level) {
-  const PlatePoses all(level);
+std::vector<FragilePair> UnseatedReholds(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
@@ -100,6 +105,12 @@ std::vector<FragilePair> UnseatedReholds(const LevelData& level) {
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<FragilePair> FragilePairs(const LevelData& level) { return FragilePairs(level, PlatePoses(level)); }
+
+std::vector<FragilePair> UnseatedReholds(const LevelData& level) { return UnseatedReholds(level, PlatePoses(level)); }
 
 std::vector<int> RuleOutcome(const LevelData& level) {
   const PlatePoses all(level);
@@ -132,9 +143,7 @@ size_t ClearFragileHoles(LevelData& level, float reach) {
     const std::vector<Link> links = LevelLinks(level);
     for (const FragilePair& f : fragile) {
       met.push_back(f.hole);
-      int seen = 0;
-      for (const Link& l : links)
-        if (l.plate == f.plate && ++seen == f.pose) pivots.push_back(l.hole);
+      if (const int pivot = PivotHole(links, f); pivot >= 0) pivots.push_back(pivot);
     }
     std::vector<int> movable;
     for (std::vector<int>* holes : {&met, &pivots}) {
@@ -179,8 +188,9 @@ namespace {
 
 // Fragile pairs and unseated re-holds together: what the silent clearing takes away.
 std::vector<FragilePair> SilentSources(const LevelData& level) {
-  std::vector<FragilePair> out = FragilePairs(level);
-  for (const FragilePair& r : UnseatedReholds(level))
+  const PlatePoses all(level);
+  std::vector<FragilePair> out = FragilePairs(level, all);
+  for (const FragilePair& r : UnseatedReholds(level, all))
     if (!Contains(out, r)) out.push_back(r);
   return out;
 }
@@ -203,11 +213,8 @@ SilentClearing ClearSilentHoles(LevelData& level, const DifficultyLimits& measur
       if (std::find(holes.begin(), holes.end(), h) == holes.end()) holes.push_back(h);
     };
     for (const FragilePair& f : sources) addHole(f.hole);
-    for (const FragilePair& f : sources) {
-      int seen = 0;
-      for (const Link& l : links)
-        if (l.plate == f.plate && ++seen == f.pose) addHole(l.hole);
-    }
+    for (const FragilePair& f : sources)
+      if (const int pivot = PivotHole(links, f); pivot >= 0) addHole(pivot);
     for (size_t at = 0; at < holes.size() && !improved; ++at) {
       struct Place {
         size_t left;
@@ -218,7 +225,7 @@ SilentClearing ClearSilentHoles(LevelData& level, const DifficultyLimits& measur
       for (int ix = -steps; ix <= steps; ++ix)
         for (int iy = -steps; iy <= steps; ++iy) {
           const rt::Vec2 offset{float(ix) * kStep, float(iy) * kStep};
-          const float moved = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+          const float moved = offset.Length();
           if ((ix == 0 && iy == 0) || moved > reach + 1e-4f) continue;
           LevelData next = Nudged(level, holes[at], offset);
           const std::vector<FragilePair> left = SilentSources(next);

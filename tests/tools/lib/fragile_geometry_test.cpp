@@ -132,12 +132,13 @@ TEST_P(ClearSilentHolesTest, MovesHolesOnlyWhereFewerSilentStatesAreLeftAndTheLe
   const ClearingCase& c = GetParam();
   const puzzle::LevelData before = puzzle::LoadLevelFile(kFixtures + c.fixture);
   puzzle::LevelData after = before;
+  const size_t silentBefore = tools::MeasureDifficulty(puzzle::RulesModel(before), QuickMeasure()).silentDeadStates;
   size_t asked = 0;
   const tools::SilentClearing result = tools::ClearSilentHoles(
       after, QuickMeasure(),
       [&](const puzzle::LevelData& moved, const tools::Difficulty& d) {
         ++asked;
-        EXPECT_LT(d.silentDeadStates, tools::MeasureDifficulty(puzzle::RulesModel(before), QuickMeasure()).silentDeadStates);
+        EXPECT_LT(d.silentDeadStates, silentBefore);
         return c.kept && puzzle::RulesModel(moved).CheckSolution(moved.solution).empty();
       },
       c.reach);
@@ -155,10 +156,10 @@ TEST_P(ClearSilentHolesTest, MovesHolesOnlyWhereFewerSilentStatesAreLeftAndTheLe
   for (size_t h = 0; h < before.holes.size(); ++h)
     EXPECT_LE(rt::Vec2::Distance(after.holes[h].position, before.holes[h].position), c.reach + 1e-3f) << "hole " << h;
   // No pair left that was not there, and the one the silent states rested on is gone.
+  const std::vector<tools::FragilePair> was = tools::FragilePairs(before), wasReheld = tools::UnseatedReholds(before);
   for (const auto& pairs : {tools::FragilePairs(after), tools::UnseatedReholds(after)})
     for (const tools::FragilePair& p : pairs) {
-      const std::vector<tools::FragilePair> was = tools::FragilePairs(before), reheld = tools::UnseatedReholds(before);
-      EXPECT_TRUE(std::find(was.begin(), was.end(), p) != was.end() || std::find(reheld.begin(), reheld.end(), p) != reheld.end())
+      EXPECT_TRUE(std::find(was.begin(), was.end(), p) != was.end() || std::find(wasReheld.begin(), wasReheld.end(), p) != wasReheld.end())
           << "plate " << p.plate << " pose " << p.pose << " hole " << p.hole;
     }
   EXPECT_EQ(puzzle::RulesModel(after).CheckSolution(after.solution), "");
