@@ -20,7 +20,7 @@ void EnterBoardMode(const BoardMode& mode) {
     (form->*mode.openPhase)();
     form->PauseGame();
   }
-  if (LevelManager::Exists() && LevelManager::Ins().currentLevel) (LevelManager::Ins().currentLevel.get()->*mode.flash)();
+  if (Level* level = LevelManager::Played()) (level->*mode.flash)();
 }
 
 int32_t& BoardModeBooster::Stock() { return game::Record().*Mode().stock; }

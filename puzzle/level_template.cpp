@@ -49,10 +49,7 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
   rt::GameObject* square = root.CreateChild("Square");
   square->SetLayer(kSquareLayer);
   level.square = &square->transform();
-  auto* rend = square->AddComponent<rt::SpriteRenderer>();
-  rend->sprite = BoardSprite(DefaultBoardLook(), board);
-  rend->sortingOrder = kBoardOrder;
-  level.squareRend = rend;
+  level.squareRend = square->AddComponent<rt::SpriteRenderer>(BoardSprite(DefaultBoardLook(), board), kBoardOrder);
   // The panel's area, which the drill asks whether a new hole lies on the board.
   if (board.outline.empty()) {
     square->AddComponent<rt::BoxCollider2D>()->SetSize({board.width, board.height});
@@ -62,9 +59,8 @@ void BuildBoard(rt::GameObject& root, Level& level, const puzzle::BoardData& boa
 
   auto* flinker = square->AddComponent<Flinker>();
   rt::GameObject* glow = square->CreateChild("Glow");
-  auto* glowRend = glow->AddComponent<rt::SpriteRenderer>();
+  auto* glowRend = glow->AddComponent<rt::SpriteRenderer>(nullptr, kBoardGlowOrder);
   glow->AddComponent<BoardGlow>()->board = board;
-  glowRend->sortingOrder = kBoardGlowOrder;
   glowRend->color = flinker->originalColor;
   glow->SetActive(false);
   flinker->spr1 = glowRend;
@@ -125,10 +121,7 @@ void BuildPlate(rt::GameObject& root, Level& level, const puzzle::PlateData& dat
   const rt::Vec3 unscale{1 / data.scale.x, 1 / data.scale.y, 1};
   rt::GameObject* bodyArt = go->CreateChild("Body");
   bodyArt->transform().SetLocalScale(unscale);
-  auto* rend = bodyArt->AddComponent<rt::SpriteRenderer>();
-  rend->sprite = PlateSprite(data);
-  rend->sortingOrder = data.layer * 2 + 3;
-  iron->allRends.push_back(rend);
+  iron->allRends.push_back(bodyArt->AddComponent<rt::SpriteRenderer>(PlateSprite(data), data.layer * 2 + 3));
 
   for (size_t i = 0; i < data.holes.size(); ++i) {
     rt::GameObject* mark = go->CreateChild("PlateHole " + std::to_string(i));
@@ -182,9 +175,7 @@ void BuildLevel(rt::GameObject& root, const puzzle::LevelData& data, bool withTu
     rt::GameObject* go = AddTrigger(root, "Key " + std::to_string(i), data.keys[i].area);
     auto* key = go->AddComponent<Key>();
     key->hole = level->holes.at(size_t(data.keys[i].hole));
-    auto* rend = go->AddComponent<rt::SpriteRenderer>();
-    rend->sprite = KeySprite();
-    rend->sortingOrder = kKeyOrder;
+    go->AddComponent<rt::SpriteRenderer>(KeySprite(), kKeyOrder);
     level->keys.push_back(key);
   }
   if (data.isRescue) BuildRescue(root, *level, data.rescue);

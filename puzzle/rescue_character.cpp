@@ -20,13 +20,6 @@ constexpr int kCharacterOrder = 30;
 constexpr int kCageOrder = 31;
 constexpr int kChainOrder = 32;
 
-rt::SpriteRenderer* AddCharacterSprite(rt::GameObject& go, rt::SpritePtr sprite, int order) {
-  auto* rend = go.AddComponent<rt::SpriteRenderer>();
-  rend->sprite = std::move(sprite);
-  rend->sortingOrder = order;
-  return rend;
-}
-
 // A pose of the character: which face shows, how high it hops (metres) and how far it leans
 // (degrees), as functions of the time into the pass.
 rt::Animation Pose(const char* name, float seconds, bool happy, float hop, float lean) {
@@ -58,10 +51,10 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
   sadFace->transform().SetLocalPosition({0, 0.02f, 0});
   rt::GameObject* cage = character->CreateChild("Cage");
   cage->AddComponent<RescueLock>();
-  AddCharacterSprite(*body, CharacterBodySprite(), kCharacterOrder);
-  AddCharacterSprite(*happyFace, CharacterFaceSprite(true), kCharacterOrder + 1);
-  AddCharacterSprite(*sadFace, CharacterFaceSprite(false), kCharacterOrder + 1);
-  AddCharacterSprite(*cage, CageSprite(), kCageOrder);
+  body->AddComponent<rt::SpriteRenderer>(CharacterBodySprite(), kCharacterOrder);
+  happyFace->AddComponent<rt::SpriteRenderer>(CharacterFaceSprite(true), kCharacterOrder + 1);
+  sadFace->AddComponent<rt::SpriteRenderer>(CharacterFaceSprite(false), kCharacterOrder + 1);
+  cage->AddComponent<rt::SpriteRenderer>(CageSprite(), kCageOrder);
   auto* anim = character->AddComponent<rt::AnimationPlayer>();
   anim->AddAnimation(Pose("happy", 0.5f, true, 0.18f, 6));
   anim->AddAnimation(Pose("happy_loop", 0.6f, true, 0.12f, 4));
@@ -73,7 +66,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     const puzzle::RescueKeyData& keyData = data.keys[i];
     rt::GameObject* chain = root.CreateChild("Chain " + std::to_string(i));
     chain->transform().SetLocalPosition(keyData.chain);
-    AddCharacterSprite(*chain, ChainSprite(), kChainOrder);
+    chain->AddComponent<rt::SpriteRenderer>(ChainSprite(), kChainOrder);
 
     rt::GameObject* key = root.CreateChild("RescueKey " + std::to_string(i));
     key->SetLayer(kTriggerLayer);
@@ -84,7 +77,7 @@ void BuildRescue(rt::GameObject& root, Level& level, const puzzle::RescueData& d
     auto* rescueKey = key->AddComponent<RescueKey>();
     rescueKey->chain = chain;
     level.rescueKeys.push_back(rescueKey);
-    AddCharacterSprite(*key, KeySprite(), kKeyOrder);
+    key->AddComponent<rt::SpriteRenderer>(KeySprite(), kKeyOrder);
   }
 }
 
