@@ -76,7 +76,7 @@ int PivotHole(const std::vector<Link>& links, const FragilePair& f) {
   return -1;
 }
 
-std::vector<FragilePair> FragilePairs(const LevelData& level, const PlatePoses& all) {
+std::vector<FragilePair> FragilePairsAmong(const LevelData& level, const PlatePoses& all) {
   std::vector<FragilePair> out;
   for (size_t p = 0; p < level.plates.size(); ++p) {
     const std::vector<rt::Vec2> plateHoles = PlateHoles(level.plates[p]);
@@ -108,7 +108,7 @@ std::vector<FragilePair> UnseatedReholds(const LevelData& level, const PlatePose
 
 }  // namespace
 
-std::vector<FragilePair> FragilePairs(const LevelData& level) { return FragilePairs(level, PlatePoses(level)); }
+std::vector<FragilePair> FragilePairs(const LevelData& level) { return FragilePairsAmong(level, PlatePoses(level)); }
 
 std::vector<FragilePair> UnseatedReholds(const LevelData& level) { return UnseatedReholds(level, PlatePoses(level)); }
 
@@ -189,7 +189,7 @@ namespace {
 // Fragile pairs and unseated re-holds together: what the silent clearing takes away.
 std::vector<FragilePair> SilentSources(const LevelData& level) {
   const PlatePoses all(level);
-  std::vector<FragilePair> out = FragilePairs(level, all);
+  std::vector<FragilePair> out = FragilePairsAmong(level, all);
   for (const FragilePair& r : UnseatedReholds(level, all))
     if (!Contains(out, r)) out.push_back(r);
   return out;
