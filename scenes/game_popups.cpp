@@ -25,8 +25,8 @@ constexpr float kGaugeW = 700, kGaugeH = 380;  // the needle's half-disc, refere
 constexpr float kNeedleLength = 300;
 constexpr float kClaimW = 620, kClaimH = 170;
 constexpr float kHeartSize = 380;
-const rt::Vec2 kSkinBarSize{480, 56};  // the skin progress bar's well
-constexpr float kSkinBarInset = 12;   // its fill is this much smaller each way
+constexpr rt::Vec2 kSkinBarSize{480, 56};  // the skin progress bar's well
+constexpr rt::Vec2 kSkinBarFillSize = kSkinBarSize - rt::Vec2{12, 12};  // its fill, inset each way
 
 // Rasterised once: a half disc split into the needle's zones, x2 at the sides, x3, x5 upright.
 rt::SpritePtr GaugeSprite() {
@@ -80,13 +80,12 @@ void AddPopEffect(kit::PopupParts& popup) {
   effect->popupTf = &popup.panel->transform();
 }
 
-// A progress bar in a well: returns the fill (filled horizontally from the left).
-rt::Image* AddProgressBar(rt::Engine& engine, rt::GameObject& parent, rt::Vec2 position, rt::Vec2 size) {
-  rt::Image* track = kit::AddImage(engine, parent, "Track", kit::BarSprite(), kit::kCentre, position, size,
+// A skin progress bar in a well: returns the fill (filled horizontally from the left).
+rt::Image* AddProgressBar(rt::Engine& engine, rt::GameObject& parent, rt::Vec2 position) {
+  rt::Image* track = kit::AddImage(engine, parent, "Track", kit::BarSprite(), kit::kCentre, position, kSkinBarSize,
                                    rt::Color::Rgb(0x2E3F63).WithAlpha(0.35f));
-  const rt::Vec2 inside = size - rt::Vec2(kSkinBarInset, kSkinBarInset);
-  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite(inside), kit::kCentre, {0, 0},
-                                  inside, rt::Color::Rgb(0x3DDC84));
+  rt::Image* fill = kit::AddImage(engine, track->gameObject(), "Fill", kit::BarFillSprite(kSkinBarFillSize), kit::kCentre,
+                                  {0, 0}, kSkinBarFillSize, rt::Color::Rgb(0x3DDC84));
   fill->type = rt::Image::Type::Filled;
   fill->fillMethod = rt::Image::FillMethod::Horizontal;
   fill->fillAmount = 0;
@@ -100,7 +99,7 @@ void BuildSkinPanel(rt::Engine& engine, PopupWin& win, rt::GameObject& panel) {
   kit::AddDarkLabel(engine, *win.skinGO, "Caption", "NEW SKIN", kit::kSmallFont, kit::kCentre, {90, 70}, {500, 60});
   auto view = [&](const char* name, rt::Ref<rt::GameObject>& go, rt::Ref<rt::Image>& fill, rt::Ref<rt::Text>& text) {
     go = kit::AddStretched(engine, *win.skinGO, name);
-    fill = AddProgressBar(engine, *go.get(), {90, -10}, kSkinBarSize);
+    fill = AddProgressBar(engine, *go.get(), {90, -10});
     text = kit::AddLabel(engine, fill->gameObject(), "Percent", "0%", 36, kit::kCentre, {0, 0}, {300, 50},
                          rt::Color::White(), 4);
   };
@@ -305,8 +304,7 @@ std::vector<std::function<rt::SpritePtr()>> WinPopupArt() {
   std::vector<std::function<rt::SpritePtr()>> art{
       kit::RibbonSprite,  // first: the longest to draw
       GaugeSprite, NeedleSprite, kit::PanelSprite, kit::PillSprite, kit::WellSprite, kit::BarSprite,
-      [] { return kit::BarFillSprite(kSkinBarSize - rt::Vec2(kSkinBarInset, kSkinBarInset)); }, kit::ScrewThreadSprite,
-      kit::RaysSprite};
+      [] { return kit::BarFillSprite(kSkinBarFillSize); }, kit::ScrewThreadSprite, kit::RaysSprite};
   for (ButtonStyle style : {ButtonStyle::Primary, ButtonStyle::Ads, ButtonStyle::Grey})
     art.push_back([style] { return kit::ButtonSprite(style); });
   // The stars are the celebration's, thrown as the popup opens.

@@ -293,7 +293,6 @@ Color ArtImage::Pixel(int x, int y) const {
 
 namespace {
 
-
 // Premultiplied pixels of the drawing library (32-bit words, alpha on top) to straight RGBA bytes
 // at `out`, which may be the pixels themselves (each word is read before its bytes are written);
 // clear pixels are left as they are, all zero either way. Returns each row's painted span.
