@@ -63,48 +63,42 @@ Affine2 ToScreen(const GameObject& object, ToParentOf toParent) {
   return m;
 }
 
-}  // namespace
-
-Rect ElementRect(const GameObject& object) {
+// The element's rect, its parent's found by rectOf (the free function, or a memo's).
+template <class RectOf>
+Rect RectVia(const GameObject& object, RectOf rectOf) {
   if (IsRootCanvas(object)) return RootCanvasRect(object);
   Transform* p = object.transform().parent();
-  return RectInParent(object, p ? ElementRect(p->gameObject()) : Rect{});
+  return RectInParent(object, p ? rectOf(p->gameObject()) : Rect{});
 }
 
-Affine2 ElementToParent(const GameObject& object) {
+// Own space to the parent's (a root canvas: to the screen), the parent's rect found by rectOf.
+template <class RectOf>
+Affine2 ToParentVia(const GameObject& object, RectOf rectOf) {
   if (IsRootCanvas(object)) return RootCanvasToScreen(object);
   return ToParent(object, [&] {
     Transform* p = object.transform().parent();
-    return p ? ElementRect(p->gameObject()) : Rect{};
+    return p ? rectOf(p->gameObject()) : Rect{};
   });
 }
+
+}  // namespace
+
+Rect ElementRect(const GameObject& object) { return RectVia(object, ElementRect); }
+
+Affine2 ElementToParent(const GameObject& object) { return ToParentVia(object, ElementRect); }
 
 Affine2 ElementToScreen(const GameObject& object) { return ToScreen(object, ElementToParent); }
 
 Rect LayoutMemo::ElementRect(const GameObject& object) {
   if (auto it = rects_.find(&object); it != rects_.end()) return it->second;
-  Rect r;
-  if (IsRootCanvas(object)) {
-    r = RootCanvasRect(object);
-  } else {
-    Transform* p = object.transform().parent();
-    r = RectInParent(object, p ? ElementRect(p->gameObject()) : Rect{});
-  }
+  const Rect r = RectVia(object, [this](const GameObject& o) { return ElementRect(o); });
   rects_.emplace(&object, r);
   return r;
 }
 
 Affine2 LayoutMemo::ElementToParent(const GameObject& object) {
   if (auto it = toParent_.find(&object); it != toParent_.end()) return it->second;
-  Affine2 m;
-  if (IsRootCanvas(object)) {
-    m = RootCanvasToScreen(object);
-  } else {
-    m = ToParent(object, [&] {
-      Transform* p = object.transform().parent();
-      return p ? ElementRect(p->gameObject()) : Rect{};
-    });
-  }
+  const Affine2 m = ToParentVia(object, [this](const GameObject& o) { return ElementRect(o); });
   toParent_.emplace(&object, m);
   return m;
 }
