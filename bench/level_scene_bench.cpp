@@ -168,6 +168,25 @@ void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::v
   trigger->CreateFixture(&def);
 }
 
+// The game on the largest level, in a fresh data folder, timed as in a window: the outlook's
+// searches and the pictures on their threads.
+class LargestLevelGame {
+ public:
+  LargestLevelGame() : dir_(TempDir()) {
+    engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir_, 0, LevelName(LargestLevel())));
+    engine.SetWorkInFrame(false);
+    engine.Frame(kFrame);
+  }
+  ~LargestLevelGame() {
+    engine.NotifyQuit();
+    std::filesystem::remove_all(dir_);
+  }
+  rt::Engine engine;
+
+ private:
+  std::filesystem::path dir_;
+};
+
 // One timed scene change, a function of its own so a profiler can count exactly the timed work.
 [[gnu::noinline]] void TimedSceneChange(rt::Engine& engine) {
   engine.scenes().LoadScene("Game");
@@ -176,14 +195,8 @@ void AddLevelBodies(b2World& world, const puzzle::LevelData& level, const std::v
 }
 
 void BM_LevelSceneChange(benchmark::State& state) {
-  const std::filesystem::path dir = TempDir();
-  rt::Engine engine;
-  engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir, 0, LevelName(LargestLevel())));
-  engine.SetWorkInFrame(false);  // timed as in a window: searches and pictures on their threads
-  engine.Frame(kFrame);
-  for (auto _ : state) TimedSceneChange(engine);
-  engine.NotifyQuit();
-  std::filesystem::remove_all(dir);
+  LargestLevelGame game;
+  for (auto _ : state) TimedSceneChange(game.engine);
 }
 BENCHMARK(BM_LevelSceneChange)
     ->Unit(benchmark::kMicrosecond)
@@ -213,24 +226,6 @@ BENCHMARK(BM_BareParseAndBodies)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
-// The game on the largest level, in a fresh data folder, timed as in a window: the outlook searches
-// on its worker.
-class LargestLevelGame {
- public:
-  LargestLevelGame() : dir_(TempDir()) {
-    engine.scenes().LoadScene(boltfall::WireHeadlessGame(engine, dir_, 0, LevelName(LargestLevel())));
-    engine.SetWorkInFrame(false);
-    engine.Frame(kFrame);
-  }
-  ~LargestLevelGame() {
-    engine.NotifyQuit();
-    std::filesystem::remove_all(dir_);
-  }
-  rt::Engine engine;
-
- private:
-  std::filesystem::path dir_;
-};
 
 // Starts the level afresh and plays its first moves as a player would, so some plates hang on one
 // screw and swing; returns how the game holds each plate then. The frame after the last tap
